@@ -1,0 +1,54 @@
+// The core's operations, grouped by the file that defines them. Back ends
+// use eval, emit, eword, lobyte, error, warn, fatal and the lexical helpers.
+#pragma once
+
+#include "core/state.h"
+
+// driver.cpp: the two passes and the diagnostics
+[[noreturn]] void run(int argc, char** argv);
+void initialize();
+void re_init();
+void make_pass();
+void error(const char* message);
+void warn(const char* message);
+[[noreturn]] void fatal(const char* message);
+
+// reader.cpp: source files, logical lines and statement dispatch
+bool source_open(const char* name);
+void source_close();
+int getaline();
+int parse_line();
+void process();
+
+// emit.cpp: object bytes and S-records
+void emit(int byte);
+void eword(int word);
+void f_record();
+void hexout(int byte);
+constexpr int lobyte(int value) { return value & 0xFF; }
+constexpr int hibyte(int value) { return (value >> 8) & 0xFF; }
+
+// listing.cpp
+void print_line();
+
+// fwdref.cpp: lines that used a symbol before its definition
+void fwdinit();
+void fwdmark();
+void fwdreinit();
+void fwdnext();
+
+// symtab.cpp
+int hash(const char* name);
+int install(const char* name, int value);
+SymEntry* lookup(const char* name);
+
+// eval.cpp
+int eval();
+int get_term();
+int is_op(int c);
+
+// pseudo.cpp
+void do_pseudo(int number);
+
+// optable.cpp
+const OpEntry* mne_look(const char* name);

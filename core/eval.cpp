@@ -1,0 +1,137 @@
+#include <cstdint>
+
+#include "core/asm.h"
+#include "core/lex.h"
+
+namespace {
+
+std::int16_t wrap(int value) { return static_cast<std::int16_t>(value); }
+
+// Division by zero yields 0 (reported once the symbols are known, in pass
+// 2); -32768 / -1 wraps like every other 16-bit result.
+std::int16_t divide(int left, int right, bool remainder)
+{
+    if (right == 0) {
+        if (Pass == 2)
+            error("Division by zero");
+        return 0;
+    }
+    return wrap(remainder ? left % right : left / right);
+}
+
+std::int16_t apply(int op, std::int16_t left, std::int16_t right)
+{
+    switch (op) {
+    case '+': return wrap(left + right);
+    case '-': return wrap(left - right);
+    case '*': return wrap(left * right);
+    case '/': return divide(left, right, false);
+    case '%': return divide(left, right, true);
+    case '&': return wrap(left & right);
+    case '|': return wrap(left | right);
+    default: return wrap(left ^ right);
+    }
+}
+
+int digit_value(int c)
+{
+    return c <= '9' ? c - '0' : mapdn(c) - 'a' + 10;
+}
+
+std::int16_t read_number(int base, const char* digits)
+{
+    std::int16_t value = 0;
+    while (any(static_cast<unsigned char>(*Optr), digits)) {
+        value = wrap(value * base + digit_value(static_cast<unsigned char>(*Optr)));
+        ++Optr;
+    }
+    return value;
+}
+
+// A symbol not yet defined in pass 1 is recorded, and its line is forced to
+// the 16-bit form in both passes, so both passes size it alike.
+std::int16_t resolve(const char* name)
+{
+    std::int16_t value = 0;
+    if (lookup(name) != nullptr) {
+        value = Last_sym;
+    } else if (Pass == 1) {
+        fwdmark();
+        if (!Force_byte)
+            Force_word = 1;
+    }
+    if (Pass == 2 && Line_num == F_ref && Cfn == Ffn) {
+        if (!Force_byte)
+            Force_word = 1;
+        fwdnext();
+    }
+    return value;
+}
+
+}  // namespace
+
+int is_op(int c) { return any(c, "+-*/&%|^"); }
+
+int get_term()
+{
+    bool negate = false;
+    if (*Optr == '-') {
+        negate = true;
+        ++Optr;
+    }
+    while (*Optr == '#')
+        ++Optr;
+
+    std::int16_t value = 0;
+    const int c = static_cast<unsigned char>(*Optr);
+    if (c == '%') {
+        ++Optr;
+        value = read_number(2, "01");
+    } else if (c == '@') {
+        ++Optr;
+        value = read_number(8, "01234567");
+    } else if (c == '$') {
+        ++Optr;
+        value = read_number(16, "0123456789abcdefABCDEF");
+    } else if (c >= '0' && c <= '9') {
+        value = read_number(10, "0123456789");
+    } else if (c == '*') {
+        ++Optr;
+        value = static_cast<std::int16_t>(Old_pc);
+    } else if (c == '\'') {
+        ++Optr;
+        if (*Optr != '\0') {
+            const int code = static_cast<unsigned char>(*Optr++);
+            value = static_cast<std::int16_t>(Char_signed ? static_cast<std::int8_t>(code) : code);
+        }
+    } else if (alpha(c)) {
+        char name[LINE_SIZE];
+        int k = 0;
+        while (alphan(static_cast<unsigned char>(*Optr)) && k < LINE_SIZE - 1)
+            name[k++] = *Optr++;
+        name[k] = '\0';
+        value = resolve(name);
+    }
+    return negate ? wrap(-value) : value;
+}
+
+int eval()
+{
+    Force_byte = 0;
+    Force_word = 0;
+    if (*Optr == '<') {
+        Force_byte = 1;
+        ++Optr;
+    } else if (*Optr == '>') {
+        Force_word = 1;
+        ++Optr;
+    }
+    std::int16_t value = wrap(get_term());
+    while (is_op(static_cast<unsigned char>(*Optr))) {
+        const int op = *Optr++;
+        const std::int16_t right = wrap(get_term());
+        value = apply(op, value, right);
+    }
+    Result = value;
+    return 1;
+}

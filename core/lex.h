@@ -1,0 +1,50 @@
+// Character and string predicates shared by every scanner of the assembler.
+// Characters are taken as unsigned bytes; predicates return 1 or 0.
+#pragma once
+
+#include <cstdlib>
+
+constexpr int any(int c, const char* set)
+{
+    for (; *set != '\0'; ++set)
+        if (static_cast<unsigned char>(*set) == c)
+            return 1;
+    return 0;
+}
+
+constexpr int delim(int c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+constexpr int white(int c) { return c == '\t' || c == ' ' || c == '\n'; }
+
+constexpr int mapdn(int c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
+
+constexpr int alpha(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
+}
+
+constexpr int alphan(int c) { return alpha(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+// Byte-order comparison on unsigned characters, as the sorted tables need it.
+constexpr int strcmp_u(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const int ca = static_cast<unsigned char>(*a);
+        const int cb = static_cast<unsigned char>(*b);
+        if (ca != cb)
+            return ca - cb;
+        if (ca == 0)
+            return 0;
+    }
+}
+
+inline char* skip_white(char* p)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return p;
+}
+
+int head(const char* text, const char* keyword);
+
+inline void* alloc(std::size_t size) { return std::malloc(size); }

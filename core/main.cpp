@@ -1,0 +1,3 @@
+#include "core/asm.h"
+
+int main(int argc, char** argv) { run(argc, argv); }

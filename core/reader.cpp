@@ -1,0 +1,159 @@
+#include <cstdio>
+#include <cstring>
+
+#include "core/asm.h"
+#include "core/lex.h"
+
+namespace {
+
+// Source bytes are read in large blocks; pieces of lines are cut from them.
+char in_buf[1 << 16];
+std::size_t in_pos = 0;
+std::size_t in_len = 0;
+
+bool refill()
+{
+    in_pos = 0;
+    in_len = std::fread(in_buf, 1, sizeof in_buf, Fd);
+    return in_len != 0;
+}
+
+// Reads at most room - 1 characters into dst, up to and including a newline,
+// and terminates them. A carriage return right before a line feed is not
+// part of the text, so CR LF sources read exactly like LF sources. Fails
+// only at end of file with nothing read; a room of 1 reads nothing and
+// succeeds.
+bool read_piece(char* dst, int room)
+{
+    int n = 0;
+    const int limit = room - 1;
+    while (n < limit) {
+        if (in_pos == in_len && !refill())
+            break;
+        const char c = in_buf[in_pos++];
+        if (c == '\r') {
+            if (in_pos == in_len && !refill()) {
+                dst[n++] = c;
+                break;
+            }
+            if (in_buf[in_pos] == '\n')
+                continue;
+        }
+        dst[n++] = c;
+        if (c == '\n')
+            break;
+    }
+    dst[n] = '\0';
+    return n > 0 || limit <= 0;
+}
+
+// Copies a field up to the next blank, tab, newline or the end of the text,
+// keeping at most size - 1 characters; returns the scan position after it.
+char* copy_field(char* from, char* to, int size, bool fold)
+{
+    int k = 0;
+    for (; *from != '\0' && !delim(static_cast<unsigned char>(*from)); ++from)
+        if (k < size - 1)
+            to[k++] = static_cast<char>(fold ? mapdn(static_cast<unsigned char>(*from)) : *from);
+    to[k] = '\0';
+    return from;
+}
+
+}  // namespace
+
+bool source_open(const char* name)
+{
+    Fd = std::fopen(name, "r");
+    if (Fd == nullptr)
+        return false;
+    // A name that opens but cannot be read (a directory) counts as unopenable.
+    if (!refill() && std::ferror(Fd)) {
+        std::fclose(Fd);
+        Fd = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void source_close()
+{
+    std::fclose(Fd);
+    Fd = nullptr;
+    in_pos = in_len = 0;
+}
+
+int getaline()
+{
+    char* at = Line;
+    int room = LINE_ROOM;
+    for (;;) {
+        if (!read_piece(at, room))
+            return 0;
+        ++Line_num;
+        const int n = static_cast<int>(std::strlen(at));
+        if (n <= 2 || at[n - 2] != '\\')
+            return 1;
+        // The next piece overwrites the backslash: it and the newline vanish.
+        at += n - 2;
+        room -= n;
+        if (room < 3)
+            warn("Continuation too long");
+    }
+}
+
+int parse_line()
+{
+    if (Line[0] == '*' || Line[0] == '\n')
+        return 0;
+
+    char* p = Line;
+    while (*p != '\0' && !delim(static_cast<unsigned char>(*p)))
+        ++p;
+    int len = static_cast<int>(p - Line);
+    if (len > 0 && Line[len - 1] == ':')
+        --len;
+    if (len > LABEL_SIZE - 1) {
+        error("Label too long");
+        len = 0;
+    }
+    std::memcpy(Label, Line, len);
+    Label[len] = '\0';
+
+    p = copy_field(skip_white(p), Op, OP_SIZE, true);
+    p = skip_white(p);
+
+    int k = 0;
+    while (*p != '\0' && *p != '\n')
+        Operand[k++] = *p++;
+    Operand[k] = '\0';
+    return 1;
+}
+
+void process()
+{
+    Old_pc = Pc;
+    Optr = Operand;
+    if (Op[0] == '\0') {
+        if (Label[0] != '\0')
+            install(Label, Pc);
+        return;
+    }
+    const OpEntry* entry = mne_look(Op);
+    if (entry == nullptr) {
+        error("Unrecognized Mnemonic");
+        return;
+    }
+    if (entry->op_class == CL_PSEUDO) {
+        do_pseudo(entry->opcode);
+        return;
+    }
+    // The label takes the instruction's address before its operand is read,
+    // so an instruction may name its own label without a forward reference.
+    if (Label[0] != '\0')
+        install(Label, Pc);
+    if (Cflag)
+        Cycles = entry->cycles;
+    do_op(entry->opcode, entry->op_class);
+    if (Cflag)
+        Ctotal += Cycles;
+}

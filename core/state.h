@@ -1,0 +1,108 @@
+// The one assembler state of a run: every global the core and the back ends
+// share, the opcode-table record with its class codes, and the hooks a back
+// end supplies at link time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+// ---- Opcode-table record and class codes ---------------------------------
+
+struct OpEntry {
+    const char* mnemonic;   // lower case
+    std::uint8_t op_class;  // CL_ code
+    std::uint16_t opcode;   // base opcode, or pseudo-op number for CL_PSEUDO
+    std::uint8_t cycles;    // base cycle count, 0 for pseudo-ops
+};
+
+enum : std::uint8_t {
+    CL_INHERENT = 0x00,
+    CL_GENERAL = 0x01,
+    CL_RELATIVE = 0x03,
+    CL_NO_IMMEDIATE = 0x06,
+    CL_PAGE2_INHERENT = 0x0D,
+    CL_MEMORY_ONLY = 0x0F,
+    CL_LONG_IMMEDIATE = 0x10,
+    CL_BIT_BRANCH = 0x11,
+    CL_BIT_SET_CLEAR = 0x12,
+    CL_PAGE3_LONG_IMMEDIATE = 0x13,
+    CL_X_LONG_IMMEDIATE = 0x14,
+    CL_X_NO_IMMEDIATE = 0x15,
+    CL_Y_LONG_IMMEDIATE = 0x16,
+    CL_Y_NO_IMMEDIATE = 0x17,
+    CL_MASK_MEMORY = 0x21,
+    CL_PSEUDO = 0x23,
+};
+
+// ---- Hooks bound at link time by the back end ----------------------------
+
+extern const std::span<const OpEntry> table;  // sorted by mnemonic
+void localinit();
+void do_op(int opcode, int op_class);
+// A character constant above 0x7F is sign-extended when this is true.
+extern const bool Char_signed;
+
+// ---- Fixed sizes ----------------------------------------------------------
+
+inline constexpr int LINE_SIZE = 256;     // Line and Operand
+inline constexpr int LABEL_SIZE = 16;     // 15 characters and the terminator
+inline constexpr int OP_SIZE = 10;        // 9 characters and the terminator
+inline constexpr int LINE_ROOM = 254;     // bytes 0..253 are all a read may use
+inline constexpr int E_MAX = 32;          // data bytes of one S1 record
+inline constexpr int P_MAX = 64;          // bytes listed for one line
+inline constexpr int FWD_SLOTS = 500;     // forward references, end marker included
+inline constexpr int SYM_CHAINS = 100;
+
+// ---- Symbol table and forward-reference records ---------------------------
+
+struct SymEntry {
+    char* name;
+    std::int16_t value;
+    SymEntry* next;
+};
+
+struct FwdRef {
+    std::int32_t file;
+    std::int32_t line;
+};
+
+// ---- The assembler state ---------------------------------------------------
+
+inline std::int32_t Line_num = 0;
+inline std::int32_t Err_count = 0;
+inline char Line[LINE_SIZE];
+inline char Label[LABEL_SIZE];
+inline char Op[OP_SIZE];
+inline char Operand[LINE_SIZE];
+inline char* Optr = Operand;
+inline std::int16_t Result = 0;
+inline int Force_word = 0;
+inline int Force_byte = 0;
+inline std::uint16_t Pc = 0;
+inline std::uint16_t Old_pc = 0;
+inline std::int16_t Last_sym = 0;
+inline int Pass = 0;
+inline int N_files = 0;
+inline std::FILE* Fd = nullptr;
+inline int Cfn = 0;
+inline std::int32_t Ffn = 0;
+inline std::int32_t F_ref = 0;
+inline char** Gargv = nullptr;
+inline int E_total = 0;
+inline int E_bytes[E_MAX];
+inline std::uint16_t E_pc = 0;
+inline int Lflag = 0;
+inline int P_force = 0;
+inline int P_total = 0;
+inline int P_bytes[P_MAX];
+inline int Cflag = 0;
+inline int Cycles = 0;
+inline std::int32_t Ctotal = 0;
+inline std::FILE* Objfil = nullptr;
+inline constexpr char Obj_name[6] = "m.out";
+inline SymEntry* symtab[SYM_CHAINS] = {};
+inline constexpr const char* hexstr = "0123456789ABCDEF";
+inline FwdRef* Fbase = nullptr;
+inline FwdRef* Fnext = nullptr;
+inline int Fleft = 0;

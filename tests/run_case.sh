@@ -1,0 +1,44 @@
+#!/bin/bash
+# Runs one end-to-end case directory and compares standard output, m.out and
+# the exit status with the expected files.
+#   run_case.sh CASE_DIR BIN_DIR
+# A case directory holds:
+#   cmd              program name and arguments, e.g. "asm68hc11 prog.asm"
+#   *.asm            the sources
+#   expected.stdout  exact standard output
+#   expected.m.out   exact object file, or the empty file no-m.out when
+#                    m.out must not exist
+#   expected.status  exit status
+#   setup            optional: shell lines run in the work directory first
+set -u
+case_dir=$(cd "$1" && pwd)
+bin_dir=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+
+cp -r "$case_dir"/. "$work"/
+cd "$work" || exit 1
+rm -f expected.stdout expected.m.out expected.status no-m.out
+read -r -a words < "$case_dir/cmd"
+prog=${words[0]}
+[ -f "$case_dir/setup" ] && bash "$case_dir/setup"
+
+"$bin_dir/$prog" "${words[@]:1}" > actual.stdout < /dev/null
+status=$?
+
+fail=0
+if ! cmp -s "$case_dir/expected.stdout" actual.stdout; then
+  echo "stdout differs:"; diff -u "$case_dir/expected.stdout" actual.stdout | cat -A | head -60
+  fail=1
+fi
+if [ -f "$case_dir/no-m.out" ]; then
+  if [ -e m.out ]; then echo "m.out exists but should not"; fail=1; fi
+elif ! cmp -s "$case_dir/expected.m.out" m.out; then
+  echo "m.out differs:"; diff -u "$case_dir/expected.m.out" m.out | head -40
+  fail=1
+fi
+expected_status=$(cat "$case_dir/expected.status")
+if [ "$status" != "$expected_status" ]; then
+  echo "exit status $status, expected $expected_status"; fail=1
+fi
+exit $fail
