@@ -1,31 +1,56 @@
 #include <cstdio>
+#include <cstring>
 
 #include "core/asm.h"
 
+namespace {
+
+constexpr char hex_lower[] = "0123456789abcdef";
+
+char* put_byte(char* at, int byte)
+{
+    *at++ = ' ';
+    *at++ = hex_lower[(byte >> 4) & 0xF];
+    *at++ = hex_lower[byte & 0xF];
+    return at;
+}
+
+}  // namespace
+
+// The line is formatted into one buffer and written with a single call:
+// address, six byte slots, the optional cycle field, the source text, then
+// the bytes beyond the sixth on continuation lines of six.
 void print_line()
 {
-    if (P_total != 0 || P_force)
-        std::printf("%04x", static_cast<unsigned>(Old_pc));
-    else
-        std::fputs("    ", stdout);
+    char out[1024];
+    char* at = out;
+    if (P_total != 0 || P_force) {
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *at++ = hex_lower[(Old_pc >> shift) & 0xF];
+    } else {
+        at = static_cast<char*>(std::memset(at, ' ', 4)) + 4;
+    }
     int i = 0;
     for (; i < P_total && i < 6; ++i)
-        std::printf(" %02x", lobyte(P_bytes[i]));
-    for (; i < 6; ++i)
-        std::fputs("   ", stdout);
-    std::fputs("  ", stdout);
+        at = put_byte(at, lobyte(P_bytes[i]));
+    const int blanks = (6 - i) * 3 + 2;
+    std::memset(at, ' ', blanks);
+    at += blanks;
     if (Cflag) {
         if (Cycles != 0)
-            std::printf("[%2d -%8ld]  ", Cycles, static_cast<long>(Ctotal));
+            at += std::snprintf(at, 64, "[%2d -%8ld]  ", Cycles, static_cast<long>(Ctotal));
         else
-            std::fputs("                ", stdout);
+            at = static_cast<char*>(std::memset(at, ' ', 16)) + 16;
     }
     for (const char* p = Line; *p != '\0' && *p != '\n'; ++p)
-        std::putc(*p, stdout);
+        *at++ = *p;
     for (i = 6; i < P_total; ++i) {
-        if (i % 6 == 0)
-            std::fputs("\n    ", stdout);
-        std::printf(" %02x", lobyte(P_bytes[i]));
+        if (i % 6 == 0) {
+            std::memcpy(at, "\n    ", 5);
+            at += 5;
+        }
+        at = put_byte(at, lobyte(P_bytes[i]));
     }
-    std::putc('\n', stdout);
+    *at++ = '\n';
+    std::fwrite(out, 1, static_cast<std::size_t>(at - out), stdout);
 }
