@@ -46,6 +46,9 @@ SymEntry* lookup(const char* name);
 int eval();
 int get_term();
 int is_op(int c);
+// Takes the character at Optr and steps past it; the end of the operand is
+// taken as the character found and never stepped over.
+int take_char();
 
 // pseudo.cpp
 void do_pseudo(int number);

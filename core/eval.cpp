@@ -72,6 +72,14 @@ std::int16_t resolve(const char* name)
 
 int is_op(int c) { return any(c, "+-*/&%|^"); }
 
+int take_char()
+{
+    const int c = static_cast<unsigned char>(*Optr);
+    if (c != '\0')
+        ++Optr;
+    return c;
+}
+
 int get_term()
 {
     bool negate = false;

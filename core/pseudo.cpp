@@ -43,15 +43,6 @@ static_assert(sorted_strictly(pseudo_rows), "mne_look bisects: rows must ascend 
 static_assert(std::size(pseudo_rows) == 17);
 static_assert(rows_of_class(pseudo_rows, CL_PSEUDO) == std::size(pseudo_rows));
 
-// Takes the character at Optr and steps past it, but never past the end of
-// the operand.
-int take_char()
-{
-    const int c = static_cast<unsigned char>(*Optr);
-    if (c != '\0')
-        ++Optr;
-    return c;
-}
 
 void emit_repeated(int value, int count)
 {

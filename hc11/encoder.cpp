@@ -27,15 +27,6 @@ constexpr int PAGE4 = 0xCD;
 // their Y-indexed form costs one cycle less than the others'.
 int yflag = 0;
 
-// Takes the character at Optr and steps past it; the end of the operand is
-// taken as the character found and never stepped over.
-int take_char()
-{
-    const int c = static_cast<unsigned char>(*Optr);
-    if (c != '\0')
-        ++Optr;
-    return c;
-}
 
 int find_mode()
 {

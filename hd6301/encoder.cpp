@@ -18,15 +18,6 @@ enum {
 constexpr int JSR = 0x8D;
 constexpr int AND_MASK = 0x61;
 
-// Takes the character at Optr and steps past it; the end of the operand is
-// taken as the character found and never stepped over.
-int take_char()
-{
-    const int c = static_cast<unsigned char>(*Optr);
-    if (c != '\0')
-        ++Optr;
-    return c;
-}
 
 int find_mode()
 {
