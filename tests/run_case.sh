@@ -7,7 +7,7 @@
 #   *.asm            the sources
 #   expected.stdout  exact standard output
 #   expected.m.out   exact object file, or the empty file no-m.out when
-#                    m.out must not exist
+#                    no object file may be written
 #   expected.status  exit status
 #   setup            optional: shell lines run in the work directory first
 set -u
@@ -23,7 +23,8 @@ read -r -a words < "$case_dir/cmd"
 prog=${words[0]}
 [ -f "$case_dir/setup" ] && bash "$case_dir/setup"
 
-"$bin_dir/$prog" "${words[@]:1}" > actual.stdout < /dev/null
+# The program sees its plain name as argument 0, as when it is run from PATH.
+(exec -a "$prog" "$bin_dir/$prog" "${words[@]:1}") > actual.stdout < /dev/null
 status=$?
 
 fail=0
@@ -32,7 +33,9 @@ if ! cmp -s "$case_dir/expected.stdout" actual.stdout; then
   fail=1
 fi
 if [ -f "$case_dir/no-m.out" ]; then
-  if [ -e m.out ]; then echo "m.out exists but should not"; fail=1; fi
+  # No object file was written: none exists, or what stands there was not
+  # written by the program (a directory or a link the setup made).
+  if [ -f m.out ] && [ ! -L m.out ]; then echo "m.out exists but should not"; fail=1; fi
 elif ! cmp -s "$case_dir/expected.m.out" m.out; then
   echo "m.out differs:"; diff -u "$case_dir/expected.m.out" m.out | head -40
   fail=1

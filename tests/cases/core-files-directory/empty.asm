@@ -1,0 +1,2 @@
+* nothing but an equate
+x equ nowhere

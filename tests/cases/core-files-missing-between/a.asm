@@ -1,0 +1,3 @@
+start nop
+ ldaa #1
+ fcb 256

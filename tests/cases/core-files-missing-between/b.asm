@@ -1,0 +1,2 @@
+ ldaa start
+ ldaa nowhere

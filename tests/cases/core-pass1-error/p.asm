@@ -1,0 +1,4 @@
+ nop
+ fcb 256
+ xyz
+ nop

@@ -1,0 +1,2 @@
+ fdb last
+last: fcb 2

@@ -1,0 +1,3 @@
+ org $fff0
+ fill $aa,20
+ fcb 1
