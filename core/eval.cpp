@@ -33,18 +33,26 @@ std::int16_t apply(int op, std::int16_t left, std::int16_t right)
     }
 }
 
-int digit_value(int c)
-{
-    return c <= '9' ? c - '0' : mapdn(c) - 'a' + 10;
-}
+// Value of each byte as a digit, 16 for a byte that is no digit: a digit
+// belongs to a base when its value is below the base.
+constexpr auto digit_values = [] {
+    struct { unsigned char of[256]; } t{};
+    for (int c = 0; c < 256; ++c)
+        t.of[c] = 16;
+    for (int c = '0'; c <= '9'; ++c)
+        t.of[c] = static_cast<unsigned char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) {
+        t.of[c] = static_cast<unsigned char>(c - 'a' + 10);
+        t.of[c - 0x20] = static_cast<unsigned char>(c - 'a' + 10);
+    }
+    return t;
+}();
 
-std::int16_t read_number(int base, const char* digits)
+std::int16_t read_number(int base)
 {
     std::int16_t value = 0;
-    while (any(static_cast<unsigned char>(*Optr), digits)) {
-        value = wrap(value * base + digit_value(static_cast<unsigned char>(*Optr)));
-        ++Optr;
-    }
+    for (int d; (d = digit_values.of[static_cast<unsigned char>(*Optr)]) < base; ++Optr)
+        value = wrap(value * base + d);
     return value;
 }
 
@@ -94,15 +102,15 @@ int get_term()
     const int c = static_cast<unsigned char>(*Optr);
     if (c == '%') {
         ++Optr;
-        value = read_number(2, "01");
+        value = read_number(2);
     } else if (c == '@') {
         ++Optr;
-        value = read_number(8, "01234567");
+        value = read_number(8);
     } else if (c == '$') {
         ++Optr;
-        value = read_number(16, "0123456789abcdefABCDEF");
+        value = read_number(16);
     } else if (c >= '0' && c <= '9') {
-        value = read_number(10, "0123456789");
+        value = read_number(10);
     } else if (c == '*') {
         ++Optr;
         value = static_cast<std::int16_t>(Old_pc);

@@ -25,26 +25,38 @@ bool refill()
 // succeeds.
 bool read_piece(char* dst, int room)
 {
-    int n = 0;
-    const int limit = room - 1;
+    std::size_t n = 0;
+    const std::size_t limit = room > 1 ? static_cast<std::size_t>(room - 1) : 0;
     while (n < limit) {
         if (in_pos == in_len && !refill())
             break;
-        const char c = in_buf[in_pos++];
-        if (c == '\r') {
-            if (in_pos == in_len && !refill()) {
-                dst[n++] = c;
+        const char* src = in_buf + in_pos;
+        const std::size_t avail = in_len - in_pos;
+        const std::size_t take = avail < limit - n ? avail : limit - n;
+        const auto* nl = static_cast<const char*>(std::memchr(src, '\n', take));
+        const std::size_t len = nl != nullptr ? static_cast<std::size_t>(nl - src) + 1 : take;
+        const auto* cr = static_cast<const char*>(std::memchr(src, '\r', len));
+        if (cr == nullptr) {
+            std::memcpy(dst + n, src, len);
+            n += len;
+            in_pos += len;
+            if (nl != nullptr)
                 break;
-            }
-            if (in_buf[in_pos] == '\n')
-                continue;
+            continue;
         }
-        dst[n++] = c;
-        if (c == '\n')
+        const std::size_t plain = static_cast<std::size_t>(cr - src);
+        std::memcpy(dst + n, src, plain);
+        n += plain;
+        in_pos += plain + 1;
+        if (in_pos == in_len && !refill()) {
+            dst[n++] = '\r';
             break;
+        }
+        if (in_buf[in_pos] != '\n')
+            dst[n++] = '\r';
     }
     dst[n] = '\0';
-    return n > 0 || limit <= 0;
+    return n > 0 || limit == 0;
 }
 
 // Copies a field up to the next blank, tab, newline or the end of the text,

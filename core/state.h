@@ -60,6 +60,7 @@ struct SymEntry {
     char* name;
     std::int16_t value;
     SymEntry* next;
+    unsigned sum;  // byte sum of the name: a cheap mismatch test along a chain
 };
 
 struct FwdRef {

@@ -3,18 +3,25 @@
 #include "core/asm.h"
 #include "core/lex.h"
 
-int hash(const char* name)
+namespace {
+
+unsigned byte_sum(const char* name)
 {
     unsigned sum = 0;
     for (; *name != '\0'; ++name)
         sum += static_cast<unsigned char>(*name);
-    return static_cast<int>(sum % SYM_CHAINS);
+    return sum;
 }
+
+}  // namespace
+
+int hash(const char* name) { return static_cast<int>(byte_sum(name) % SYM_CHAINS); }
 
 SymEntry* lookup(const char* name)
 {
-    for (SymEntry* e = symtab[hash(name)]; e != nullptr; e = e->next) {
-        if (strcmp_u(e->name, name) == 0) {
+    const unsigned sum = byte_sum(name);
+    for (SymEntry* e = symtab[sum % SYM_CHAINS]; e != nullptr; e = e->next) {
+        if (e->sum == sum && strcmp_u(e->name, name) == 0) {
             Last_sym = e->value;
             return e;
         }
@@ -55,7 +62,8 @@ int install(const char* name, int value)
     }
     std::memcpy(entry->name, name, size);
     entry->value = v;
-    const int bucket = hash(name);
+    entry->sum = byte_sum(name);
+    const int bucket = static_cast<int>(entry->sum % SYM_CHAINS);
     entry->next = symtab[bucket];
     symtab[bucket] = entry;
     return 1;
