@@ -1,0 +1,144 @@
+#!/bin/bash
+# The user-facing material: both manual pages render without a warning and
+# explain every diagnostic the programs print, the sections that the two
+# programs share read the same in both pages, every example program
+# assembles without a message into an m.out that srecord reads and converts,
+# and the sessions shown in the pages and the guide are what the programs print.
+#
+# Usage: check_docs.sh BINARY_DIR   (the directory holding asm68hc11 and asm6301)
+# Exit status 77 (skipped) when mandoc, groff, srec_info or srec_cat is
+# missing, unless ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
+set -u
+
+bindir=${1:?usage: check_docs.sh BINARY_DIR}
+
+for tool in mandoc groff srec_info srec_cat; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+            echo "FAIL: $tool not installed (ASM_REQUIRE_PEERS=1)"
+            exit 1
+        fi
+        echo "SKIP: $tool not installed"
+        exit 77
+    fi
+done
+
+bindir=$(cd "$bindir" && pwd) || exit 1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+docs=$root/docs
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Every message text the programs print, as the pages must spell it.
+common=(
+    "Bad fill" "Branch out of Range" "Can't create object file"
+    "Can't write object file" "Continuation too long" "Division by zero"
+    "EQU requires label" "Error in Mnemonic table" "Errors:" "Illegal Symbol Name"
+    "Immediate Addressing Illegal" "Indexed Addressing Assumed" "Label too long"
+    "Missing Delimiter" "No mem for fwd refs" "No space for fwd refs"
+    "Phasing Error" "Pseudo error" "Symbol Redefined" "Symbol table full"
+    "Symbol Undefined on Pass 2" "Unknown Addressing Mode" "Unrecognized Mnemonic"
+    "Unrecognized OPT" "Usage:" "Value Truncated" "Value truncated"
+    "Warning --- " "as: can't open"
+)
+only_hc11=("Syntax" "bitop")
+only_6301=("#mask expected" "Bit Number must be 0-7" "Comma expected"
+           "Indexed addressing assumed")
+
+for page in asm68hc11 asm6301; do
+    src=$docs/$page.1
+    out=$(mandoc -Tlint "$src" 2>&1) || fail "$page.1: mandoc -Tlint exits $?"
+    [ -z "$out" ] || fail "$page.1: mandoc -Tlint: $out"
+    for device in ps utf8; do
+        out=$(groff -man -ww -z -T"$device" "$src" 2>&1) || fail "$page.1: groff -T$device exits $?"
+        [ -z "$out" ] || fail "$page.1: groff -man -ww -T$device: $out"
+    done
+
+    # Rendered text without the overstrikes of bold and underline.
+    mandoc -Tascii -O width=200 "$src" | sed $'s/.\b//g' > "$work/$page.txt"
+    if [ "$page" = asm68hc11 ]; then own=("${only_hc11[@]}"); else own=("${only_6301[@]}"); fi
+    for msg in "${common[@]}" "${own[@]}"; do
+        grep -qF -- "$msg" "$work/$page.txt" || fail "$page.1 does not explain \"$msg\""
+    done
+done
+
+# Sections about the core read the same in both pages.
+section() { awk -v s=".SH $2" '$0 == s {on = 1; print; next} /^\.SH / {on = 0} on' "$1"; }
+for name in "SOURCE FORMAT" "PSEUDO-OPERATIONS" "OPTIONS" "LISTING" \
+            "EXIT STATUS" "FILES" "LIMITS"; do
+    a=$(section "$docs/asm68hc11.1" "$name")
+    b=$(section "$docs/asm6301.1" "$name")
+    [ -n "$a" ] || fail "asm68hc11.1 has no section $name"
+    [ "$a" = "$b" ] || fail "section $name differs between asm68hc11.1 and asm6301.1"
+done
+
+# Each example: program, source, first code address, vector block.  The code
+# starts at its org; the vector block runs from the first vector to FFFF and
+# the reset vector points at the first instruction.
+check_example() {
+    local prog=$1 source=$2 code=$3 vectors=$4
+    local dir=$work/$prog
+    mkdir -p "$dir"
+    (cd "$dir" && "$bindir/$prog" "$root/$source" > listing)
+    local status=$?
+    [ "$status" = 0 ] || fail "$source: $prog exits $status"
+    [ "$(tail -n 1 "$dir/listing")" = "Errors: 0" ] || fail "$source: last line is not \"Errors: 0\""
+    ! grep -q -- "Warning --- " "$dir/listing" || fail "$source: warnings: $(grep -- 'Warning --- ' "$dir/listing")"
+    grep -qE '^.{24}\[ ?[0-9]+ - +[0-9]+\]  ' "$dir/listing" || fail "$source: no cycle field in the listing"
+    [ "$(tail -n 1 "$dir/m.out")" = "S9030000FC" ] || fail "$source: m.out does not end with S9030000FC"
+
+    local info
+    info=$(srec_info "$dir/m.out" 2>/dev/null) || fail "$source: srec_info rejects m.out"
+    grep -qE "(Data:)? +$code - " <<< "$info" || fail "$source: no data from $code: $info"
+    grep -qE "(Data:)? +$vectors - FFFF$" <<< "$info" || fail "$source: no vectors $vectors - FFFF: $info"
+
+    local reset
+    reset=$(srec_cat "$dir/m.out" -crop 0xFFFE 0x10000 -offset -0xFFFE -o - -binary 2>/dev/null |
+            od -An -tx1 | tr -d ' \n')
+    [ "$reset" = "$(tr 'A-F' 'a-f' <<< "$code")" ] || fail "$source: reset vector is $reset, not $code"
+
+    srec_cat "$dir/m.out" -o "$dir/out.hex" -intel -address-length=2 2>/dev/null ||
+        fail "$source: srec_cat cannot convert m.out to Intel HEX"
+    [ "$(tail -n 1 "$dir/out.hex" 2>/dev/null)" = ":00000001FF" ] || fail "$source: Intel HEX has no end record"
+}
+
+check_example asm68hc11 examples/68hc11/echo.asm E000 FFD6
+check_example asm6301 examples/hd6301/timer.asm F000 FFEE
+
+# The worked sessions shown to the reader are what the programs print: the
+# EXAMPLES of each page (source, listing, m.out) and the guide's cycle count.
+roff_example() {    # page, n: the n-th example block of the EXAMPLES section
+    awk -v n="$2" '/^\.SH EXAMPLES/ {on = 1; next} /^\.SH / {on = 0}
+                   on && /^\.EX/ {k++; p = (k == n); next} /^\.EE/ {p = 0} p' "$1" |
+        sed 's/\\-/-/g; s/\\e/\\/g'
+}
+guide_block() {     # n: the n-th code block of the guide's cycle-count section
+    awk -v n="$1" '/^## / {on = ($0 == "## Cycle counting"); k = 0}
+                   on && /^```/ {k++; next} on && k == 2 * n - 1' "$docs/guide.md"
+}
+for prog in asm68hc11 asm6301; do
+    dir=$work/session-$prog
+    mkdir -p "$dir"
+    roff_example "$docs/$prog.1" 1 > "$dir/hello.asm"
+    (cd "$dir" && "$bindir/$prog" hello.asm > listing)
+    diff <(roff_example "$docs/$prog.1" 2) "$dir/listing" > "$dir/diff" ||
+        fail "$prog.1: the EXAMPLES listing is not what $prog prints: $(cat "$dir/diff")"
+    diff <(roff_example "$docs/$prog.1" 3) "$dir/m.out" > "$dir/diff" ||
+        fail "$prog.1: the EXAMPLES m.out is not what $prog writes: $(cat "$dir/diff")"
+done
+dir=$work/session-cycles
+mkdir -p "$dir"
+guide_block 1 > "$dir/cycles.asm"
+(cd "$dir" && "$bindir/asm68hc11" cycles.asm > listing)
+diff <(guide_block 2) "$dir/listing" > "$dir/diff" ||
+    fail "guide.md: the cycle-count listing is not what asm68hc11 prints: $(cat "$dir/diff")"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "docs and examples: all checks passed"
