@@ -59,8 +59,17 @@ inline constexpr int SYM_CHAINS = 100;
 struct SymEntry {
     char* name;
     std::int16_t value;
-    SymEntry* next;
-    unsigned sum;  // byte sum of the name: a cheap mismatch test along a chain
+};
+
+// One chain of the symbol table, kept as an array rather than a linked
+// list: a lookup scans the fingerprints of the chain's names, which lie
+// side by side in memory, and compares a name only when its fingerprint
+// matches. Entries are appended; the entries never move.
+struct SymChain {
+    std::uint32_t* prints;
+    SymEntry** entries;
+    int count;
+    int room;
 };
 
 struct FwdRef {
@@ -102,7 +111,7 @@ inline int Cycles = 0;
 inline std::int32_t Ctotal = 0;
 inline std::FILE* Objfil = nullptr;
 inline constexpr char Obj_name[6] = "m.out";
-inline SymEntry* symtab[SYM_CHAINS] = {};
+inline SymChain symtab[SYM_CHAINS] = {};
 inline constexpr const char* hexstr = "0123456789ABCDEF";
 inline FwdRef* Fbase = nullptr;
 inline FwdRef* Fnext = nullptr;

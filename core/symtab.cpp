@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/asm.h"
@@ -5,26 +7,61 @@
 
 namespace {
 
-unsigned byte_sum(const char* name)
+// The chain is chosen by the additive hash; within it, a 32-bit FNV-1a
+// fingerprint of the name rejects nearly every other entry without a
+// string comparison.
+struct NameKey {
+    unsigned sum;
+    std::uint32_t print;
+};
+
+NameKey name_key(const char* name)
 {
-    unsigned sum = 0;
-    for (; *name != '\0'; ++name)
-        sum += static_cast<unsigned char>(*name);
-    return sum;
+    NameKey key{0, 2166136261u};
+    for (; *name != '\0'; ++name) {
+        const auto c = static_cast<unsigned char>(*name);
+        key.sum += c;
+        key.print = (key.print ^ c) * 16777619u;
+    }
+    return key;
+}
+
+SymEntry* find(const SymChain& chain, const NameKey& key, const char* name)
+{
+    for (int i = chain.count - 1; i >= 0; --i)
+        if (chain.prints[i] == key.print && strcmp_u(chain.entries[i]->name, name) == 0)
+            return chain.entries[i];
+    return nullptr;
+}
+
+// Makes room for one more entry; false when the heap is exhausted.
+bool grow(SymChain& chain)
+{
+    if (chain.count < chain.room)
+        return true;
+    const int room = chain.room == 0 ? 16 : chain.room * 2;
+    auto* prints = static_cast<std::uint32_t*>(std::realloc(chain.prints, room * sizeof(std::uint32_t)));
+    if (prints == nullptr)
+        return false;
+    chain.prints = prints;
+    auto* entries = static_cast<SymEntry**>(std::realloc(chain.entries, room * sizeof(SymEntry*)));
+    if (entries == nullptr)
+        return false;
+    chain.entries = entries;
+    chain.room = room;
+    return true;
 }
 
 }  // namespace
 
-int hash(const char* name) { return static_cast<int>(byte_sum(name) % SYM_CHAINS); }
+int hash(const char* name) { return static_cast<int>(name_key(name).sum % SYM_CHAINS); }
 
 SymEntry* lookup(const char* name)
 {
-    const unsigned sum = byte_sum(name);
-    for (SymEntry* e = symtab[sum % SYM_CHAINS]; e != nullptr; e = e->next) {
-        if (e->sum == sum && strcmp_u(e->name, name) == 0) {
-            Last_sym = e->value;
-            return e;
-        }
+    const NameKey key = name_key(name);
+    if (SymEntry* e = find(symtab[key.sum % SYM_CHAINS], key, name); e != nullptr) {
+        Last_sym = e->value;
+        return e;
     }
     Last_sym = 0;
     if (Pass == 2)
@@ -38,7 +75,7 @@ int install(const char* name, int value)
         error("Illegal Symbol Name");
         return 0;
     }
-    const std::int16_t v = static_cast<std::int16_t>(value);
+    const auto v = static_cast<std::int16_t>(value);
     if (SymEntry* old = lookup(name); old != nullptr) {
         if (Pass == 2) {
             if (old->value == v)
@@ -49,22 +86,21 @@ int install(const char* name, int value)
         error("Symbol Redefined");
         return 0;
     }
-    auto* entry = static_cast<SymEntry*>(alloc(sizeof(SymEntry)));
-    if (entry == nullptr) {
-        error("Symbol table full");
-        return 0;
-    }
+    // The entry and its name's copy share one block.
     const std::size_t size = std::strlen(name) + 1;
-    entry->name = static_cast<char*>(alloc(size));
-    if (entry->name == nullptr) {
+    const NameKey key = name_key(name);
+    SymChain& chain = symtab[key.sum % SYM_CHAINS];
+    auto* entry = static_cast<SymEntry*>(alloc(sizeof(SymEntry) + size));
+    if (entry == nullptr || !grow(chain)) {
+        std::free(entry);
         error("Symbol table full");
         return 0;
     }
+    entry->name = reinterpret_cast<char*>(entry + 1);
     std::memcpy(entry->name, name, size);
     entry->value = v;
-    entry->sum = byte_sum(name);
-    const int bucket = static_cast<int>(entry->sum % SYM_CHAINS);
-    entry->next = symtab[bucket];
-    symtab[bucket] = entry;
+    chain.prints[chain.count] = key.print;
+    chain.entries[chain.count] = entry;
+    ++chain.count;
     return 1;
 }

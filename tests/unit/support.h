@@ -39,13 +39,12 @@ inline void reset_state()
 // Empties the symbol table between tests; the entries came from the heap.
 inline void clear_symbols()
 {
-    for (SymEntry*& head : symtab) {
-        while (head != nullptr) {
-            SymEntry* next = head->next;
-            std::free(head->name);
-            std::free(head);
-            head = next;
-        }
+    for (SymChain& chain : symtab) {
+        for (int i = 0; i < chain.count; ++i)
+            std::free(chain.entries[i]);
+        std::free(chain.prints);
+        std::free(chain.entries);
+        chain = SymChain{};
     }
 }
 
