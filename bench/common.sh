@@ -1,0 +1,59 @@
+# Shared by run.sh and check.sh: tool checks and the workload set.
+# shellcheck shell=bash
+
+BENCH_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# name lines symbols [gen.py options]
+WORKLOADS=(
+    "w20k    20000   1400"
+    "lin50k  50000   14000"
+    "w200k   200000  14000"
+    "sym50k  200000  50000"
+    "lin800k 800000  14000"
+    "flat20k 20000   1400 --no-overlap --seed 7"
+    "h200k   200000  14000 --cpu 6301"
+)
+
+# assembler_for NAME: the program under test for a workload
+assembler_for() {
+    local w name opts
+    for w in "${WORKLOADS[@]}"; do
+        read -r name _ _ opts <<<"$w"
+        if [[ $name == "$1" ]]; then
+            [[ $opts == *"--cpu 6301"* ]] && echo asm6301 || echo asm68hc11
+            return
+        fi
+    done
+    echo asm68hc11
+}
+
+need() {
+    local missing=()
+    for t in "$@"; do
+        command -v "$t" >/dev/null 2>&1 || missing+=("$t")
+    done
+    if ((${#missing[@]})); then
+        echo "missing: ${missing[*]}" >&2
+        echo "Debian: apt-get install hyperfine binutils-m68hc1x dasm srecord valgrind time python3" >&2
+        exit 2
+    fi
+}
+
+# make_workloads DIR [NAME...]: generate what is missing or older than gen.py
+make_workloads() {
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    local w name lines syms opts
+    for w in "${WORKLOADS[@]}"; do
+        read -r name lines syms opts <<<"$w"
+        if (($#)) && [[ " $* " != *" $name "* ]]; then
+            continue
+        fi
+        if [[ ! -s $dir/$name.info || $dir/$name.info -ot $BENCH_SRC/gen.py ]]; then
+            # shellcheck disable=SC2086
+            python3 "$BENCH_SRC/gen.py" "$dir/$name" --lines "$lines" \
+                --symbols "$syms" $opts >"$dir/$name.info" || exit 2
+        fi
+    done
+}
