@@ -24,7 +24,8 @@ void process();
 void emit(int byte);
 void eword(int word);
 void f_record();
-void hexout(int byte);
+// Two upper-case hex digits of the byte's low 8 bits into a record buffer.
+char* hexout(char* at, int byte);
 constexpr int lobyte(int value) { return value & 0xFF; }
 constexpr int hibyte(int value) { return (value >> 8) & 0xFF; }
 

@@ -23,10 +23,11 @@ void eword(int word)
     emit(lobyte(word));
 }
 
-void hexout(int byte)
+char* hexout(char* at, int byte)
 {
-    std::putc(hexstr[(byte >> 4) & 0xF], Objfil);
-    std::putc(hexstr[byte & 0xF], Objfil);
+    *at++ = hexstr[(byte >> 4) & 0xF];
+    *at++ = hexstr[byte & 0xF];
+    return at;
 }
 
 void f_record()
@@ -37,19 +38,23 @@ void f_record()
         E_pc = Pc;
         return;
     }
+    // The record is formatted whole, then written with one call.
+    char record[2 + 2 * (3 + E_MAX + 1) + 1];
     const int count = E_total + 3;
     int sum = count + lobyte(E_pc) + hibyte(E_pc);
-    std::putc('S', Objfil);
-    std::putc('1', Objfil);
-    hexout(count);
-    hexout(hibyte(E_pc));
-    hexout(lobyte(E_pc));
+    char* at = record;
+    *at++ = 'S';
+    *at++ = '1';
+    at = hexout(at, count);
+    at = hexout(at, hibyte(E_pc));
+    at = hexout(at, lobyte(E_pc));
     for (int i = 0; i < E_total; ++i) {
         sum += lobyte(E_bytes[i]);
-        hexout(E_bytes[i]);
+        at = hexout(at, E_bytes[i]);
     }
-    hexout(~sum);
-    std::putc('\n', Objfil);
+    at = hexout(at, ~sum);
+    *at++ = '\n';
+    std::fwrite(record, 1, static_cast<std::size_t>(at - record), Objfil);
     E_pc = Pc;
     E_total = 0;
 }

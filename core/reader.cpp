@@ -59,16 +59,20 @@ bool read_piece(char* dst, int room)
     return n > 0 || limit == 0;
 }
 
-// Copies a field up to the next blank, tab, newline or the end of the text,
-// keeping at most size - 1 characters; returns the scan position after it.
-char* copy_field(char* from, char* to, int size, bool fold)
+// Bytes that end a label or mnemonic field: the delimiters and the end of
+// the text.
+constexpr auto field_end = [] {
+    struct { bool at[256]; } t{};
+    for (int c = 0; c < 256; ++c)
+        t.at[c] = c == '\0' || delim(c);
+    return t;
+}();
+
+char* field_stop(char* p)
 {
-    int k = 0;
-    for (; *from != '\0' && !delim(static_cast<unsigned char>(*from)); ++from)
-        if (k < size - 1)
-            to[k++] = static_cast<char>(fold ? mapdn(static_cast<unsigned char>(*from)) : *from);
-    to[k] = '\0';
-    return from;
+    while (!field_end.at[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
 }
 
 }  // namespace
@@ -118,9 +122,7 @@ int parse_line()
     if (Line[0] == '*' || Line[0] == '\n')
         return 0;
 
-    char* p = Line;
-    while (*p != '\0' && !delim(static_cast<unsigned char>(*p)))
-        ++p;
+    char* p = field_stop(Line);
     int len = static_cast<int>(p - Line);
     if (len > 0 && Line[len - 1] == ':')
         --len;
@@ -131,13 +133,20 @@ int parse_line()
     std::memcpy(Label, Line, len);
     Label[len] = '\0';
 
-    p = copy_field(skip_white(p), Op, OP_SIZE, true);
-    p = skip_white(p);
+    char* op = skip_white(p);
+    p = field_stop(op);
+    len = static_cast<int>(p - op) < OP_SIZE - 1 ? static_cast<int>(p - op) : OP_SIZE - 1;
+    for (int k = 0; k < len; ++k)
+        Op[k] = static_cast<char>(mapdn(static_cast<unsigned char>(op[k])));
+    Op[len] = '\0';
 
-    int k = 0;
-    while (*p != '\0' && *p != '\n')
-        Operand[k++] = *p++;
-    Operand[k] = '\0';
+    // A newline can only end the text: joined pieces overwrite theirs.
+    p = skip_white(p);
+    std::size_t rest = std::strlen(p);
+    if (rest > 0 && p[rest - 1] == '\n')
+        --rest;
+    std::memcpy(Operand, p, rest);
+    Operand[rest] = '\0';
     return 1;
 }
 

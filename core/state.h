@@ -62,11 +62,11 @@ struct SymEntry {
 };
 
 // One chain of the symbol table, kept as an array rather than a linked
-// list: a lookup scans the fingerprints of the chain's names, which lie
+// list: a lookup scans 16-bit fingerprints of the chain's names, which lie
 // side by side in memory, and compares a name only when its fingerprint
 // matches. Entries are appended; the entries never move.
 struct SymChain {
-    std::uint32_t* prints;
+    std::uint16_t* prints;
     SymEntry** entries;
     int count;
     int room;

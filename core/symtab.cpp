@@ -7,30 +7,55 @@
 
 namespace {
 
-// The chain is chosen by the additive hash; within it, a 32-bit FNV-1a
-// fingerprint of the name rejects nearly every other entry without a
+// The chain is chosen by the additive hash; within it, a 16-bit fingerprint
+// (FNV-1a folded to 16 bits) rejects nearly every other entry without a
 // string comparison.
 struct NameKey {
     unsigned sum;
-    std::uint32_t print;
+    std::uint16_t print;
 };
 
 NameKey name_key(const char* name)
 {
-    NameKey key{0, 2166136261u};
+    unsigned sum = 0;
+    std::uint32_t h = 2166136261u;
     for (; *name != '\0'; ++name) {
         const auto c = static_cast<unsigned char>(*name);
-        key.sum += c;
-        key.print = (key.print ^ c) * 16777619u;
+        sum += c;
+        h = (h ^ c) * 16777619u;
     }
-    return key;
+    return NameKey{sum, static_cast<std::uint16_t>(h ^ (h >> 16))};
 }
 
+SymEntry* match(const SymChain& chain, int i, const char* name)
+{
+    return strcmp_u(chain.entries[i]->name, name) == 0 ? chain.entries[i] : nullptr;
+}
+
+// Newest first. Four 16-bit fingerprints are tested at once as one 64-bit
+// word: a lane equal to the pattern becomes zero, and the zero-lane test
+// below is exact, so no candidate is missed.
 SymEntry* find(const SymChain& chain, const NameKey& key, const char* name)
 {
-    for (int i = chain.count - 1; i >= 0; --i)
-        if (chain.prints[i] == key.print && strcmp_u(chain.entries[i]->name, name) == 0)
-            return chain.entries[i];
+    constexpr std::uint64_t ones = 0x0001000100010001u;
+    constexpr std::uint64_t highs = 0x8000800080008000u;
+    const std::uint16_t p = key.print;
+    const std::uint64_t pattern = p * ones;
+    int i = chain.count;
+    for (; i >= 4; i -= 4) {
+        std::uint64_t word;
+        std::memcpy(&word, chain.prints + i - 4, sizeof word);
+        const std::uint64_t x = word ^ pattern;
+        if (((x - ones) & ~x & highs) != 0)
+            for (int k = i - 1; k >= i - 4; --k)
+                if (chain.prints[k] == p)
+                    if (SymEntry* e = match(chain, k, name))
+                        return e;
+    }
+    for (--i; i >= 0; --i)
+        if (chain.prints[i] == p)
+            if (SymEntry* e = match(chain, i, name))
+                return e;
     return nullptr;
 }
 
@@ -40,7 +65,7 @@ bool grow(SymChain& chain)
     if (chain.count < chain.room)
         return true;
     const int room = chain.room == 0 ? 16 : chain.room * 2;
-    auto* prints = static_cast<std::uint32_t*>(std::realloc(chain.prints, room * sizeof(std::uint32_t)));
+    auto* prints = static_cast<std::uint16_t*>(std::realloc(chain.prints, room * sizeof(std::uint16_t)));
     if (prints == nullptr)
         return false;
     chain.prints = prints;

@@ -1,0 +1,7 @@
+ aim #1
+ tim #
+ bclr 0
+ aim
+ bset
+ btgl 9,
+ eim #',

@@ -1,0 +1,10 @@
+ opt c
+ aim #1,
+ oim #2,5,
+ bset 3,
+ btst 2,4,
+ ldaa 5,
+ bclr 7,
+ tim #$ff,
+ fcc /abxx/
+ ldaa ',

@@ -1,0 +1,1 @@
+start fcb 1

@@ -1,0 +1,2 @@
+ fdb start
+ fcb 256

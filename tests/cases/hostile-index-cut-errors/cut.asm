@@ -1,0 +1,3 @@
+ fcc /abxx/
+ ldaa ',
+ ldy ',y

@@ -1,0 +1,1 @@
+start ldaa #1

@@ -1,0 +1,2 @@
+ jmp start
+ ldaa 300,x
