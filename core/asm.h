@@ -50,6 +50,12 @@ int is_op(int c);
 // Takes the character at Optr and steps past it; the end of the operand is
 // taken as the character found and never stepped over.
 int take_char();
+// The size an address operand asks for: '>' or a forward reference forces
+// 16 bits, '<' forces 8, otherwise 8 bits hold the values 0 to 255.
+inline bool wants_extended()
+{
+    return Force_word || (!Force_byte && (Result < 0 || Result > 255));
+}
 
 // pseudo.cpp
 void do_pseudo(int number);

@@ -92,7 +92,7 @@ void do_gen(int opcode, int mode, int page, int x_page, int y_page)
     case AM_DIRECT_EXTENDED:
         eval();
         epage(page);
-        if (Force_word || (!Force_byte && (Result < 0 || Result > 255))) {
+        if (wants_extended()) {
             emit(opcode + 0x30);
             eword(Result);
             Cycles += 2;
@@ -190,9 +190,18 @@ void do_op(int opcode, int op_class)
     int mode = find_mode();
     yflag = 0;
     const bool immediate = mode == AM_IMMEDIATE;
+    if (immediate && (op_class == CL_NO_IMMEDIATE || op_class == CL_X_NO_IMMEDIATE ||
+                      op_class == CL_Y_NO_IMMEDIATE)) {
+        error("Immediate Addressing Illegal");
+        return;
+    }
     if (immediate && (op_class == CL_LONG_IMMEDIATE || op_class == CL_PAGE3_LONG_IMMEDIATE ||
                       op_class == CL_X_LONG_IMMEDIATE || op_class == CL_Y_LONG_IMMEDIATE))
         mode = AM_LONG_IMMEDIATE;
+    // These classes already count their page prebyte in the cycle column.
+    if (mode == AM_INDEXED_Y && (op_class == CL_PAGE3_LONG_IMMEDIATE ||
+                                 op_class == CL_Y_LONG_IMMEDIATE || op_class == CL_Y_NO_IMMEDIATE))
+        yflag = 1;
 
     switch (op_class) {
     case CL_INHERENT:
@@ -205,35 +214,20 @@ void do_op(int opcode, int op_class)
     case CL_RELATIVE:
         do_relative(opcode);
         break;
-    case CL_NO_IMMEDIATE:
-    case CL_X_NO_IMMEDIATE:
-    case CL_Y_NO_IMMEDIATE:
-        if (immediate) {
-            error("Immediate Addressing Illegal");
-            break;
-        }
-        if (op_class == CL_NO_IMMEDIATE)
-            do_gen(opcode, mode, 0, 0, PAGE2);
-        else if (op_class == CL_X_NO_IMMEDIATE)
-            do_gen(opcode, mode, 0, 0, PAGE4);
-        else {
-            yflag = mode == AM_INDEXED_Y;
-            do_gen(opcode, mode, PAGE2, PAGE3, PAGE2);
-        }
-        break;
     case CL_GENERAL:
+    case CL_NO_IMMEDIATE:
     case CL_LONG_IMMEDIATE:
         do_gen(opcode, mode, 0, 0, PAGE2);
         break;
     case CL_PAGE3_LONG_IMMEDIATE:
-        yflag = mode == AM_INDEXED_Y;
         do_gen(opcode, mode, PAGE3, PAGE3, PAGE4);
         break;
     case CL_X_LONG_IMMEDIATE:
+    case CL_X_NO_IMMEDIATE:
         do_gen(opcode, mode, 0, 0, PAGE4);
         break;
     case CL_Y_LONG_IMMEDIATE:
-        yflag = mode == AM_INDEXED_Y;
+    case CL_Y_NO_IMMEDIATE:
         do_gen(opcode, mode, PAGE2, PAGE3, PAGE2);
         break;
     case CL_MEMORY_ONLY:

@@ -66,7 +66,7 @@ void do_gen(int opcode, int mode)
         break;
     case AM_DIRECT_EXTENDED:
         eval();
-        if (Force_word || (!Force_byte && (Result < 0 || Result > 255))) {
+        if (wants_extended()) {
             emit(opcode + 0x30);
             eword(Result);
             Cycles += 2;
