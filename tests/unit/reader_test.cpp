@@ -45,7 +45,11 @@ class ReaderTest : public CoreTest {
 protected:
     std::string write_source(const std::string& bytes)
     {
-        const std::string path = testing::TempDir() + "h8_unit_reader_" + std::to_string(files_++) + ".asm";
+        // ctest runs the tests of this file in parallel processes: the test's
+        // own name keeps their files apart.
+        const std::string path = testing::TempDir() + "reader_" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 "_" + std::to_string(files_++) + ".asm";
         std::ofstream(path, std::ios::binary) << bytes;
         paths_.push_back(path);
         return path;
