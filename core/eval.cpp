@@ -78,7 +78,11 @@ std::int16_t resolve(const char* name)
 
 }  // namespace
 
-int is_op(int c) { return any(c, "+-*/&%|^"); }
+int is_op(int c)
+{
+    static constexpr CharSet operators = char_set([](int ch) { return any(ch, "+-*/&%|^"); });
+    return operators.has(c);
+}
 
 int take_char()
 {

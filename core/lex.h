@@ -18,12 +18,31 @@ constexpr int white(int c) { return c == '\t' || c == ' ' || c == '\n'; }
 
 constexpr int mapdn(int c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
 
-constexpr int alpha(int c)
+// A set of byte values, tested by one table load on the scanners' hot paths.
+struct CharSet {
+    bool in[256];
+    constexpr int has(int c) const { return c >= 0 && c < 256 && in[c]; }
+};
+
+template <typename Pred>
+constexpr CharSet char_set(Pred pred)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
+    CharSet set{};
+    for (int c = 0; c < 256; ++c)
+        set.in[c] = pred(c);
+    return set;
 }
 
-constexpr int alphan(int c) { return alpha(c) || (c >= '0' && c <= '9') || c == '$'; }
+inline constexpr CharSet symbol_start = char_set([](int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
+});
+inline constexpr CharSet symbol_char = char_set([](int c) {
+    return symbol_start.has(c) || (c >= '0' && c <= '9') || c == '$';
+});
+
+constexpr int alpha(int c) { return symbol_start.has(c); }
+
+constexpr int alphan(int c) { return symbol_char.has(c); }
 
 // Byte-order comparison on unsigned characters, as the sorted tables need it.
 constexpr int strcmp_u(const char* a, const char* b)

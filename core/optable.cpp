@@ -8,7 +8,7 @@ const OpEntry* bisect(std::span<const OpEntry> rows, const char* name)
     int low = 0;
     int high = static_cast<int>(rows.size()) - 1;
     while (low <= high) {
-        const int mid = low + (high - low) / 2;
+        const int mid = low + static_cast<int>(static_cast<unsigned>(high - low) / 2);
         const int cmp = strcmp_u(name, rows[mid].mnemonic);
         if (cmp < 0)
             high = mid - 1;
