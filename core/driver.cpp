@@ -20,11 +20,10 @@ void print_prefix()
 void close_object()
 {
     const bool failed = std::ferror(Objfil) != 0;
-    if (std::fclose(Objfil) != 0 || failed) {
-        Objfil = nullptr;
-        fatal("Can't write object file");
-    }
+    const bool closed = std::fclose(Objfil) == 0;
     Objfil = nullptr;
+    if (failed || !closed)
+        fatal("Can't write object file");
 }
 
 void run_pass_over_files(bool report_failures)
