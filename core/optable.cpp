@@ -1,30 +1,34 @@
+#include <cstring>
+
 #include "core/asm.h"
 #include "core/optable.h"
 
 namespace {
 
-const OpEntry* bisect(std::span<const OpEntry> rows, const char* name)
+// Bisection without a branch on the comparison: the range halves on every
+// step and settles on the last row whose key is not above the name's.
+const OpEntry* bisect(std::span<const OpEntry> rows, std::uint64_t key)
 {
-    int low = 0;
-    int high = static_cast<int>(rows.size()) - 1;
-    while (low <= high) {
-        const int mid = low + static_cast<int>(static_cast<unsigned>(high - low) / 2);
-        const int cmp = strcmp_u(name, rows[mid].mnemonic);
-        if (cmp < 0)
-            high = mid - 1;
-        else if (cmp > 0)
-            low = mid + 1;
-        else
-            return &rows[mid];
+    if (rows.empty())
+        return nullptr;
+    const OpEntry* base = rows.data();
+    for (std::size_t n = rows.size(); n > 1;) {
+        const std::size_t half = n / 2;
+        base = base[half].key <= key ? base + half : base;
+        n -= half;
     }
-    return nullptr;
+    return base->key == key ? base : nullptr;
 }
 
 }  // namespace
 
 const OpEntry* mne_look(const char* name)
 {
-    if (const OpEntry* entry = bisect(table, name))
+    // No row is longer than eight bytes, nor empty.
+    const std::uint64_t key = mnemonic_key(name);
+    if (key == 0 || std::memchr(name, '\0', 9) == nullptr)
+        return nullptr;
+    if (const OpEntry* entry = bisect(table, key))
         return entry;
-    return bisect(pseudo, name);
+    return bisect(pseudo, key);
 }

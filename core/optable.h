@@ -2,18 +2,24 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "core/lex.h"
 #include "core/state.h"
 
-// The bisection finds a row only if the rows ascend strictly, by the very
-// byte comparison the lookup uses; a row out of order or twice would be
-// silently unreachable.
+// The bisection finds a row only if the rows ascend strictly by the key it
+// compares, and the key is the whole mnemonic only up to eight bytes; a row
+// out of order, twice, or too long would be silently unreachable.
 constexpr bool sorted_strictly(std::span<const OpEntry> rows)
 {
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        if (strcmp_u(rows[i - 1].mnemonic, rows[i].mnemonic) >= 0)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const char* m = rows[i].mnemonic;
+        if (m[0] == '\0' || std::char_traits<char>::length(m) > 8)
             return false;
+        if (i > 0 && (rows[i - 1].key >= rows[i].key ||
+                      strcmp_u(rows[i - 1].mnemonic, rows[i].mnemonic) >= 0))
+            return false;
+    }
     return true;
 }
 

@@ -9,11 +9,24 @@
 
 // ---- Opcode-table record and class codes ---------------------------------
 
+// Up to eight bytes of a name packed high byte first, zero-padded: for names
+// of at most eight bytes the integers sort exactly as the names do by byte
+// value, so the lookup compares one integer per step.
+constexpr std::uint64_t mnemonic_key(const char* name)
+{
+    std::uint64_t key = 0;
+    int i = 0;
+    for (; i < 8 && name[i] != '\0'; ++i)
+        key = key << 8 | static_cast<unsigned char>(name[i]);
+    return i == 0 ? 0 : key << (8 * (8 - i));
+}
+
 struct OpEntry {
     const char* mnemonic;   // lower case
     std::uint8_t op_class;  // CL_ code
     std::uint16_t opcode;   // base opcode, or pseudo-op number for CL_PSEUDO
     std::uint8_t cycles;    // base cycle count, 0 for pseudo-ops
+    std::uint64_t key = mnemonic_key(mnemonic);  // derived from the mnemonic
 };
 
 enum : std::uint8_t {

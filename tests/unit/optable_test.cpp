@@ -51,7 +51,7 @@ TEST(Optable68HC11, FirstAndLastRowsOfBothTables)
 TEST(Optable68HC11, MissesYieldNull)
 {
     for (const char* name : {"a", "zzz", "ld", "ldaa1", "ldaax", "LDAA", "", "aim", "slp", "xgdz",
-                             "ab", "abaa", "zmbb", "bs", "\xE9"}) {
+                             "ab", "abaa", "zmbb", "bs", "\xE9", "ldaaldaa", "ldaaldaax"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
         EXPECT_EQ(mne_look(name), nullptr);
     }
