@@ -1,0 +1,193 @@
+#!/bin/bash
+# Fuzzes one of the two assemblers with AFL++ for a bounded time.
+#   fuzz/run.sh PROGRAM SECONDS
+# PROGRAM is asm68hc11 or asm6301. The script builds an instrumented copy of
+# both programs with AddressSanitizer and UBSan (no recovery: the first report
+# aborts the run, which AFL counts as a crash), seeds AFL with the test and
+# example sources, fuzzes for SECONDS and then fails if a seed or a generated
+# input crashed, drew a sanitizer report or hung, or if an input AFL kept
+# breaks one of the rules of check_corpus.py. It runs unattended (no terminal
+# needed); as root it installs afl++ from the distribution when it is missing.
+#
+# Environment, all optional:
+#   FUZZ_BUILD    build directory (default: one per checkout under $TMPDIR)
+#   FUZZ_OUT      AFL output directory, kept afterwards (default: a fresh
+#                 temporary directory, removed after a clean run)
+#   FUZZ_TIMEOUT  time limit of one run in milliseconds (default 5000): an
+#                 input that runs longer is a hang
+#   FUZZ_MAXLEN   largest input AFL generates, in bytes (default 4096)
+set -u
+
+# The whole script is one function, read completely before it starts, so that
+# editing the file during a long run cannot disturb that run.
+main() {
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301 SECONDS" >&2; exit 2; }
+    [ $# -eq 2 ] || usage
+    prog=$1
+    seconds=$2
+    case $prog in asm68hc11|asm6301) ;; *) usage ;; esac
+    case $seconds in ''|*[!0-9]*) usage ;; esac
+    [ "$seconds" -gt 0 ] || usage
+
+    repo=$(cd "$(dirname "$0")/.." && pwd)
+    tmp=${TMPDIR:-/tmp}
+    timeout_ms=${FUZZ_TIMEOUT:-5000}
+    maxlen=${FUZZ_MAXLEN:-4096}
+
+    say() { echo "fuzz[$prog]: $*"; }
+    die() { say "$*"; exit 1; }
+
+    # ---- Tools -------------------------------------------------------------------
+    if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
+        if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+            say "installing afl++"
+            export DEBIAN_FRONTEND=noninteractive
+            { apt-get install -y -q afl++ || { apt-get update -q && apt-get install -y -q afl++; }; } \
+                >"$tmp/afl-install.log" 2>&1 || { tail -20 "$tmp/afl-install.log"; die "cannot install afl++"; }
+        fi
+        command -v afl-fuzz >/dev/null && command -v afl-clang-fast++ >/dev/null \
+            || die "afl-fuzz and afl-clang-fast++ are needed (Debian package afl++)"
+    fi
+
+    # ---- Instrumented, sanitized build --------------------------------------------
+    # One build directory per checkout; a lock keeps two runs started at once
+    # from building into it together.
+    build=${FUZZ_BUILD:-$tmp/asm6801-afl-$(printf %s "$repo" | cksum | cut -d' ' -f1)}
+    mkdir -p "$build"
+    (
+        flock 9
+        if [ ! -f "$build/CMakeCache.txt" ]; then
+            CC=afl-clang-fast CXX=afl-clang-fast++ AFL_QUIET=1 \
+                cmake -S "$repo" -B "$build" -DASM_SANITIZE=ON -DBUILD_TESTING=OFF \
+                >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
+        fi
+        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 \
+            >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
+    ) 9>"$build.lock" || die "build failed in $build"
+    bin=$build/$prog
+    [ -x "$bin" ] || die "no program $bin"
+
+    # ---- Output directory, seeds, scratch directory -------------------------------
+    if [ -n "${FUZZ_OUT:-}" ]; then
+        out=$FUZZ_OUT
+        # Only what an earlier run left there is cleared.
+        rm -rf "$out/seeds" "$out/work" "$out/afl" "$out"/afl.log "$out"/replay.*
+        mkdir -p "$out"
+        keep=1
+    else
+        out=$(mktemp -d "$tmp/asm-fuzz-$prog.XXXXXX")
+        keep=0
+    fi
+    bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
+    # The programs write m.out into the current directory: each run gets a
+    # scratch directory of its own, never the checkout.
+    mkdir -p "$out/work"
+
+    export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
+    export AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
+    export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:handle_abort=1
+    export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0:print_stacktrace=1
+    unset AFL_AUTORESUME AFL_SKIP_CRASHES
+
+    # Runs the program once on a file, in the scratch directory, within the
+    # time limit, and sorts the run: "ok" (it ended with its count line and
+    # the matching status, or on a fatal diagnostic with 255), "hang", or
+    # "fault" (a signal, a sanitizer report, anything else).
+    limit=$(printf '%d.%03d' $((timeout_ms / 1000)) $((timeout_ms % 1000)))
+    replay() {
+        (cd "$out/work" && exec timeout "$limit" "$bin" "$1" \
+            >"$out/replay.stdout" 2>"$out/replay.stderr" </dev/null)
+        status=$?
+        local last
+        last=$(tail -n 1 "$out/replay.stdout")
+        if [ "$status" -eq 124 ]; then
+            verdict=hang
+        elif [ -s "$out/replay.stderr" ]; then
+            verdict=fault
+        elif [[ $last =~ ^Errors:\ ([0-9]+)$ ]]; then
+            local count=${BASH_REMATCH[1]}
+            if [ "$count" -eq "$status" ] || { [ "$count" -gt 255 ] && [ "$status" -eq 255 ]; }; then
+                verdict=ok
+            else
+                verdict=fault
+            fi
+        elif [ "$status" -eq 255 ]; then
+            verdict=ok
+        else
+            verdict=fault
+        fi
+    }
+
+    # A seed that already fails would be set aside by AFL without failing
+    # the run; replay them all first so that such a fault is reported.
+    seed_faults=0
+    for seed in "$out"/seeds/*; do
+        replay "$seed"
+        if [ "$verdict" != ok ]; then
+            say "seed $seed: $verdict, status $status"
+            head -20 "$out/replay.stderr"
+            seed_faults=$((seed_faults + 1))
+        fi
+    done
+
+    # ---- Fuzz ---------------------------------------------------------------------------
+    say "fuzzing $bin for ${seconds}s, output in $out"
+    (cd "$out/work" && timeout -s INT $((seconds + 600)) \
+        afl-fuzz -V "$seconds" -t "$timeout_ms" -G "$maxlen" \
+            -i "$out/seeds" -o "$out/afl" -x "$repo/fuzz/asm.dict" \
+            -- "$bin" @@ </dev/null >"$out/afl.log" 2>&1)
+    afl_status=$?
+
+    stats=$out/afl/default/fuzzer_stats
+    if [ ! -f "$stats" ]; then
+        tail -30 "$out/afl.log"
+        die "afl-fuzz did not run (status $afl_status); log in $out/afl.log"
+    fi
+    stat_of() { sed -n "s/^$1 *: //p" "$stats"; }
+    say "time $(stat_of run_time)s, executions $(stat_of execs_done) ($(stat_of execs_per_sec)/s)," \
+        "edges $(stat_of edges_found) of $(stat_of total_edges) ($(stat_of bitmap_cvg))," \
+        "corpus $(stat_of corpus_count), crashes $(stat_of saved_crashes), hangs $(stat_of saved_hangs)"
+
+    # Every finding is replayed. AFL also files a run as a crash when the
+    # program exits with 23 or 86, the codes it expects from LeakSanitizer
+    # and MemorySanitizer; here they are plain error counts, and the replay
+    # sorts such a run as ok. A hang counts when the replay exceeds the time
+    # limit again.
+    findings=0
+    skipped=0
+    for kind in crashes hangs; do
+        for file in "$out"/afl/default/$kind/id*; do
+            [ -e "$file" ] || continue
+            replay "$file"
+            if [ "$verdict" = ok ]; then
+                skipped=$((skipped + 1))
+                continue
+            fi
+            findings=$((findings + 1))
+            say "$kind: $file: $verdict, status $status on replay"
+            head -15 "$out/replay.stderr"
+        done
+    done
+    [ "$skipped" -eq 0 ] || say "$skipped finding(s) of AFL ran normally on replay (23 or 86 errors, or a passing slowness): no fault"
+
+    # Beyond not crashing, every input AFL kept must give a consistent result:
+    # the count line and the status agree, m.out is valid S-records, and CR LF
+    # line ends change nothing.
+    rules=0
+    if command -v python3 >/dev/null; then
+        (cd "$out/work" && python3 "$repo/fuzz/check_corpus.py" "$bin" "$out/afl/default/queue") || rules=1
+    else
+        say "python3 missing: the corpus rules are not checked"
+    fi
+
+    if [ "$afl_status" -ne 0 ] || [ "$findings" -ne 0 ] || [ "$seed_faults" -ne 0 ] || [ "$rules" -ne 0 ]; then
+        say "FAILED: $findings finding(s), $seed_faults faulty seed(s), corpus rules broken: $rules," \
+            "afl-fuzz status $afl_status; kept $out"
+        exit 1
+    fi
+    say "no crash, no sanitizer report, no hang"
+    [ "$keep" -eq 1 ] || rm -rf "$out"
+    exit 0
+}
+
+main "$@"
