@@ -42,8 +42,11 @@ void print_line()
         else
             at = static_cast<char*>(std::memset(at, ' ', 16)) + 16;
     }
-    for (const char* p = Line; *p != '\0' && *p != '\n'; ++p)
-        *at++ = *p;
+    // A newline can only end the text: joined pieces overwrite theirs.
+    std::size_t text = std::strlen(Line);
+    if (text > 0 && Line[text - 1] == '\n')
+        --text;
+    at = static_cast<char*>(std::memcpy(at, Line, text)) + text;
     for (i = 6; i < P_total; ++i) {
         if (i % 6 == 0) {
             std::memcpy(at, "\n    ", 5);

@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "core/asm.h"
 #include "core/optable.h"
 
@@ -26,7 +24,7 @@ const OpEntry* mne_look(const char* name)
 {
     // No row is longer than eight bytes, nor empty.
     const std::uint64_t key = mnemonic_key(name);
-    if (key == 0 || std::memchr(name, '\0', 9) == nullptr)
+    if (key == 0 || ((key & 0xFF) != 0 && name[8] != '\0'))
         return nullptr;
     if (const OpEntry* entry = bisect(table, key))
         return entry;
