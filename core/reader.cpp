@@ -61,16 +61,11 @@ bool read_piece(char* dst, int room)
 
 // Bytes that end a label or mnemonic field: the delimiters and the end of
 // the text.
-constexpr auto field_end = [] {
-    struct { bool at[256]; } t{};
-    for (int c = 0; c < 256; ++c)
-        t.at[c] = c == '\0' || delim(c);
-    return t;
-}();
+constexpr CharSet field_end = char_set([](int c) { return c == '\0' || delim(c); });
 
 char* field_stop(char* p)
 {
-    while (!field_end.at[static_cast<unsigned char>(*p)])
+    while (!field_end.has(static_cast<unsigned char>(*p)))
         ++p;
     return p;
 }
