@@ -29,8 +29,10 @@ char* hexout(char* at, int byte);
 constexpr int lobyte(int value) { return value & 0xFF; }
 constexpr int hibyte(int value) { return (value >> 8) & 0xFF; }
 
-// listing.cpp
+// listing.cpp: listing lines are buffered; anything else written to stdout
+// flushes them first, so that messages keep their place among the lines.
 void print_line();
+void list_flush();
 
 // fwdref.cpp: lines that used a symbol before its definition
 void fwdinit();

@@ -10,6 +10,7 @@ int exit_status() { return Err_count > 255 ? 255 : Err_count; }
 
 void print_prefix()
 {
+    list_flush();
     if (N_files > 1)
         std::printf("%s,", Gargv[Cfn]);
     std::printf("%d: ", static_cast<int>(Line_num));
@@ -62,6 +63,7 @@ void run(int argc, char** argv)
         run_pass_over_files(false);
         std::fputs("S9030000FC\n", Objfil);
     }
+    list_flush();
     close_object();
     std::printf("Errors: %d\n", static_cast<int>(Err_count));
     std::exit(exit_status());
@@ -126,6 +128,7 @@ void warn(const char* message)
 
 void fatal(const char* message)
 {
+    list_flush();
     std::printf("%s\n", message);
     std::exit(255);
 }
