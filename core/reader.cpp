@@ -18,11 +18,22 @@ bool refill()
     return in_len != 0;
 }
 
+// True, and steps past it, when the next source byte is a line feed.
+bool take_line_feed()
+{
+    if (in_pos == in_len && !refill())
+        return false;
+    if (in_buf[in_pos] != '\n')
+        return false;
+    ++in_pos;
+    return true;
+}
+
 // Reads at most room - 1 characters into dst, up to and including a newline,
 // and terminates them. A carriage return right before a line feed is not
-// part of the text, so CR LF sources read exactly like LF sources. Fails
-// only at end of file with nothing read; a room of 1 reads nothing and
-// succeeds.
+// part of the text, so CR LF sources read exactly like LF sources; the pair
+// takes one character of the room. Fails only at end of file with nothing
+// read; a room of 1 reads nothing and succeeds.
 bool read_piece(char* dst, int room)
 {
     std::size_t n = 0;
@@ -35,26 +46,20 @@ bool read_piece(char* dst, int room)
         const std::size_t take = avail < limit - n ? avail : limit - n;
         const auto* nl = static_cast<const char*>(std::memchr(src, '\n', take));
         const std::size_t len = nl != nullptr ? static_cast<std::size_t>(nl - src) + 1 : take;
-        const auto* cr = static_cast<const char*>(std::memchr(src, '\r', len));
-        if (cr == nullptr) {
-            std::memcpy(dst + n, src, len);
-            n += len;
-            in_pos += len;
-            if (nl != nullptr)
-                break;
-            continue;
-        }
-        const std::size_t plain = static_cast<std::size_t>(cr - src);
-        std::memcpy(dst + n, src, plain);
-        n += plain;
-        in_pos += plain + 1;
-        if (in_pos == in_len && !refill()) {
-            dst[n++] = '\r';
+        std::memcpy(dst + n, src, len);
+        n += len;
+        in_pos += len;
+        if (nl != nullptr) {
+            if (n >= 2 && dst[n - 2] == '\r') {
+                --n;
+                dst[n - 1] = '\n';
+            }
             break;
         }
-        if (in_buf[in_pos] != '\n')
-            dst[n++] = '\r';
     }
+    // The room ran out on a carriage return: its line feed takes its place.
+    if (n == limit && n > 0 && dst[n - 1] == '\r' && take_line_feed())
+        dst[n - 1] = '\n';
     dst[n] = '\0';
     return n > 0 || limit == 0;
 }
