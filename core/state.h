@@ -74,13 +74,19 @@ struct SymEntry {
     std::int16_t value;
 };
 
-// One chain of the symbol table, kept as an array rather than a linked
-// list: a lookup scans 16-bit fingerprints of the chain's names, which lie
-// side by side in memory, and compares a name only when its fingerprint
-// matches. Entries are appended; the entries never move.
+// One chain of the symbol table, kept as arrays rather than a linked list.
+// A lookup scans one-byte tags of the chain's names, which lie side by side
+// in memory, eight at a time; a matching tag is confirmed by the name's
+// whole hash, and only then are the names compared. Entries are appended
+// and never move.
+struct SymSlot {
+    std::uint32_t hash;
+    SymEntry* entry;
+};
+
 struct SymChain {
-    std::uint16_t* prints;
-    SymEntry** entries;
+    std::uint8_t* tags;
+    SymSlot* slots;
     int count;
     int room;
 };

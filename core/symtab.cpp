@@ -7,12 +7,12 @@
 
 namespace {
 
-// The chain is chosen by the additive hash; within it, a 16-bit fingerprint
-// (FNV-1a folded to 16 bits) rejects nearly every other entry without a
-// string comparison.
+// The chain is chosen by the additive hash; within it, a 32-bit FNV-1a hash
+// of the name, whose top byte is the tag, rejects nearly every other entry
+// without a string comparison.
 struct NameKey {
     unsigned sum;
-    std::uint16_t print;
+    std::uint32_t hash;
 };
 
 NameKey name_key(const char* name)
@@ -24,67 +24,48 @@ NameKey name_key(const char* name)
         sum += c;
         h = (h ^ c) * 16777619u;
     }
-    return NameKey{sum, static_cast<std::uint16_t>(h ^ (h >> 16))};
+    return NameKey{sum, h};
 }
 
-SymEntry* match(const SymChain& chain, int i, const char* name)
+constexpr std::uint8_t tag_of(std::uint32_t hash) { return static_cast<std::uint8_t>(hash >> 24); }
+
+SymChain& chain_of(const NameKey& key) { return symtab[key.sum % SYM_CHAINS]; }
+
+SymEntry* match(const SymChain& chain, int i, const NameKey& key, const char* name)
 {
-    return strcmp_u(chain.entries[i]->name, name) == 0 ? chain.entries[i] : nullptr;
+    const SymSlot& slot = chain.slots[i];
+    if (chain.tags[i] != tag_of(key.hash) || slot.hash != key.hash)
+        return nullptr;
+    return std::strcmp(slot.entry->name, name) == 0 ? slot.entry : nullptr;
 }
 
-// Newest first. Four 16-bit fingerprints are tested at once as one 64-bit
-// word: a lane equal to the pattern becomes zero, and the zero-lane test
-// below is exact, so no candidate is missed.
+// Newest first. Eight tags are tested at once as one 64-bit word: a byte
+// equal to the tag becomes zero, and the zero-byte test below is exact, so
+// no candidate is missed.
 SymEntry* find(const SymChain& chain, const NameKey& key, const char* name)
 {
-    constexpr std::uint64_t ones = 0x0001000100010001u;
-    constexpr std::uint64_t highs = 0x8000800080008000u;
-    const std::uint16_t p = key.print;
-    const std::uint64_t pattern = p * ones;
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const std::uint64_t pattern = tag_of(key.hash) * ones;
     int i = chain.count;
-    for (; i >= 4; i -= 4) {
+    for (; i >= 8; i -= 8) {
         std::uint64_t word;
-        std::memcpy(&word, chain.prints + i - 4, sizeof word);
+        std::memcpy(&word, chain.tags + i - 8, sizeof word);
         const std::uint64_t x = word ^ pattern;
         if (((x - ones) & ~x & highs) != 0)
-            for (int k = i - 1; k >= i - 4; --k)
-                if (chain.prints[k] == p)
-                    if (SymEntry* e = match(chain, k, name))
-                        return e;
+            for (int k = i - 1; k >= i - 8; --k)
+                if (SymEntry* e = match(chain, k, key, name))
+                    return e;
     }
     for (--i; i >= 0; --i)
-        if (chain.prints[i] == p)
-            if (SymEntry* e = match(chain, i, name))
-                return e;
+        if (SymEntry* e = match(chain, i, key, name))
+            return e;
     return nullptr;
 }
 
-// Makes room for one more entry; false when the heap is exhausted.
-bool grow(SymChain& chain)
+SymEntry* lookup_keyed(const char* name, const NameKey& key)
 {
-    if (chain.count < chain.room)
-        return true;
-    const int room = chain.room == 0 ? 16 : chain.room * 2;
-    auto* prints = static_cast<std::uint16_t*>(std::realloc(chain.prints, room * sizeof(std::uint16_t)));
-    if (prints == nullptr)
-        return false;
-    chain.prints = prints;
-    auto* entries = static_cast<SymEntry**>(std::realloc(chain.entries, room * sizeof(SymEntry*)));
-    if (entries == nullptr)
-        return false;
-    chain.entries = entries;
-    chain.room = room;
-    return true;
-}
-
-}  // namespace
-
-int hash(const char* name) { return static_cast<int>(name_key(name).sum % SYM_CHAINS); }
-
-SymEntry* lookup(const char* name)
-{
-    const NameKey key = name_key(name);
-    if (SymEntry* e = find(symtab[key.sum % SYM_CHAINS], key, name); e != nullptr) {
+    if (SymEntry* e = find(chain_of(key), key, name); e != nullptr) {
         Last_sym = e->value;
         return e;
     }
@@ -94,6 +75,30 @@ SymEntry* lookup(const char* name)
     return nullptr;
 }
 
+// Makes room for one more entry; false when the heap is exhausted.
+bool grow(SymChain& chain)
+{
+    if (chain.count < chain.room)
+        return true;
+    const int room = chain.room == 0 ? 16 : chain.room * 2;
+    auto* tags = static_cast<std::uint8_t*>(std::realloc(chain.tags, room * sizeof(std::uint8_t)));
+    if (tags == nullptr)
+        return false;
+    chain.tags = tags;
+    auto* slots = static_cast<SymSlot*>(std::realloc(chain.slots, room * sizeof(SymSlot)));
+    if (slots == nullptr)
+        return false;
+    chain.slots = slots;
+    chain.room = room;
+    return true;
+}
+
+}  // namespace
+
+int hash(const char* name) { return static_cast<int>(name_key(name).sum % SYM_CHAINS); }
+
+SymEntry* lookup(const char* name) { return lookup_keyed(name, name_key(name)); }
+
 int install(const char* name, int value)
 {
     if (!alpha(static_cast<unsigned char>(name[0]))) {
@@ -101,7 +106,8 @@ int install(const char* name, int value)
         return 0;
     }
     const auto v = static_cast<std::int16_t>(value);
-    if (SymEntry* old = lookup(name); old != nullptr) {
+    const NameKey key = name_key(name);
+    if (SymEntry* old = lookup_keyed(name, key); old != nullptr) {
         if (Pass == 2) {
             if (old->value == v)
                 return 1;
@@ -113,8 +119,7 @@ int install(const char* name, int value)
     }
     // The entry and its name's copy share one block.
     const std::size_t size = std::strlen(name) + 1;
-    const NameKey key = name_key(name);
-    SymChain& chain = symtab[key.sum % SYM_CHAINS];
+    SymChain& chain = chain_of(key);
     auto* entry = static_cast<SymEntry*>(alloc(sizeof(SymEntry) + size));
     if (entry == nullptr || !grow(chain)) {
         std::free(entry);
@@ -124,8 +129,8 @@ int install(const char* name, int value)
     entry->name = reinterpret_cast<char*>(entry + 1);
     std::memcpy(entry->name, name, size);
     entry->value = v;
-    chain.prints[chain.count] = key.print;
-    chain.entries[chain.count] = entry;
+    chain.tags[chain.count] = tag_of(key.hash);
+    chain.slots[chain.count] = SymSlot{key.hash, entry};
     ++chain.count;
     return 1;
 }

@@ -41,9 +41,9 @@ inline void clear_symbols()
 {
     for (SymChain& chain : symtab) {
         for (int i = 0; i < chain.count; ++i)
-            std::free(chain.entries[i]);
-        std::free(chain.prints);
-        std::free(chain.entries);
+            std::free(chain.slots[i].entry);
+        std::free(chain.tags);
+        std::free(chain.slots);
         chain = SymChain{};
     }
 }
