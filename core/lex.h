@@ -40,6 +40,17 @@ inline constexpr CharSet symbol_char = char_set([](int c) {
     return symbol_start.has(c) || (c >= '0' && c <= '9') || c == '$';
 });
 
+inline constexpr CharSet word_stop = char_set([](int c) { return c == '\0' || c == ',' || delim(c); });
+
+// The comma in the operand's first word, or null; the word ends at a
+// delimiter or at the end of the text.
+inline const char* word_comma(const char* p)
+{
+    while (!word_stop.has(static_cast<unsigned char>(*p)))
+        ++p;
+    return *p == ',' ? p : nullptr;
+}
+
 constexpr int alpha(int c) { return symbol_start.has(c); }
 
 constexpr int alphan(int c) { return symbol_char.has(c); }

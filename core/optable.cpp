@@ -1,20 +1,25 @@
+#include <bit>
+
 #include "core/asm.h"
 #include "core/optable.h"
 
 namespace {
 
-// Bisection without a branch on the comparison: the range halves on every
-// step and settles on the last row whose key is not above the name's.
+// Bisection without a branch on the comparison. The first step leaves a
+// range whose size is a power of two, so every later step halves it by a
+// shift; the search settles on the last row whose key is not above the
+// name's.
 const OpEntry* bisect(std::span<const OpEntry> rows, std::uint64_t key)
 {
-    if (rows.empty())
+    const std::size_t n = rows.size();
+    if (n == 0)
         return nullptr;
     const OpEntry* base = rows.data();
-    for (std::size_t n = rows.size(); n > 1;) {
-        const std::size_t half = n / 2;
-        base = base[half].key <= key ? base + half : base;
-        n -= half;
-    }
+    std::size_t step = std::bit_floor(n);
+    if (step != n && base[n - step].key <= key)
+        base += n - step;
+    for (step /= 2; step != 0; step /= 2)
+        base = base[step].key <= key ? base + step : base;
     return base->key == key ? base : nullptr;
 }
 

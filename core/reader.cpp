@@ -68,6 +68,14 @@ bool read_piece(char* dst, int room)
 // the text.
 constexpr CharSet field_end = char_set([](int c) { return c == '\0' || delim(c); });
 
+// mapdn as one table load per byte, for the mnemonic's copy.
+constexpr auto lower_case = [] {
+    struct { char of[256]; } t{};
+    for (int c = 0; c < 256; ++c)
+        t.of[c] = static_cast<char>(mapdn(c));
+    return t;
+}();
+
 char* field_stop(char* p)
 {
     while (!field_end.has(static_cast<unsigned char>(*p)))
@@ -130,14 +138,15 @@ int parse_line()
         error("Label too long");
         len = 0;
     }
-    std::memcpy(Label, Line, len);
+    for (int k = 0; k < len; ++k)
+        Label[k] = Line[k];
     Label[len] = '\0';
 
     char* op = skip_white(p);
     p = field_stop(op);
     len = static_cast<int>(p - op) < OP_SIZE - 1 ? static_cast<int>(p - op) : OP_SIZE - 1;
     for (int k = 0; k < len; ++k)
-        Op[k] = static_cast<char>(mapdn(static_cast<unsigned char>(op[k])));
+        Op[k] = lower_case.of[static_cast<unsigned char>(op[k])];
     Op[len] = '\0';
 
     // A newline can only end the text: joined pieces overwrite theirs.

@@ -30,16 +30,11 @@ int yflag = 0;
 
 int find_mode()
 {
-    int mode = AM_DIRECT_EXTENDED;
-    for (const char* p = Optr; *p != '\0' && !delim(static_cast<unsigned char>(*p)); ++p) {
-        if (*p == ',') {
-            mode = mapdn(static_cast<unsigned char>(p[1])) == 'y' ? AM_INDEXED_Y : AM_INDEXED_X;
-            break;
-        }
-    }
     if (*Optr == '#')
-        mode = AM_IMMEDIATE;
-    return mode;
+        return AM_IMMEDIATE;
+    if (const char* comma = word_comma(Optr))
+        return mapdn(static_cast<unsigned char>(comma[1])) == 'y' ? AM_INDEXED_Y : AM_INDEXED_X;
+    return AM_DIRECT_EXTENDED;
 }
 
 void epage(int prebyte)

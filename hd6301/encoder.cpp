@@ -21,16 +21,9 @@ constexpr int AND_MASK = 0x61;
 
 int find_mode()
 {
-    int mode = AM_DIRECT_EXTENDED;
-    for (const char* p = Optr; *p != '\0' && !delim(static_cast<unsigned char>(*p)); ++p) {
-        if (*p == ',') {
-            mode = AM_INDEXED_X;
-            break;
-        }
-    }
     if (*Optr == '#')
-        mode = AM_IMMEDIATE;
-    return mode;
+        return AM_IMMEDIATE;
+    return word_comma(Optr) != nullptr ? AM_INDEXED_X : AM_DIRECT_EXTENDED;
 }
 
 void warn_if_not_byte()
