@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/asm.h"
 #include "core/lex.h"
@@ -125,11 +127,14 @@ int get_term()
             value = static_cast<std::int16_t>(Char_signed ? static_cast<std::int8_t>(code) : code);
         }
     } else if (alpha(c)) {
+        const char* end = Optr;
+        while (alphan(static_cast<unsigned char>(*end)))
+            ++end;
         char name[LINE_SIZE];
-        int k = 0;
-        while (alphan(static_cast<unsigned char>(*Optr)) && k < LINE_SIZE - 1)
-            name[k++] = *Optr++;
-        name[k] = '\0';
+        const std::size_t length = std::min<std::size_t>(end - Optr, LINE_SIZE - 1);
+        std::memcpy(name, Optr, length);
+        name[length] = '\0';
+        Optr += length;
         value = resolve(name);
     }
     return negate ? wrap(-value) : value;

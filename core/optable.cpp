@@ -19,7 +19,7 @@ const OpEntry* bisect(std::span<const OpEntry> rows, std::uint64_t key)
     if (step != n && base[n - step].key <= key)
         base += n - step;
     for (step /= 2; step != 0; step /= 2)
-        base = base[step].key <= key ? base + step : base;
+        base += step * static_cast<std::size_t>(base[step].key <= key);
     return base->key == key ? base : nullptr;
 }
 
