@@ -30,12 +30,18 @@ bool take_line_feed()
 }
 
 // Reads at most room - 1 characters into dst, up to and including a newline,
-// and terminates them. A carriage return right before a line feed is not
-// part of the text, so CR LF sources read exactly like LF sources; the pair
-// takes one character of the room. Fails only at end of file with nothing
-// read; a room of 1 reads nothing and succeeds.
-bool read_piece(char* dst, int room)
+// and terminates them; text is set to the length of the piece as a string,
+// which a NUL byte read cuts short. A carriage return right before a line
+// feed is not part of the text, so CR LF sources read exactly like LF
+// sources; the pair takes one character of the room. Fails only at end of
+// file with nothing read; a room of 1 reads nothing and succeeds.
+//
+// The NUL search runs on the block, not on the fresh copy: a wide read of
+// bytes just written stalls until the writes land.
+bool read_piece(char* dst, int room, std::size_t& text)
 {
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    text = none;
     std::size_t n = 0;
     const std::size_t limit = room > 1 ? static_cast<std::size_t>(room - 1) : 0;
     while (n < limit) {
@@ -47,6 +53,9 @@ bool read_piece(char* dst, int room)
         const auto* nl = static_cast<const char*>(std::memchr(src, '\n', take));
         const std::size_t len = nl != nullptr ? static_cast<std::size_t>(nl - src) + 1 : take;
         std::memcpy(dst + n, src, len);
+        if (text == none)
+            if (const auto* nul = static_cast<const char*>(std::memchr(src, '\0', len)))
+                text = n + static_cast<std::size_t>(nul - src);
         n += len;
         in_pos += len;
         if (nl != nullptr) {
@@ -61,6 +70,8 @@ bool read_piece(char* dst, int room)
     if (n == limit && n > 0 && dst[n - 1] == '\r' && take_line_feed())
         dst[n - 1] = '\n';
     dst[n] = '\0';
+    if (text == none)
+        text = n;
     return n > 0 || limit == 0;
 }
 
@@ -111,10 +122,11 @@ int getaline()
     char* at = Line;
     int room = LINE_ROOM;
     for (;;) {
-        if (!read_piece(at, room))
+        std::size_t text;
+        if (!read_piece(at, room, text))
             return 0;
         ++Line_num;
-        const int n = static_cast<int>(std::strlen(at));
+        const int n = static_cast<int>(text);
         if (n <= 2 || at[n - 2] != '\\')
             return 1;
         // The next piece overwrites the backslash: it and the newline vanish.
