@@ -7,14 +7,26 @@
 namespace {
 
 // Source bytes are read in large blocks; pieces of lines are cut from them.
+// in_nul is where the next NUL byte of the block lies, at or after in_pos,
+// or in_len when there is none: a line's text ends at a NUL, and a block
+// rarely holds one, so it is searched for once per block rather than once
+// per line.
 char in_buf[1 << 16];
 std::size_t in_pos = 0;
 std::size_t in_len = 0;
+std::size_t in_nul = 0;
+
+std::size_t nul_from(std::size_t from)
+{
+    const void* nul = std::memchr(in_buf + from, '\0', in_len - from);
+    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - in_buf) : in_len;
+}
 
 bool refill()
 {
     in_pos = 0;
     in_len = std::fread(in_buf, 1, sizeof in_buf, Fd);
+    in_nul = nul_from(0);
     return in_len != 0;
 }
 
@@ -35,9 +47,6 @@ bool take_line_feed()
 // feed is not part of the text, so CR LF sources read exactly like LF
 // sources; the pair takes one character of the room. Fails only at end of
 // file with nothing read; a room of 1 reads nothing and succeeds.
-//
-// The NUL search runs on the block, not on the fresh copy: a wide read of
-// bytes just written stalls until the writes land.
 bool read_piece(char* dst, int room, std::size_t& text)
 {
     constexpr std::size_t none = static_cast<std::size_t>(-1);
@@ -53,9 +62,11 @@ bool read_piece(char* dst, int room, std::size_t& text)
         const auto* nl = static_cast<const char*>(std::memchr(src, '\n', take));
         const std::size_t len = nl != nullptr ? static_cast<std::size_t>(nl - src) + 1 : take;
         std::memcpy(dst + n, src, len);
-        if (text == none)
-            if (const auto* nul = static_cast<const char*>(std::memchr(src, '\0', len)))
-                text = n + static_cast<std::size_t>(nul - src);
+        if (in_nul < in_pos + len) {
+            if (text == none)
+                text = n + (in_nul - in_pos);
+            in_nul = nul_from(in_pos + len);
+        }
         n += len;
         in_pos += len;
         if (nl != nullptr) {
@@ -114,7 +125,7 @@ void source_close()
 {
     std::fclose(Fd);
     Fd = nullptr;
-    in_pos = in_len = 0;
+    in_pos = in_len = in_nul = 0;
 }
 
 int getaline()

@@ -140,6 +140,13 @@ const std::vector<ReadCase> read_cases = {
     {"CR after a CR LF", "a\n\rb\n", {{1, "a\n"}, {2, "\rb\n"}}},
     {"CR before CR LF", "ab\r\r\n", {{1, "ab\r\n"}}, "", false},
     {"CR LF alone is a newline", "ab\r\ncd\r\n", {{1, "ab\n"}, {2, "cd\n"}}, "", false},
+    // a NUL byte ends the text of its piece, and the continuation test looks there
+    {"NUL cuts a piece short, the next line continues",
+     std::string("ab\0cd\\\nef\\\ngh\n", 14),
+     {{1, "ab"}, {3, "efgh\n"}}},
+    {"backslash next-to-last before a NUL continues",
+     std::string("ab\\x\0yz\ncd\n", 11),
+     {{2, "abcd\n"}}},
 };
 
 TEST_F(ReaderTest, PiecesAndContinuations)
@@ -183,6 +190,29 @@ TEST_F(ReaderTest, CrLfAtEveryBufferBoundary)
                 EXPECT_EQ(b.lines.back(), (ReadLine{full + 2, (continued ? xs(rest - 1) : "") + "tail\n"}));
             }
         }
+    }
+}
+
+// A line's text ends at its first NUL byte wherever the reader's blocks
+// begin and end: before, at and after a boundary inside the line.
+TEST_F(ReaderTest, NulAtEveryBufferBoundary)
+{
+    for (int nul_offset : {-3, -1, 0, 1, 3}) {
+        const int boundary = 1 << 16;
+        const int nul_at = boundary + nul_offset;
+        SCOPED_TRACE(nul_at);
+        const int start = boundary - 10;  // the line holding the NUL starts here
+        const int full = start / 100;     // lines of 99 x and a newline
+        std::string src;
+        for (int i = 0; i < full; ++i)
+            src += xs(99) + "\n";
+        src += xs(start - full * 100 - 1) + "\n";
+        src += xs(nul_at - start) + std::string("\0after\0\n", 8) + "ta\\\nil\n";
+        ASSERT_EQ(src[nul_at], '\0');
+        const Reading r = read_all(src);
+        ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(full + 3));
+        EXPECT_EQ(r.lines[full + 1], (ReadLine{full + 2, xs(nul_at - start)}));
+        EXPECT_EQ(r.lines[full + 2], (ReadLine{full + 4, "tail\n"}));
     }
 }
 
