@@ -343,12 +343,15 @@ class Gen:
         self.flush_pending()
         self.bank_end = self.pc
 
+    def place_label(self, name):
+        """A label on a line of its own, at the current address."""
+        self.emit_label(name)
+        self.define(name, self.pc)
+
     def flush_pending(self):
         """Every promised branch target is placed before the origin moves."""
         while self.pending:
-            name, _ = self.pending.pop(0)
-            self.emit_label(name)
-            self.define(name, self.pc)
+            self.place_label(self.pending.pop(0)[0])
 
     def place_due(self, next_size):
         """Labels whose branches would go out of range after next_size bytes
@@ -359,9 +362,14 @@ class Gen:
         for p in due:
             self.pending.remove(p)
         for p in due[1:]:
-            self.emit_label(p[0])
-            self.define(p[0], self.pc)
+            self.place_label(p[0])
         return due[0][0]
+
+    def place_due_alone(self, next_size):
+        """Like place_due, but every due label goes on a line of its own."""
+        lab = self.place_due(next_size)
+        if lab is not None:
+            self.place_label(lab)
 
     def line_label(self, next_size):
         """Label for the coming instruction line: a due branch target, or a
@@ -593,10 +601,7 @@ class Gen:
                 self.emit_comment(self.text(3, 9))
         name = self.next_sub or self.newname("sub")
         self.next_sub = None
-        lab = self.place_due(5)
-        if lab is not None:
-            self.emit_label(lab)
-            self.define(lab, self.pc)
+        self.place_due_alone(5)
         self.define(name, self.pc)
         self.subs.append((name, self.pc))
         first = True
@@ -627,19 +632,13 @@ class Gen:
         self.emit_blank()
         name = self.next_data or self.newname("data")
         self.next_data = None
-        lab = self.place_due(16)
-        if lab is not None:
-            self.emit_label(lab)
-            self.define(lab, self.pc)
+        self.place_due_alone(16)
         first = True
         for _ in range(r.randint(1, 6)):
             lab = name if first else None
             if not first and self.behind() and r.random() < 0.5:
                 lab = self.newname("data")
-            due = self.place_due(48)
-            if due is not None:
-                self.emit_label(due)
-                self.define(due, self.pc)
+            self.place_due_alone(48)
             if lab is not None:
                 self.define(lab, self.pc)
                 self.datas.append((lab, self.pc))
