@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Check that asm68hc11 (asm6301 for the 6301 workload), m68hc11-as and dasm
 # produce the same bytes for every benchmark workload, so that the timings
 # compare the same work.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by run.sh and check.sh: tool checks and the workload set.
 # shellcheck shell=bash
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generate benchmark workloads for asm68hc11 and its peers.
 
 One run writes the same program three times, once for each assembler:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Print the benchmark table from what bench/run.sh collected.
 
   report.py BENCH_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmark asm68hc11 against m68hc11-as (GNU binutils) and dasm.
 #
 #   bench/run.sh [BINDIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Bring asm68hc11's m.out or dasm's -f2 output into the layout of the
 GNU link made with PREFIX.ld, for a byte comparison with srec_cmp.
 

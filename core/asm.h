@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's operations, grouped by the file that defines them. Back ends
 // use eval, emit, eword, lobyte, error, warn, fatal and the lexical helpers.
 #pragma once

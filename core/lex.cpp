@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/lex.h"
 
 // A keyword matches when the text is exactly the keyword or the keyword

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character and string predicates shared by every scanner of the assembler.
 // Characters are taken as unsigned bytes; predicates return 1 or 0.
 #pragma once

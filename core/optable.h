@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compile-time checks for the constant tables that mne_look bisects.
 #pragma once
 

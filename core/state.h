@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one assembler state of a run: every global the core and the back ends
 // share, the opcode-table record with its class codes, and the hooks a back
 // end supplies at link time.

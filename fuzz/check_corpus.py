@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks what must hold for every input, beyond "no crash", over a corpus.
 
     check_corpus.py PROGRAM DIR_OR_FILE...

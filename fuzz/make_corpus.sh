@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the seed corpus for the fuzzer from the sources the project already
 # has: every tests/cases/*/*.asm and examples/*/*.asm, each distinct content
 # once, plus a few small built-in programs so that a checkout without cases

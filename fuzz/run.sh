@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes one of the two assemblers with AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
 # PROGRAM is asm68hc11 or asm6301. The script builds an instrumented copy of

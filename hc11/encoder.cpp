@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 68HC11 encoder: operand syntax to addressing mode, mode to bytes and
 // cycles.
 #include "core/asm.h"

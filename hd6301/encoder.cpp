@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HD6301 encoder: one index register, no prebytes, and the mask and
 // bit-number instructions.
 #include "core/asm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HD6301 instruction set: one row per accepted mnemonic.
 #include <iterator>
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one end-to-end case directory and compares standard output, m.out and
 # the exit status with the expected files.
 #   run_case.sh CASE_DIR BIN_DIR

@@ -1,3 +1,4 @@
+* SPDX-License-Identifier: GPL-3.0-or-later
 * echo.asm: interrupt-driven serial echo for the 68HC11
 *
 * Every character received on the SCI is sent back; a carriage return

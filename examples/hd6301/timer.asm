@@ -1,3 +1,4 @@
+* SPDX-License-Identifier: GPL-3.0-or-later
 * timer.asm: heartbeat LED and debounced push-button for the HD6301
 *
 * The timer's output compare interrupts every 10 ms.  Once a second the

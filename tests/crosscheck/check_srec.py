@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks object files for well-formed S-records and checksums with srecord's
 srec_info and srec_cat, and for the record shapes our programs write: S1
 records of 1 to 32 data bytes in upper-case hex, then the trailer S9030000FC.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Assembles every instruction form of one program (see gen_forms.py) with our
 assembler and with independent tools, and compares, form by form:
   - our bytes (m.out, and the listing) with each peer's bytes, or with the

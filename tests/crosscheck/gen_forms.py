@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes every instruction form of one opcode table as statements for our
 assembler and the same statements in the dialects of the peer assemblers.
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The user-facing material: both manual pages render without a warning and
 # explain every diagnostic the programs print, the sections that the two
 # programs share read the same in both pages, every example program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object emitter: S1 records of at most 32 bytes, their checksums, the
 // record break at a moved or wrapped location counter, and pass 1 silence.
 #include <cstdio>

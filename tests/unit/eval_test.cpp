@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The expression evaluator: values, where the scan stops, the size flags,
 // division by zero and forward references across the two passes.
 #include <cstring>

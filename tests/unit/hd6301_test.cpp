@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What differs in the HD6301 program: unsigned character constants and its
 // own opcode table under the shared lookup.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lexical helpers every scanner shares: field ends, keyword matching,
 // case folding, symbol characters and the byte-order comparison.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mnemonic lookup over the 68HC11 table and the pseudo-op table.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line reader: pieces of at most 253 characters, continuation lines and
 // their shared room, CR LF line ends; and the splitting of a line into fields.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared fixture pieces: the assembler state is plain globals, so every test
 // starts from a known state and captures what error and warn print.
 #pragma once

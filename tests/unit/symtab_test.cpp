@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symbol table: the additive hash, shared chains, and what install and
 // lookup answer and report in each pass.
 #include <string>

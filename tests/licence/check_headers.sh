@@ -1,0 +1,34 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Every file of the checkout, tracked or new and not ignored, names its
+# licence in an SPDX line within its first five lines, except the licence
+# texts themselves and the fixtures that .reuse/dep5 lists after its first
+# Files paragraph (their lines are compared byte for byte, so they cannot
+# take a header).
+#
+# Usage: check_headers.sh   (exit status 77, skipped, outside a git checkout)
+set -u
+# REUSE-IgnoreStart (the tag below is text to look for, not this file's own)
+tag="SPDX-License-Identifier: GPL-3.0-or-later"
+# REUSE-IgnoreEnd
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root" || exit 1
+files=$(git ls-files --cached --others --exclude-standard 2>/dev/null) || { echo "SKIP: not a git checkout"; exit 77; }
+
+mapfile -t exempt < <(awk '/^Files:/ && $2 != "*" { for (i = 2; i <= NF; i++) print $i }' .reuse/dep5)
+exempt+=(LICENSE 'LICENSES/*' .reuse/dep5)
+
+missing=0
+while IFS= read -r file; do
+    [ -f "$file" ] && [ ! -L "$file" ] || continue
+    for pattern in "${exempt[@]}"; do
+        # shellcheck disable=SC2053  # the pattern is a glob on purpose
+        [[ $file == $pattern ]] && continue 2
+    done
+    if ! head -n 5 "$file" | grep -qF "$tag"; then
+        echo "$file: no '$tag' in its first five lines"
+        missing=$((missing + 1))
+    fi
+done <<< "$files"
+[ "$missing" -eq 0 ] || exit 1
+echo "licence headers: all files carry one"
