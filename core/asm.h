@@ -7,6 +7,8 @@
 
 // driver.cpp: the two passes and the diagnostics
 [[noreturn]] void run(int argc, char** argv);
+// Closes the object file, prints the count and ends the process with it.
+[[noreturn]] void end_run();
 void initialize();
 void re_init();
 void make_pass();

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "core/asm.h"
 #include "core/lex.h"
@@ -23,12 +26,83 @@ std::size_t nul_from(std::size_t from)
     return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - in_buf) : in_len;
 }
 
+// A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
+// read a second time: pass 1 keeps its text, by file number, and pass 2
+// reads that instead of the name. Regular files are read from disk in both
+// passes.
+struct KeptText {
+    char* text;
+    std::size_t len;
+    std::size_t room;
+    bool kept;
+};
+KeptText* kept = nullptr;          // N_files + 1 entries, made when first needed
+KeptText* keeping = nullptr;       // pass 1: the current source's text is kept here
+const KeptText* replay = nullptr;  // pass 2: the current source is this kept text
+std::size_t replay_pos = 0;
+const char* source_name = "";
+
+[[noreturn]] void cant_read()
+{
+    char message[4200];
+    std::snprintf(message, sizeof message, "as: can't read %s", source_name);
+    fatal(message);
+}
+
+void keep(const char* bytes, std::size_t n)
+{
+    if (keeping->room - keeping->len < n) {
+        std::size_t room = keeping->room == 0 ? sizeof in_buf : keeping->room;
+        while (room - keeping->len < n)
+            room *= 2;
+        // Text that does not fit in memory cannot be read for pass 2.
+        auto* text = static_cast<char*>(std::realloc(keeping->text, room));
+        if (text == nullptr)
+            cant_read();
+        keeping->text = text;
+        keeping->room = room;
+    }
+    std::memcpy(keeping->text + keeping->len, bytes, n);
+    keeping->len += n;
+}
+
+// A read error is never taken for the end of the file.
 bool refill()
 {
     in_pos = 0;
-    in_len = std::fread(in_buf, 1, sizeof in_buf, Fd);
+    if (replay != nullptr) {
+        const std::size_t left = replay->len - replay_pos;
+        in_len = left < sizeof in_buf ? left : sizeof in_buf;
+        if (in_len != 0)
+            std::memcpy(in_buf, replay->text + replay_pos, in_len);
+        replay_pos += in_len;
+    } else {
+        in_len = std::fread(in_buf, 1, sizeof in_buf, Fd);
+        if (in_len < sizeof in_buf && std::ferror(Fd) != 0)
+            cant_read();
+        if (keeping != nullptr && in_len != 0)
+            keep(in_buf, in_len);
+    }
     in_nul = nul_from(0);
     return in_len != 0;
+}
+
+// The current file's entry, or null when it has none.
+KeptText* kept_text()
+{
+    return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr;
+}
+
+KeptText* kept_slot()
+{
+    if (Cfn < 1 || Cfn > N_files)
+        return nullptr;
+    if (kept == nullptr) {
+        kept = static_cast<KeptText*>(std::calloc(static_cast<std::size_t>(N_files) + 1, sizeof(KeptText)));
+        if (kept == nullptr)
+            cant_read();
+    }
+    return &kept[Cfn];
 }
 
 // True, and steps past it, when the next source byte is a line feed.
@@ -110,22 +184,37 @@ char* field_stop(char* p)
 
 bool source_open(const char* name)
 {
+    source_name = name;
+    if (Pass == 2 && kept_text() != nullptr) {
+        replay = kept_text();
+        replay_pos = 0;
+        return true;
+    }
     Fd = std::fopen(name, "r");
     if (Fd == nullptr)
         return false;
-    // A name that opens but cannot be read (a directory) counts as unopenable.
-    if (!refill() && std::ferror(Fd)) {
+    struct stat st;
+    // A directory opens, but holds no text: it counts as unopenable.
+    if (fstat(fileno(Fd), &st) != 0 || S_ISDIR(st.st_mode)) {
         std::fclose(Fd);
         Fd = nullptr;
         return false;
+    }
+    if (!S_ISREG(st.st_mode) && Pass == 1) {
+        keeping = kept_slot();
+        if (keeping != nullptr)
+            keeping->kept = true;
     }
     return true;
 }
 
 void source_close()
 {
-    std::fclose(Fd);
+    if (Fd != nullptr)
+        std::fclose(Fd);
     Fd = nullptr;
+    keeping = nullptr;
+    replay = nullptr;
     in_pos = in_len = in_nul = 0;
 }
 

@@ -92,15 +92,17 @@ struct SymChain {
     int room;
 };
 
+// Line numbers and the error count are 64 bits wide: a run past 2^31 lines
+// or errors must neither wrap nor read as success.
 struct FwdRef {
     std::int32_t file;
-    std::int32_t line;
+    std::int64_t line;
 };
 
 // ---- The assembler state ---------------------------------------------------
 
-inline std::int32_t Line_num = 0;
-inline std::int32_t Err_count = 0;
+inline std::int64_t Line_num = 0;
+inline std::int64_t Err_count = 0;
 inline char Line[LINE_SIZE];
 inline char Label[LABEL_SIZE];
 inline char Op[OP_SIZE];
@@ -117,7 +119,7 @@ inline int N_files = 0;
 inline std::FILE* Fd = nullptr;
 inline int Cfn = 0;
 inline std::int32_t Ffn = 0;
-inline std::int32_t F_ref = 0;
+inline std::int64_t F_ref = 0;
 inline char** Gargv = nullptr;
 inline int E_total = 0;
 inline int E_bytes[E_MAX];

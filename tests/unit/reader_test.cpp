@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line reader: pieces of at most 253 characters, continuation lines and
 // their shared room, CR LF line ends; and the splitting of a line into fields.
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,7 +15,7 @@
 namespace {
 
 struct ReadLine {
-    int num;  // Line_num after the read
+    std::int64_t num;  // Line_num after the read
     std::string text;
     bool operator==(const ReadLine&) const = default;
 };

@@ -1,0 +1,3 @@
+ jmp later
+ fcb 1,2
+later nop
