@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 68HC11 encoder: operand syntax to addressing mode, mode to bytes and
 // cycles.
+#include <cstdint>
+
 #include "core/asm.h"
 #include "core/lex.h"
 
@@ -20,12 +22,73 @@ enum {
     AM_DIRECT_EXTENDED = 4,
 };
 
-constexpr int PAGE2 = 0x18;
-constexpr int PAGE3 = 0x1A;
-constexpr int PAGE4 = 0xCD;
+constexpr std::uint8_t PAGE2 = 0x18;
+constexpr std::uint8_t PAGE3 = 0x1A;
+constexpr std::uint8_t PAGE4 = 0xCD;
 
-// Set for the classes whose cycle column already counts a page prebyte, so
-// their Y-indexed form costs one cycle less than the others'.
+// How do_op encodes a class.
+enum class Shape : std::uint8_t { inherent, relative, general, memory_only, bit };
+
+// Everything a class decides, in one row: its shape, whether it takes a '#'
+// operand and how wide that is, the prebyte (0 for none) of its plain,
+// X-indexed and Y-indexed forms, and whether its cycle column already counts
+// a prebyte, which makes its Y-indexed form one cycle cheaper than the rule.
+struct ClassRule {
+    std::uint8_t op_class;
+    Shape shape;
+    bool immediate;
+    bool long_immediate;
+    std::uint8_t page;
+    std::uint8_t x_page;
+    std::uint8_t y_page;
+    bool y_counted;
+};
+
+constexpr ClassRule class_rules[] = {
+    // class                  shape               '#'    16-bit page   x_page y_page counted
+    {CL_INHERENT,             Shape::inherent,    true,  false, 0,     0,     0,     false},
+    {CL_PAGE2_INHERENT,       Shape::inherent,    true,  false, PAGE2, 0,     0,     false},
+    {CL_RELATIVE,             Shape::relative,    true,  false, 0,     0,     0,     false},
+    {CL_GENERAL,              Shape::general,     true,  false, 0,     0,     PAGE2, false},
+    {CL_NO_IMMEDIATE,         Shape::general,     false, false, 0,     0,     PAGE2, false},
+    {CL_LONG_IMMEDIATE,       Shape::general,     true,  true,  0,     0,     PAGE2, false},
+    {CL_PAGE3_LONG_IMMEDIATE, Shape::general,     true,  true,  PAGE3, PAGE3, PAGE4, true},
+    {CL_X_LONG_IMMEDIATE,     Shape::general,     true,  true,  0,     0,     PAGE4, false},
+    {CL_X_NO_IMMEDIATE,       Shape::general,     false, true,  0,     0,     PAGE4, false},
+    {CL_Y_LONG_IMMEDIATE,     Shape::general,     true,  true,  PAGE2, PAGE3, PAGE2, true},
+    {CL_Y_NO_IMMEDIATE,       Shape::general,     false, true,  PAGE2, PAGE3, PAGE2, true},
+    // The evaluator skips a '#', so these read it as an address.
+    {CL_MEMORY_ONLY,          Shape::memory_only, true,  false, 0,     0,     PAGE2, false},
+    {CL_BIT_BRANCH,           Shape::bit,         true,  false, 0,     0,     PAGE2, false},
+    {CL_BIT_SET_CLEAR,        Shape::bit,         true,  false, 0,     0,     PAGE2, false},
+};
+
+static_assert([] {
+    for (const ClassRule& a : class_rules)
+        for (const ClassRule& b : class_rules)
+            if (&a != &b && a.op_class == b.op_class)
+                return false;
+    return true;
+}(), "one rule per class");
+
+// The rows by class code, null for a code without one.
+constexpr int CLASS_CODES = 256;
+constexpr auto rule_by_code = [] {
+    struct { const ClassRule* of[CLASS_CODES]; } t{};
+    for (const ClassRule& rule : class_rules)
+        t.of[rule.op_class] = &rule;
+    return t;
+}();
+
+const ClassRule& rule_for(int op_class)
+{
+    if (op_class < 0 || op_class >= CLASS_CODES || rule_by_code.of[op_class] == nullptr)
+        fatal("Error in Mnemonic table");
+    return *rule_by_code.of[op_class];
+}
+
+// Set for a Y-indexed operand of a class whose cycle column already counts a
+// page prebyte.
 int yflag = 0;
 
 
@@ -122,11 +185,11 @@ void do_relative(int opcode)
     emit(lobyte(displacement(Pc, 0xFE)));
 }
 
-void do_memory_only(int opcode, int mode)
+void do_memory_only(int opcode, int mode, int y_page)
 {
     if (mode == AM_INDEXED_Y) {
         Cycles += 1;
-        emit(PAGE2);
+        epage(y_page);
         mode = AM_INDEXED_X;
     }
     if (mode == AM_INDEXED_X) {
@@ -150,12 +213,12 @@ int bitop(int opcode, int mode, int op_class)
     fatal("bitop");
 }
 
-void do_bit(int opcode, int mode, int op_class)
+void do_bit(int opcode, int mode, int op_class, int y_page)
 {
     opcode = bitop(opcode, mode, op_class);
     if (mode == AM_INDEXED_Y) {
         Cycles += 2;
-        emit(PAGE2);
+        epage(y_page);
     } else if (mode == AM_INDEXED_X) {
         Cycles += 1;
     }
@@ -183,57 +246,36 @@ void localinit() {}
 
 void do_op(int opcode, int op_class)
 {
+    const ClassRule& rule = rule_for(op_class);
     int mode = find_mode();
     yflag = 0;
-    const bool immediate = mode == AM_IMMEDIATE;
-    if (immediate && (op_class == CL_NO_IMMEDIATE || op_class == CL_X_NO_IMMEDIATE ||
-                      op_class == CL_Y_NO_IMMEDIATE)) {
-        error("Immediate Addressing Illegal");
-        return;
+    if (mode == AM_IMMEDIATE) {
+        if (!rule.immediate) {
+            error("Immediate Addressing Illegal");
+            return;
+        }
+        if (rule.long_immediate)
+            mode = AM_LONG_IMMEDIATE;
     }
-    if (immediate && (op_class == CL_LONG_IMMEDIATE || op_class == CL_PAGE3_LONG_IMMEDIATE ||
-                      op_class == CL_X_LONG_IMMEDIATE || op_class == CL_Y_LONG_IMMEDIATE))
-        mode = AM_LONG_IMMEDIATE;
-    // These classes already count their page prebyte in the cycle column.
-    if (mode == AM_INDEXED_Y && (op_class == CL_PAGE3_LONG_IMMEDIATE ||
-                                 op_class == CL_Y_LONG_IMMEDIATE || op_class == CL_Y_NO_IMMEDIATE))
+    if (mode == AM_INDEXED_Y && rule.y_counted)
         yflag = 1;
 
-    switch (op_class) {
-    case CL_INHERENT:
+    switch (rule.shape) {
+    case Shape::inherent:
+        epage(rule.page);
         emit(opcode);
         break;
-    case CL_PAGE2_INHERENT:
-        emit(PAGE2);
-        emit(opcode);
-        break;
-    case CL_RELATIVE:
+    case Shape::relative:
         do_relative(opcode);
         break;
-    case CL_GENERAL:
-    case CL_NO_IMMEDIATE:
-    case CL_LONG_IMMEDIATE:
-        do_gen(opcode, mode, 0, 0, PAGE2);
+    case Shape::general:
+        do_gen(opcode, mode, rule.page, rule.x_page, rule.y_page);
         break;
-    case CL_PAGE3_LONG_IMMEDIATE:
-        do_gen(opcode, mode, PAGE3, PAGE3, PAGE4);
+    case Shape::memory_only:
+        do_memory_only(opcode, mode, rule.y_page);
         break;
-    case CL_X_LONG_IMMEDIATE:
-    case CL_X_NO_IMMEDIATE:
-        do_gen(opcode, mode, 0, 0, PAGE4);
+    case Shape::bit:
+        do_bit(opcode, mode, op_class, rule.y_page);
         break;
-    case CL_Y_LONG_IMMEDIATE:
-    case CL_Y_NO_IMMEDIATE:
-        do_gen(opcode, mode, PAGE2, PAGE3, PAGE2);
-        break;
-    case CL_MEMORY_ONLY:
-        do_memory_only(opcode, mode);
-        break;
-    case CL_BIT_BRANCH:
-    case CL_BIT_SET_CLEAR:
-        do_bit(opcode, mode, op_class);
-        break;
-    default:
-        fatal("Error in Mnemonic table");
     }
 }
