@@ -6,7 +6,7 @@
 #
 #   bench/check.sh [BINDIR [WORKDIR]]
 #
-# BINDIR holds asm68hc11 and asm6301 (default /work/main/build); WORKDIR keeps the
+# BINDIR holds asm68hc11 and asm6301 (default build/ in this repository); WORKDIR keeps the
 # generated workloads and outputs (default $BENCH_DIR or /tmp/asm-bench).
 # Per workload:
 #   - asm68hc11 must end with "Errors: 0", status 0 and no diagnostic;
@@ -21,7 +21,7 @@
 # Exit status 0 when everything agrees, 1 otherwise.
 set -u
 . "$(dirname "$0")/common.sh"
-BIN=${1:-/work/main/build}
+BIN=${1:-$DEFAULT_BIN}
 DIR=${2:-${BENCH_DIR:-/tmp/asm-bench}}
 need m68hc11-as m68hc11-ld m68hc11-objcopy dasm srec_cmp python3
 [[ -x $BIN/asm68hc11 ]] || { echo "no $BIN/asm68hc11" >&2; exit 2; }

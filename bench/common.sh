@@ -3,6 +3,8 @@
 # shellcheck shell=bash
 
 BENCH_SRC=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The programs under test, unless a folder is named: this repository's build.
+DEFAULT_BIN=$(dirname "$BENCH_SRC")/build
 
 # name lines symbols [gen.py options]
 WORKLOADS=(

@@ -4,7 +4,7 @@
 #
 #   bench/run.sh [BINDIR]
 #
-# BINDIR holds asm68hc11 and asm6301 (default /work/main/build). Environment:
+# BINDIR holds asm68hc11 and asm6301 (default build/ in this repository). Environment:
 #   BENCH_DIR   work directory for workloads and results (default /tmp/asm-bench)
 #   RUNS        minimum hyperfine runs per command (default 10)
 #   SKIP_CHECK  set to 1 to skip the byte check before timing
@@ -29,7 +29,7 @@
 #   8. prints the table with medians, ratios and the targets (bench/report.py).
 set -u
 . "$(dirname "$0")/common.sh"
-BIN=${1:-/work/main/build}
+BIN=${1:-$DEFAULT_BIN}
 ASM=$BIN/asm68hc11
 DIR=${BENCH_DIR:-/tmp/asm-bench}
 RUNS=${RUNS:-10}

@@ -18,7 +18,12 @@ an unexpected address, a segment too short or too long) or, for m.out, when
 a record is malformed or the trailer is missing.
 """
 
+import os
 import sys
+
+sys.dont_write_bytecode = True              # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import srec  # noqa: E402
 
 
 def fail(msg):
@@ -27,29 +32,11 @@ def fail(msg):
 
 def read_ours(path):
     """The records of m.out in file order, as (address, bytes)."""
-    chunks = []
-    trailer = False
-    with open(path) as f:
-        for n, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if trailer:
-                fail("%s:%d: record after the trailer" % (path, n))
-            if line == "S9030000FC":
-                trailer = True
-                continue
-            if not line.startswith("S1") or len(line) % 2:
-                fail("%s:%d: not an S1 record: %r" % (path, n, line))
-            raw = bytes.fromhex(line[2:])
-            if raw[0] != len(raw) - 1 or not 4 <= raw[0] <= 35:
-                fail("%s:%d: bad count" % (path, n))
-            if (sum(raw[:-1]) + raw[-1]) & 0xFF != 0xFF:
-                fail("%s:%d: bad checksum" % (path, n))
-            if line[2:] != line[2:].upper():
-                fail("%s:%d: lower-case hex digit" % (path, n))
-            chunks.append(((raw[1] << 8) | raw[2], raw[3:-1]))
-    if not trailer:
-        fail("%s: no S9 trailer" % path)
-    return chunks
+    with open(path, newline="") as f:
+        try:
+            return srec.object_records(f.read())
+        except ValueError as e:
+            fail("%s: %s" % (path, e))
 
 
 def read_dasm(path):
@@ -113,11 +100,6 @@ def split(chunks, segs, what):
     return out
 
 
-def srec(addr, data):
-    body = bytes([len(data) + 5]) + addr.to_bytes(4, "big") + bytes(data)
-    return "S3" + body.hex().upper() + "%02X" % (~sum(body) & 0xFF)
-
-
 def main():
     args = [a for a in sys.argv[1:] if a != "--flat"]
     flat = len(args) != len(sys.argv) - 1
@@ -129,12 +111,12 @@ def main():
     segs = read_segs(segpath)
     parts = split(chunks, segs, "%s %s" % (kind, src))
     with open(dst, "w") as f:
-        f.write("S008000062656E6368F7\n")
+        f.write(srec.format_record("0", 0, b"bench") + "\n")
         for k, base, length, _, buf in parts:
             lma = base if flat else ((k + 1) << 16) | base
             for i in range(0, len(buf), 32):
-                f.write(srec(lma + i, buf[i:i + 32]) + "\n")
-        f.write("S70500000000FA\n")
+                f.write(srec.format_record("3", lma + i, buf[i:i + 32]) + "\n")
+        f.write(srec.format_record("7", 0, b"") + "\n")
 
 
 if __name__ == "__main__":

@@ -24,7 +24,10 @@ import subprocess
 import sys
 import tempfile
 
-RECORD = re.compile(rb'^S1([0-9A-F]{2})([0-9A-F]{4})((?:[0-9A-F]{2})*)([0-9A-F]{2})$')
+sys.dont_write_bytecode = True              # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests'))
+import srec  # noqa: E402
+
 COUNT = re.compile(rb'^Errors: (\d+)$')
 
 
@@ -44,27 +47,6 @@ def assemble(program, work, data):
     return run.returncode, run.stdout, run.stderr, m_out
 
 
-def object_file_faults(m_out):
-    lines = m_out.split(b'\n')
-    if len(lines) < 2 or lines[-1] != b'' or lines[-2] != b'S9030000FC':
-        return 'm.out does not end with the trailer S9030000FC'
-    for line in lines[:-2]:
-        match = RECORD.match(line)
-        if not match:
-            return 'malformed record %r' % line[:80]
-        count = int(match.group(1), 16)
-        address = int(match.group(2), 16)
-        data = bytes.fromhex(match.group(3).decode())
-        checksum = int(match.group(4), 16)
-        if count != len(data) + 3 or not 1 <= len(data) <= 32:
-            return 'record with a wrong count %r' % line[:80]
-        if ~(count + (address >> 8) + (address & 0xFF) + sum(data)) & 0xFF != checksum:
-            return 'record with a wrong checksum %r' % line[:80]
-        if address + len(data) > 0x10000:
-            return 'record running past FFFF %r' % line[:80]
-    return None
-
-
 def faults(program, work, data):
     status, out, err, m_out = assemble(program, work, data)
     if err:
@@ -80,10 +62,11 @@ def faults(program, work, data):
             return 'status %d after %r' % (status, last)
         if m_out is None:
             return 'no m.out'
-        if errors == 0 or m_out:
-            fault = object_file_faults(m_out)
-            if fault:
-                return fault
+        if errors == 0 and not m_out:
+            return 'm.out is empty after a pass 2'
+        broken = srec.object_faults(m_out.decode('latin-1'))
+        if broken:
+            return broken[0]
     if b'\r' not in data and b'\n' in data:
         if assemble(program, work, data.replace(b'\n', b'\r\n')) != (status, out, err, m_out):
             return 'the CR LF form of the input assembles differently'

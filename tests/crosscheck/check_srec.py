@@ -13,28 +13,18 @@ import shutil
 import subprocess
 import sys
 
-S1 = re.compile(r'S1([0-9A-F]{2})([0-9A-F]{4})((?:[0-9A-F]{2})+)$')
+sys.dont_write_bytecode = True              # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import srec  # noqa: E402
+
 # Our files have no S0 header by design, and a program without bytes writes the
 # trailer alone: srecord warns about those two things, and must say nothing else.
 EXPECTED_WARNING = r': \d+: warning: (?:no header record|file contains no data)'
 
 
 def shape_errors(path):
-    lines = open(path, newline='').read().split('\n')
-    if lines[-1] != '':
-        return ['last line has no newline']
-    lines.pop()
-    if not lines:
-        return []
-    errors = [] if lines[-1] == 'S9030000FC' else ['trailer is %r, not S9030000FC' % lines[-1]]
-    for n, line in enumerate(lines[:-1], 1):
-        m = S1.match(line)
-        data = bytes.fromhex(m[3]) if m else b''
-        if not m or int(m[1], 16) != len(data) + 2 or not 2 <= len(data) <= 33:
-            errors.append('line %d is not an S1 record of 1 to 32 data bytes: %s' % (n, line))
-        elif sum(bytes.fromhex(line[2:])) & 0xFF != 0xFF:
-            errors.append('line %d: bad checksum: %s' % (n, line))
-    return errors
+    with open(path, newline='') as f:
+        return srec.object_faults(f.read())
 
 
 def tool_errors(path):

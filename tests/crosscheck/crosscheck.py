@@ -28,9 +28,11 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True              # leave no __pycache__ in the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import check_srec  # noqa: E402
 import gen_forms   # noqa: E402
+import srec        # noqa: E402
 
 PROGRAM = {'hc11': 'asm68hc11', 'hd6301': 'asm6301'}
 TSV_CPU = {'hc11': '68hc11', 'hd6301': 'hd6301'}
@@ -69,18 +71,6 @@ def run(cmd, cwd):
     return subprocess.run(cmd, cwd=cwd, capture_output=True, text=True, errors='replace')
 
 
-def read_srec(path):
-    """Address -> byte for the S1 records of a file (S0, S5, S9 ignored)."""
-    image = {}
-    for line in open(path):
-        if line.startswith('S1'):
-            data = bytes.fromhex(line[2:].strip())
-            addr = data[1] << 8 | data[2]
-            for k, b in enumerate(data[3:-1]):
-                image[(addr + k) & 0xFFFF] = b
-    return image
-
-
 def assemble_ours(program, source, cwd, problems):
     """Runs our program; returns (listing: address -> (bytes, cycles), image)."""
     p = run([program, source], cwd)
@@ -100,7 +90,7 @@ def assemble_ours(program, source, cwd, problems):
         problems.append('%s: no m.out written' % source)
         return listing, {}
     problems += check_srec.check([mout])
-    return listing, read_srec(mout)
+    return listing, srec.image(mout)
 
 
 def ours_at(listing, image, addr):
@@ -125,7 +115,7 @@ def peer_gas(work):
     for line in run(['m68hc11-nm', 'gas.o'], work).stdout.splitlines():
         value, _, name = line.split()
         syms[name] = int(value, 16)
-    return read_srec(os.path.join(work, 'gas.s19')), syms
+    return srec.image(os.path.join(work, 'gas.s19')), syms
 
 
 def peer_dasm(work, stem='dasm'):
@@ -147,7 +137,7 @@ def peer_crasm(work):
         return '\n'.join(re.findall(r'^>>>.*\n.*', p.stdout, re.M))
     syms = {m[2].lower(): int(m[1], 16)
             for m in re.finditer(r'^.([0-9A-F]{4})\s+Abs\s+(\w+)', p.stdout, re.M)}
-    return read_srec(os.path.join(work, 'crasm.s19')), syms
+    return srec.image(os.path.join(work, 'crasm.s19')), syms
 
 
 def cut(peer, slot):
