@@ -11,7 +11,10 @@
 #                    no object file may be written
 #   expected.status  exit status
 #   setup            optional: shell lines run in the work directory first
+# A source line may end in a "; bytes [cycles]" annotation, which must agree
+# with the listing; annotations.py defines the form.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 case_dir=$(cd "$1" && pwd)
 bin_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
@@ -40,6 +43,9 @@ if [ -f "$case_dir/no-m.out" ]; then
 elif ! cmp -s "$case_dir/expected.m.out" m.out; then
   echo "m.out differs:"; diff -u "$case_dir/expected.m.out" m.out | head -40
   fail=1
+fi
+if ! python3 "$here/annotations.py" actual.stdout "${words[@]:1}"; then
+  echo "annotations differ from the listing"; fail=1
 fi
 expected_status=$(cat "$case_dir/expected.status")
 if [ "$status" != "$expected_status" ]; then

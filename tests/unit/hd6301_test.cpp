@@ -2,7 +2,6 @@
 // What differs in the HD6301 program: unsigned character constants and its
 // own opcode table under the shared lookup.
 #include <cstring>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -43,44 +42,21 @@ TEST(Optable6301, FirstAndLastRows)
     EXPECT_STREQ(table.front().mnemonic, "aba");
     EXPECT_STREQ(table.back().mnemonic, "xgdx");
 
-    const struct {
-        const char* name;
-        int op_class;
-        int opcode;
-        int cycles;
-    } rows[] = {
+    expect_rows({
         {"aba",  CL_INHERENT, 0x1B, 1},
         {"xgdx", CL_INHERENT, 0x18, 2},
         {"bsz",  CL_PSEUDO,   6,    0},
         {"zmb",  CL_PSEUDO,   6,    0},
         {"end",  CL_PSEUDO,   9,    0},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.name);
-        const OpEntry* e = mne_look(r.name);
-        ASSERT_NE(e, nullptr);
-        EXPECT_STREQ(e->mnemonic, r.name);
-        EXPECT_EQ(e->op_class, r.op_class);
-        EXPECT_EQ(e->opcode, r.opcode);
-        EXPECT_EQ(e->cycles, r.cycles);
-    }
+    });
 }
 
 TEST(Optable6301, MissesYieldNull)
 {
     // 68HC11-only mnemonics, and names outside or between the rows
-    for (const char* name : {"xgdy", "aby", "ldy", "idiv", "a", "zzz", "ld", "ldaa1", "LDAA", ""}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(mne_look(name), nullptr);
-    }
+    expect_misses({"xgdy", "aby", "ldy", "idiv", "a", "zzz", "ld", "ldaa1", "LDAA", ""});
 }
 
-TEST(Optable6301, EveryRowIsFoundAsItself)
-{
-    for (const OpEntry& row : table) {
-        SCOPED_TRACE(row.mnemonic);
-        EXPECT_EQ(mne_look(row.mnemonic), &row);
-    }
-}
+TEST(Optable6301, EveryRowIsFoundAsItself) { expect_every_row_found(); }
 
 }  // namespace

@@ -6,26 +6,9 @@
 
 #include "core/asm.h"
 #include "core/optable.h"
+#include "support.h"
 
 namespace {
-
-struct Row {
-    const char* mnemonic;
-    int op_class;
-    int opcode;
-    int cycles;
-};
-
-void expect_row(const char* name, const Row& want)
-{
-    SCOPED_TRACE(name);
-    const OpEntry* e = mne_look(name);
-    ASSERT_NE(e, nullptr);
-    EXPECT_STREQ(e->mnemonic, want.mnemonic);
-    EXPECT_EQ(e->op_class, want.op_class);
-    EXPECT_EQ(e->opcode, want.opcode);
-    EXPECT_EQ(e->cycles, want.cycles);
-}
 
 TEST(Optable68HC11, FirstAndLastRowsOfBothTables)
 {
@@ -36,7 +19,7 @@ TEST(Optable68HC11, FirstAndLastRowsOfBothTables)
     EXPECT_STREQ(pseudo.front().mnemonic, "bsz");
     EXPECT_STREQ(pseudo.back().mnemonic, "zmb");
 
-    const Row rows[] = {
+    expect_rows({
         {"aba",  CL_INHERENT,       0x1B, 2},
         {"xgdy", CL_PAGE2_INHERENT, 0x8F, 4},
         {"bsz",  CL_PSEUDO,         6,    0},
@@ -44,34 +27,16 @@ TEST(Optable68HC11, FirstAndLastRowsOfBothTables)
         {"end",  CL_PSEUDO,         9,    0},  // after a miss in the opcode table
         {"equ",  CL_PSEUDO,         5,    0},
         {"rmb",  CL_PSEUDO,         0,    0},
-    };
-    for (const Row& r : rows)
-        expect_row(r.mnemonic, r);
+    });
 }
 
 TEST(Optable68HC11, MissesYieldNull)
 {
-    for (const char* name : {"a", "zzz", "ld", "ldaa1", "ldaax", "LDAA", "", "aim", "slp", "xgdz",
-                             "ab", "abaa", "zmbb", "bs", "\xE9", "ldaaldaa", "ldaaldaax"}) {
-        SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(mne_look(name), nullptr);
-    }
+    expect_misses({"a", "zzz", "ld", "ldaa1", "ldaax", "LDAA", "", "aim", "slp", "xgdz",
+                   "ab", "abaa", "zmbb", "bs", "\xE9", "ldaaldaa", "ldaaldaax"});
 }
 
-// Every row can be reached by the bisection, and yields itself.
-TEST(Optable68HC11, EveryRowIsFoundAsItself)
-{
-    for (const OpEntry& row : table) {
-        SCOPED_TRACE(row.mnemonic);
-        EXPECT_EQ(mne_look(row.mnemonic), &row);
-        EXPECT_NE(row.op_class, CL_PSEUDO);
-    }
-    for (const OpEntry& row : pseudo) {
-        SCOPED_TRACE(row.mnemonic);
-        EXPECT_EQ(mne_look(row.mnemonic), &row);
-        EXPECT_EQ(row.op_class, CL_PSEUDO);
-    }
-}
+TEST(Optable68HC11, EveryRowIsFoundAsItself) { expect_every_row_found(); }
 
 TEST(Optable68HC11, AlternativeSpellingsAreDistinctEqualRows)
 {

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shared fixture pieces: the assembler state is plain globals, so every test
-// starts from a known state and captures what error and warn print.
+// starts from a known state and captures what error and warn print; and the
+// checks of the opcode tables that both programs run over their own table.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/asm.h"
+#include "core/optable.h"
 
 // A run with one file named, in pass 1, on line 7 of file 1: diagnostics
 // then read "7: message" with no file-name prefix.
@@ -94,3 +97,51 @@ protected:
     }
     void TearDown() override { clear_symbols(); }
 };
+
+// One row of the opcode or pseudo-op table as mne_look must find it.
+struct Row {
+    const char* mnemonic;
+    int op_class;
+    int opcode;
+    int cycles;
+};
+
+inline void expect_rows(std::initializer_list<Row> rows)
+{
+    for (const Row& want : rows) {
+        SCOPED_TRACE(want.mnemonic);
+        const OpEntry* e = mne_look(want.mnemonic);
+        if (e == nullptr) {
+            ADD_FAILURE() << "not found";
+            continue;
+        }
+        EXPECT_STREQ(e->mnemonic, want.mnemonic);
+        EXPECT_EQ(e->op_class, want.op_class);
+        EXPECT_EQ(e->opcode, want.opcode);
+        EXPECT_EQ(e->cycles, want.cycles);
+    }
+}
+
+inline void expect_misses(std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        EXPECT_EQ(mne_look(name), nullptr);
+    }
+}
+
+// Every row of both tables is reached by the bisection and yields itself;
+// only the pseudo-op table holds pseudo-op rows.
+inline void expect_every_row_found()
+{
+    for (const OpEntry& row : table) {
+        SCOPED_TRACE(row.mnemonic);
+        EXPECT_EQ(mne_look(row.mnemonic), &row);
+        EXPECT_NE(row.op_class, CL_PSEUDO);
+    }
+    for (const OpEntry& row : pseudo) {
+        SCOPED_TRACE(row.mnemonic);
+        EXPECT_EQ(mne_look(row.mnemonic), &row);
+        EXPECT_EQ(row.op_class, CL_PSEUDO);
+    }
+}
