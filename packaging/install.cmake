@@ -68,6 +68,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/examples/68hc11/echo.asm
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/68hc11)
 install(FILES ${CMAKE_SOURCE_DIR}/examples/hd6301/timer.asm
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/hd6301)
+install(FILES ${CMAKE_SOURCE_DIR}/editors/vim/compiler/asm6801.vim DESTINATION ${ASM_VIM_DIR}/compiler)
+install(FILES ${CMAKE_SOURCE_DIR}/editors/vim/syntax/asm6801.vim DESTINATION ${ASM_VIM_DIR}/syntax)
+install(FILES ${CMAKE_SOURCE_DIR}/editors/emacs/asm6801-mode.el DESTINATION ${ASM_EMACS_DIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME asm6801)
 

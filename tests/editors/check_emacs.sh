@@ -1,0 +1,104 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Emacs mode as shipped: after loading it, `compile' of a real two-file
+# run and `next-error' visit each file and line, a one-file run takes the
+# file from the compile command, the front end's form is read too, and
+# font-lock gives every mnemonic and pseudo-operation of both programs its
+# class and the examples no error.
+#
+# Usage: check_emacs.sh BINARY_DIR   (exit status 77, skipped, without emacs)
+set -u
+source "$(dirname "$0")/common.sh"
+need emacs
+bindir=$(cd "${1:?usage: check_emacs.sh BINARY_DIR}" && pwd) || exit 1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export PATH=$bindir:$PATH
+
+failures=0
+check() {   # name, expected text, actual file
+    diff <(printf '%s\n' "$2") "$3" > diff.out ||
+        { echo "FAIL: $1:"; cat diff.out; failures=$((failures + 1)); }
+}
+run_emacs() {   # forms, evaluated after loading the mode; they write out.txt
+    rm -f out.txt
+    emacs -Q --batch -L "$root/editors/emacs" --eval "(require 'asm6801-mode)" \
+          --eval "(progn $1)" > emacs.log 2>&1 ||
+        { echo "FAIL: emacs: $(cat emacs.log)"; failures=$((failures + 1)); }
+}
+# Compile COMMAND, then follow next-error to the end: one line per visit.
+visits='
+(defun visits (command)
+  (let ((buffer (compile command)) (out nil))
+    (while (get-buffer-process buffer) (accept-process-output nil 0.1))
+    (condition-case nil
+        (while t
+          (next-error)
+          (with-current-buffer (window-buffer)
+            (push (format "%s:%d" (file-name-nondirectory (buffer-file-name))
+                          (line-number-at-pos))
+                  out)))
+      (user-error nil))
+    (with-temp-file "out.txt" (insert (mapconcat (quote identity) (nreverse out) "\n") "\n"))))'
+
+two_files .
+run_emacs "$visits (visits \"asm68hc11 a.asm b.asm\")"
+check "two-file run" "a.asm:3
+b.asm:2" out.txt
+
+run_emacs "$visits (visits \"asm68hc11 b.asm\")"
+check "one-file run" "b.asm:2" out.txt
+
+cat > frontend.err <<'END'
+a.asm:3: warning: Value truncated
+        fcb  256
+b.asm:2:9: error: Unrecognized Mnemonic
+        bogus
+asm6801: error: cannot open 'c.asm'
+END
+run_emacs "$visits (visits \"cat frontend.err\")"
+check "front end's form" "a.asm:3
+b.asm:2" out.txt
+
+# Highlighting: the class of each mnemonic and of the word after it.
+all_mnemonics .
+run_emacs "
+(defun class (pos)
+  (pcase (get-text-property pos 'face)
+    ('font-lock-keyword-face \"mnemonic\") ('font-lock-preprocessor-face \"pseudo\")
+    ('font-lock-comment-face \"comment\") ('font-lock-string-face \"string\")
+    ('nil \"operand\") (face (format \"%s\" face))))
+(find-file \"all.asm\")
+(asm6801-mode)
+(font-lock-ensure)
+(let ((out nil))
+  (goto-char (point-min))
+  (while (not (eobp))
+    (skip-chars-forward \" \")
+    (let ((mnemonic (point)))
+      (skip-chars-forward \"^ \")
+      (push (format \"%d %s %s\" (line-number-at-pos) (class mnemonic) (class (1+ (point))))
+            out))
+    (forward-line 1))
+  (with-temp-file \"out.txt\" (insert (mapconcat 'identity (nreverse out) \"\n\") \"\n\")))"
+check "mnemonic classes" "$(cat all.expected)" out.txt
+
+for example in "$root"/examples/*/*.asm; do
+    run_emacs "
+(find-file \"$example\")
+(asm6801-mode)
+(font-lock-ensure)
+(let ((bad nil) (pos (point-min)))
+  (while (setq pos (text-property-any pos (point-max) 'face 'font-lock-warning-face))
+    (push (format \"%d\" (line-number-at-pos pos)) bad)
+    (setq pos (or (next-single-property-change pos 'face) (point-max))))
+  (with-temp-file \"$work/out.txt\" (insert (mapconcat 'identity bad \"\n\") \"\n\")))"
+    check "highlighting ${example#"$root"/}" "" out.txt
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "emacs: all checks passed"
