@@ -54,3 +54,8 @@ printf '%s\n' \
     '        fdb 2+3*4,-7/2,7%-2,5%%11,$ff&%1010|@7^1' '        end' > "$out/builtin-pseudo.asm"
 awk 'BEGIN { for (i = 0; i < 400; i++) printf "s%d\n", i
              print " fdb s0,s399,s200,later"; print "later equ *" }' > "$out/builtin-symbols.asm"
+# Runs that end with exactly 23 or 86 errors: the statuses that AFL would
+# take for sanitizer reports unless run.sh tells it otherwise.
+for count in 23 86; do
+    awk -v n="$count" 'BEGIN { for (i = 0; i < n; i++) print " bogus" }' > "$out/builtin-errors-$count.asm"
+done

@@ -86,6 +86,14 @@ main() {
 
     export AFL_NO_UI=1 AFL_SKIP_CPUFREQ=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
     export AFL_NO_AFFINITY=1 AFL_FAST_CAL=1
+    # Every status from 0 to 255 is a possible error count, so no exit code
+    # can mark a sanitizer report: a report aborts the program (the options
+    # below), and only a signal is a crash. AFL, once it finds the sanitizer
+    # in the binary, also takes the statuses 23 and 86 (the codes it expects
+    # from LeakSanitizer and MemorySanitizer) for crashes; skipping that
+    # check of the binary makes them the error counts they are, while the
+    # map size still comes from the program's own handshake.
+    export AFL_SKIP_BIN_CHECK=1
     export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:handle_abort=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0:print_stacktrace=1
     unset AFL_AUTORESUME AFL_SKIP_CRASHES
@@ -149,11 +157,8 @@ main() {
         "edges $(stat_of edges_found) of $(stat_of total_edges) ($(stat_of bitmap_cvg))," \
         "corpus $(stat_of corpus_count), crashes $(stat_of saved_crashes), hangs $(stat_of saved_hangs)"
 
-    # Every finding is replayed. AFL also files a run as a crash when the
-    # program exits with 23 or 86, the codes it expects from LeakSanitizer
-    # and MemorySanitizer; here they are plain error counts, and the replay
-    # sorts such a run as ok. A hang counts when the replay exceeds the time
-    # limit again.
+    # Every finding is replayed: a crash must crash again, and a hang counts
+    # when the replay exceeds the time limit again.
     findings=0
     skipped=0
     for kind in crashes hangs; do
@@ -169,7 +174,7 @@ main() {
             head -15 "$out/replay.stderr"
         done
     done
-    [ "$skipped" -eq 0 ] || say "$skipped finding(s) of AFL ran normally on replay (23 or 86 errors, or a passing slowness): no fault"
+    [ "$skipped" -eq 0 ] || say "$skipped finding(s) of AFL ran normally on replay (a passing slowness): no fault"
 
     # Beyond not crashing, every input AFL kept must give a consistent result:
     # the count line and the status agree, m.out is valid S-records, and CR LF
@@ -181,7 +186,15 @@ main() {
         say "python3 missing: the corpus rules are not checked"
     fi
 
-    if [ "$afl_status" -ne 0 ] || [ "$findings" -ne 0 ] || [ "$seed_faults" -ne 0 ] || [ "$rules" -ne 0 ]; then
+    # A seed that AFL set aside as a crash although its replay ran normally
+    # means AFL misreads an error count (the corpus holds runs with 23 and 86
+    # errors), and inputs near it were never mutated.
+    misread=0
+    [ "$seed_faults" -ne 0 ] || misread=$(grep -ac 'results in a crash' "$out/afl.log")
+    [ "$misread" -eq 0 ] || say "AFL took $misread seed(s) that run normally for crashes"
+
+    if [ "$afl_status" -ne 0 ] || [ "$findings" -ne 0 ] || [ "$seed_faults" -ne 0 ] || [ "$rules" -ne 0 ] ||
+        [ "$misread" -ne 0 ]; then
         say "FAILED: $findings finding(s), $seed_faults faulty seed(s), corpus rules broken: $rules," \
             "afl-fuzz status $afl_status; kept $out"
         exit 1
