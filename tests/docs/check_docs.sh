@@ -44,7 +44,7 @@ common=(
     "Phasing Error" "Pseudo error" "Symbol Redefined" "Symbol table full"
     "Symbol Undefined on Pass 2" "Unknown Addressing Mode" "Unrecognized Mnemonic"
     "Unrecognized OPT" "Usage:" "Value Truncated" "Value truncated"
-    "Warning --- " "as: can't open"
+    "Warning --- " "as: can't open" "as: can't read" "Can't write listing"
 )
 only_hc11=("Syntax" "bitop")
 only_6301=("#mask expected" "Bit Number must be 0-7" "Comma expected"
