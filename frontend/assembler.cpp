@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/assembler.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Lines are cut from large reads; a line longer than the buffer grows it.
+void read_lines(int fd, void (*line_fn)(void*, std::string_view), void* context)
+{
+    std::vector<char> buf(1 << 20);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == buf.size())
+            buf.resize(buf.size() * 2);
+        const ssize_t n = read(fd, buf.data() + used, buf.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        const char* start = buf.data();
+        const char* end = buf.data() + used + n;
+        const char* scan = buf.data() + used;
+        while (const void* nl = std::memchr(scan, '\n', static_cast<std::size_t>(end - scan))) {
+            const char* stop = static_cast<const char*>(nl);
+            line_fn(context, std::string_view(start, static_cast<std::size_t>(stop - start)));
+            start = scan = stop + 1;
+        }
+        used = static_cast<std::size_t>(end - start);
+        std::memmove(buf.data(), start, used);
+    }
+    // A run cut short can end without a newline.
+    if (used > 0)
+        line_fn(context, std::string_view(buf.data(), used));
+}
+
+}  // namespace
+
+std::string assembler_path(const char* argv0, const char* program)
+{
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir;
+    if (n > 0) {
+        dir.assign(self, static_cast<std::size_t>(n));
+    } else if (std::strchr(argv0, '/') != nullptr) {
+        dir = argv0;
+    } else {
+        return program;  // found on PATH, like this program itself
+    }
+    return dir.substr(0, dir.rfind('/') + 1) + program;
+}
+
+bool run_assembler(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                   const std::string& err_path, void (*line_fn)(void*, std::string_view), void* context,
+                   ChildEnd& end, std::string& failure)
+{
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        failure = std::string("can't make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    // A larger pipe lets the assembler write its listing with fewer waits.
+    fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = 0;
+    const int spawned = program.find('/') == std::string::npos
+                            ? posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
+                            : posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        failure = "can't run " + program + ": " + std::strerror(spawned);
+        return false;
+    }
+
+    read_lines(out[0], line_fn, context);
+    close(out[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            failure = "lost " + program + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    end.exited = WIFEXITED(status);
+    end.status = end.exited ? WEXITSTATUS(status) : 0;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return true;
+}

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/convert.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <srecord/memory/walker/writer.h>
+#include <srecord/output/file/ascii_hex.h>
+#include <srecord/output/file/binary.h>
+#include <srecord/output/file/intel.h>
+#include <srecord/output/file/tektronix.h>
+
+#include "frontend/srec_read.h"
+
+namespace {
+
+bool write_srec(std::string_view mout, const std::string& path, std::string& failure)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < mout.size();) {
+        const ssize_t n = ::write(fd, mout.data() + done, mout.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    if (!ok)
+        failure = std::strerror(errno);
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        failure = std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool read_object(std::string_view mout, srecord::memory& memory, std::string& failure)
+{
+    if (const long bad = srec_read(mout, memory)) {
+        failure = "the assembler's object file has a bad record on line " + std::to_string(bad);
+        return false;
+    }
+    return true;
+}
+
+// The library's writer reports a failed write itself and ends the program;
+// its last records are written when the writer is destroyed.
+void put(const srecord::memory& memory, srecord::output::pointer out)
+{
+    memory.walk(srecord::memory_walker_writer::create(out));
+}
+
+// A raw image from the lowest address written to the highest, gaps 0xFF.
+bool write_binary(std::string_view mout, const std::string& path, std::string& failure)
+{
+    srecord::memory memory;
+    if (!read_object(mout, memory, failure))
+        return false;
+    srecord::memory image;
+    if (!memory.empty()) {
+        const unsigned long low = memory.get_lower_bound();
+        const unsigned long high = memory.get_upper_bound();
+        for (unsigned long a = low; a < high; ++a)
+            image.set(a - low, memory.set_p(a) ? memory.get(a) : 0xFF);
+    }
+    put(image, srecord::output_file_binary::create(path));
+    return true;
+}
+
+template <srecord::output::pointer (*create)(const std::string&)>
+bool write_with(std::string_view mout, const std::string& path, std::string& failure)
+{
+    srecord::memory memory;
+    if (!read_object(mout, memory, failure))
+        return false;
+    srecord::output::pointer out = create(path);
+    out->address_length_set(2);
+    put(memory, out);
+    return true;
+}
+
+using srecord::output_file_ascii_hex;
+using srecord::output_file_intel;
+using srecord::output_file_tektronix;
+
+// name         summary                                            writer
+constexpr std::array<Format, 5> table = {{
+    {"ascii-hex", "ASCII-Hex for EPROM programmers (STX ... ETX)",   write_with<output_file_ascii_hex::create>},
+    {"binary",    "raw image from the lowest address, gaps 0xFF",     write_binary},
+    {"ihex",      "Intel HEX with 16-bit addresses",                  write_with<output_file_intel::create>},
+    {"srec",      "Motorola S-records, as the assembler writes them", write_srec},
+    {"tektronix", "Tektronix hex with 16-bit addresses",              write_with<output_file_tektronix::create>},
+}};
+
+bool ends_with_nocase(std::string_view s, std::string_view suffix)
+{
+    if (s.size() < suffix.size())
+        return false;
+    s.remove_prefix(s.size() - suffix.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const Format> formats() { return table; }
+
+const Format* format_named(std::string_view name)
+{
+    for (const Format& f : table)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+const Format& format_for(std::string_view path)
+{
+    // extension   format
+    constexpr std::pair<std::string_view, std::string_view> by_extension[] = {
+        {".bin", "binary"}, {".hex", "ihex"}, {".ihx", "ihex"},
+        {".mot", "srec"},   {".s19", "srec"}, {".srec", "srec"},
+    };
+    for (const auto& [extension, name] : by_extension)
+        if (ends_with_nocase(path, extension))
+            return *format_named(name);
+    return *format_named("srec");
+}

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/options.h"
+
+#include <getopt.h>
+#include <sys/stat.h>
+
+namespace {
+
+// cpu       program
+constexpr std::pair<std::string_view, const char*> cpus[] = {
+    {"68hc11", "asm68hc11"},
+    {"hd6301", "asm6301"},
+};
+
+std::string format_names()
+{
+    std::string names;
+    const auto all = formats();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == all.size() ? " or " : ", ";
+        names += all[i].name;
+    }
+    return names;
+}
+
+// The first source's name with its extension (if any) replaced by .s19.
+std::string default_output(const std::string& source)
+{
+    const std::size_t slash = source.rfind('/');
+    const std::size_t dot = source.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+    return (has_ext ? source.substr(0, dot) : source) + ".s19";
+}
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
+}
+
+}  // namespace
+
+std::string help_text()
+{
+    std::string text =
+        "Usage: asm6801 [OPTION]... FILE...\n"
+        "Assemble FILEs, in order, as one program for the 68HC11 or the HD6301.\n"
+        "\n"
+        "  -m, --cpu=CPU          68hc11 (the default) or hd6301\n"
+        "  -o, --output=OUT       object file (default: the first FILE's name with .s19)\n"
+        "  -O, --format=FORMAT    object format (default: from OUT's extension, else srec)\n"
+        "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"
+        "  -W error, -Werror      treat warnings as errors\n"
+        "  -q, --quiet            do not show the source line under each diagnostic\n"
+        "  -h, --help             show this help and exit\n"
+        "  -V, --version          show the version and exit\n"
+        "\n"
+        "FORMATs:\n";
+    for (const Format& f : formats()) {
+        std::string name(f.name);
+        name.resize(12, ' ');
+        text += "  " + name + std::string(f.summary) + "\n";
+    }
+    text +=
+        "Extensions: .s19 .srec .mot (srec), .hex .ihx (ihex), .bin (binary).\n"
+        "A FILE of '-' is standard input. Exit status: 0 success, 1 errors, 2 usage error.\n";
+    return text;
+}
+
+Action parse_options(int argc, char** argv, Options& options, std::string& problem)
+{
+    static const option long_options[] = {
+        {"cpu", required_argument, nullptr, 'm'},     {"output", required_argument, nullptr, 'o'},
+        {"format", required_argument, nullptr, 'O'},  {"listing", required_argument, nullptr, 'l'},
+        {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+    };
+    // Every option is read, also after a problem, so that the object file
+    // named is known; the first problem is the one told.
+    auto note = [&problem](std::string text) {
+        if (problem.empty())
+            problem = std::move(text);
+    };
+    Action action = Action::assemble;
+    std::string format;
+    opterr = 0;
+    optind = 1;
+    int c;
+    while ((c = getopt_long(argc, argv, ":m:o:O:l:W:qhV", long_options, nullptr)) != -1) {
+        switch (c) {
+        case 'm': {
+            options.program = nullptr;
+            for (const auto& [cpu, program] : cpus)
+                if (cpu == optarg)
+                    options.program = program;
+            if (options.program == nullptr)
+                note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+            break;
+        }
+        case 'o':
+            options.output = optarg;
+            break;
+        case 'O':
+            format = optarg;
+            options.format = format_named(format);
+            if (options.format == nullptr)
+                note("unknown format '" + format + "' (choose " + format_names() + ")");
+            break;
+        case 'l':
+            options.listing = optarg;
+            break;
+        case 'W':
+            if (std::string_view(optarg) == "error")
+                options.werror = true;
+            else
+                note("unknown warning option '-W" + std::string(optarg) + "' (-Werror is the one there is)");
+            break;
+        case 'q':
+            options.quiet = true;
+            break;
+        case 'h':
+            if (action == Action::assemble)
+                action = Action::help;
+            break;
+        case 'V':
+            if (action == Action::assemble)
+                action = Action::version;
+            break;
+        case ':':
+            note("option '" + std::string(argv[optind - 1]) + "' needs an argument");
+            break;
+        default:
+            if (optopt != 0)
+                note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+            else
+                note("unknown option '" + std::string(argv[optind - 1]) + "'");
+            break;
+        }
+    }
+    for (int i = optind; i < argc; ++i)
+        options.sources.emplace_back(argv[i]);
+    if (options.output.empty() && !options.sources.empty() && options.sources[0] != "-")
+        options.output = default_output(options.sources[0]);
+    for (const std::string& source : options.sources) {
+        if (source == "-")
+            continue;
+        const bool is_output = same_file(source, options.output);
+        if (is_output || same_file(source, options.listing)) {
+            note("'" + source + "' is a source: it cannot be an output too");
+            if (is_output)
+                options.output.clear();  // nor be removed as a stale one
+        }
+    }
+
+    if (!problem.empty())
+        return Action::usage_error;
+    if (action != Action::assemble)
+        return action;
+    if (options.sources.empty()) {
+        problem = "no input files";
+        return Action::usage_error;
+    }
+    if (options.output.empty()) {
+        problem = "no object file name for standard input (give one with -o)";
+        return Action::usage_error;
+    }
+    if (options.format == nullptr)
+        options.format = &format_for(options.output);
+    return Action::assemble;
+}

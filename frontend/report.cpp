@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/report.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+// The physical lines of one source, read once, when a diagnostic needs one.
+class SourceLines {
+public:
+    explicit SourceLines(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        starts_.push_back(0);
+    }
+
+    // Line n (from 1) without its line end; false when the file has no such line.
+    bool get(long long n, std::string_view& line)
+    {
+        while (static_cast<long long>(starts_.size()) <= n && starts_.back() < text_.size()) {
+            const std::size_t nl = text_.find('\n', starts_.back());
+            starts_.push_back(nl == std::string::npos ? text_.size() : nl + 1);
+        }
+        if (n < 1 || static_cast<long long>(starts_.size()) <= n)
+            return false;
+        const std::size_t from = starts_[n - 1];
+        std::size_t to = starts_[n];
+        if (to > from && text_[to - 1] == '\n')
+            --to;
+        if (to > from && text_[to - 1] == '\r')
+            --to;
+        line = std::string_view(text_).substr(from, to - from);
+        return true;
+    }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> starts_;
+};
+
+int file_order(const Diagnostic& d) { return d.file < 0 ? INT_MAX : d.file; }
+
+}  // namespace
+
+void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> files, bool quiet)
+{
+    std::stable_sort(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& a, const Diagnostic& b) {
+        return file_order(a) != file_order(b) ? file_order(a) < file_order(b) : a.line < b.line;
+    });
+    std::map<int, SourceLines> sources;
+    std::string out;
+    for (const Diagnostic& d : diagnostics) {
+        const char* severity = d.severity == Severity::error ? "error" : "warning";
+        if (d.file < 0 || static_cast<std::size_t>(d.file) >= files.size()) {
+            out += "asm6801: " + std::string(severity) + ": " + d.message + "\n";
+            continue;
+        }
+        const SourceName& file = files[d.file];
+        if (d.line == 0) {
+            out += "asm6801: " + std::string(severity) + ": " + d.message + " " + file.shown + "\n";
+            continue;
+        }
+        out += file.shown + ":" + std::to_string(d.line) + ": " + severity + ": " + d.message + "\n";
+        if (quiet)
+            continue;
+        auto at = sources.find(d.file);
+        if (at == sources.end())
+            at = sources.emplace(d.file, SourceLines(file.path)).first;
+        std::string_view line;
+        if (at->second.get(d.line, line)) {
+            char gutter[32];
+            std::snprintf(gutter, sizeof gutter, "%5lld | ", d.line);
+            out += gutter;
+            out += line;
+            out += '\n';
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stderr);
+}
+
+void report_failure(const std::string& message)
+{
+    const std::string line = "asm6801: error: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}

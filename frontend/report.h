@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Diagnostics on standard error, in the form compilers use, in source order.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+enum class Severity { error, warning };
+
+struct Diagnostic {
+    int file;           // index of the source; -1 for a message about the whole run
+    long long line;     // 0 for a message about the whole file ("can't open")
+    Severity severity;
+    std::string message;
+};
+
+struct SourceName {
+    std::string shown;  // as the user typed it
+    std::string path;   // where its text can be read again, for the echo
+};
+
+// Prints "FILE:LINE: error: MESSAGE" (or warning), each followed by its
+// source line unless quiet; messages about a whole file or the whole run as
+// "asm6801: error: ...". Sorted by file and line; messages of one line keep
+// their order, and those about the run come last.
+void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> files, bool quiet);
+
+// "asm6801: error: MESSAGE" at once, for failures of the front end itself.
+void report_failure(const std::string& message);
