@@ -1,12 +1,12 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The user-facing material: both manual pages render without a warning and
+# The user-facing material: the manual pages render without a warning and
 # explain every diagnostic the programs print, the sections that the two
 # programs share read the same in both pages, every example program
 # assembles without a message into an m.out that srecord reads and converts,
 # and the sessions shown in the pages and the guide are what the programs print.
 #
-# Usage: check_docs.sh BINARY_DIR   (the directory holding asm68hc11 and asm6301)
+# Usage: check_docs.sh BINARY_DIR   (the directory holding asm68hc11, asm6301 and asm6801)
 # Exit status 77 (skipped) when mandoc, groff, srec_info or srec_cat is
 # missing, unless ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
@@ -65,6 +65,20 @@ for page in asm68hc11 asm6301; do
     for msg in "${common[@]}" "${own[@]}"; do
         grep -qF -- "$msg" "$work/$page.txt" || fail "$page.1 does not explain \"$msg\""
     done
+done
+
+# The front end's page: it renders cleanly and names every option and format.
+src=$docs/asm6801.1
+out=$(mandoc -Tlint "$src" 2>&1) || fail "asm6801.1: mandoc -Tlint exits $?"
+[ -z "$out" ] || fail "asm6801.1: mandoc -Tlint: $out"
+for device in ps utf8; do
+    out=$(groff -man -ww -z -T"$device" "$src" 2>&1) || fail "asm6801.1: groff -T$device exits $?"
+    [ -z "$out" ] || fail "asm6801.1: groff -man -ww -T$device: $out"
+done
+mandoc -Tascii -O width=200 "$src" | sed $'s/.\b//g' > "$work/asm6801.txt"
+for word in -m --cpu -o --output -O --format -l --listing -Werror -q --quiet --help --version \
+            srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open"; do
+    grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
 done
 
 # Sections about the core read the same in both pages.
@@ -131,6 +145,22 @@ for prog in asm68hc11 asm6301; do
     diff <(roff_example "$docs/$prog.1" 3) "$dir/m.out" > "$dir/diff" ||
         fail "$prog.1: the EXAMPLES m.out is not what $prog writes: $(cat "$dir/diff")"
 done
+# asm6801's EXAMPLES: a clean run to Intel HEX, then a run with an error.
+dir=$work/session-asm6801
+mkdir -p "$dir"
+roff_example "$docs/asm6801.1" 1 > "$dir/hello.asm"
+roff_example "$docs/asm6801.1" 3 > "$dir/bad.asm"
+(cd "$dir" && "$bindir/asm6801" -o hello.hex hello.asm > out 2>&1) || fail "asm6801.1: the hello example exits $?"
+[ -s "$dir/out" ] && fail "asm6801.1: the hello example prints: $(cat "$dir/out")"
+diff <(roff_example "$docs/asm6801.1" 2) "$dir/hello.hex" > "$dir/diff" ||
+    fail "asm6801.1: the EXAMPLES hello.hex is not what asm6801 writes: $(cat "$dir/diff")"
+(cd "$dir" && "$bindir/asm6801" bad.asm > out 2> err)
+status=$?
+[ "$status" = 1 ] || fail "asm6801.1: the bad example exits $status, not 1"
+[ -e "$dir/bad.s19" ] && fail "asm6801.1: the bad example writes bad.s19"
+diff <(roff_example "$docs/asm6801.1" 4) "$dir/err" > "$dir/diff" ||
+    fail "asm6801.1: the EXAMPLES diagnostics are not what asm6801 prints: $(cat "$dir/diff")"
+
 dir=$work/session-cycles
 mkdir -p "$dir"
 guide_block 1 > "$dir/cycles.asm"

@@ -1,0 +1,282 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# asm6801 end to end: each object format of a clean two-file program (checked
+# with srecord and against the bare assembler's m.out), the listing file,
+# diagnostics and exit statuses, stale outputs, usage errors, odd file names,
+# standard input, and two runs at once in one directory.
+#
+# Usage: run.sh BINARY_DIR VERSION
+# Exit status 77 (skipped) when srec_cmp or srec_info is missing, unless
+# ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
+set -u
+bin=$(cd "${1:?usage: run.sh BINARY_DIR VERSION}" && pwd) || exit 1
+version=${2:?usage: run.sh BINARY_DIR VERSION}
+A=$bin/asm6801
+
+for tool in srec_cmp srec_info; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        [ "${ASM_REQUIRE_PEERS:-0}" = 1 ] && { echo "FAIL: $tool not installed (ASM_REQUIRE_PEERS=1)"; exit 1; }
+        echo "SKIP: $tool not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR" "$work/run"
+cd "$work/run" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run STATUS ARGS...: runs asm6801 here, keeps out and err, checks the status.
+run() {
+    local want=$1
+    shift
+    "$A" "$@" >out 2>err </dev/null
+    local got=$?
+    [ "$got" = "$want" ] || fail "asm6801 $*: status $got, expected $want; stderr: $(cat err)"
+}
+# same FILE TEXT: the file holds exactly TEXT.
+same() {
+    if ! cmp -s "$1" <(printf '%s' "$2"); then
+        fail "$1 differs from what was expected:"
+        diff <(printf '%s' "$2") "$1" | head -20
+    fi
+}
+absent() { [ ! -e "$1" ] || fail "$1 exists but must not"; }
+# bare FILES...: the bare assembler's m.out and standard output, in bare/
+bare() {
+    rm -rf bare && mkdir bare
+    (cd bare && "$bin/asm68hc11" "${@/#/../}" >listing)
+}
+
+# ---- A clean program of two files, to every format ------------------------
+cat >a.asm <<'EOF'
+* two-file program
+        org  $E000
+start   ldaa #$41
+        jsr  sub
+        bra  start
+EOF
+cat >b.asm <<'EOF'
+sub     staa $1000
+        rts
+        fdb  start
+EOF
+bare a.asm b.asm
+srec='S10AE0008641BDE00720F991
+S109E007B7100039E0002F
+S9030000FC
+'
+listing='                        * two-file program
+e000                            org  $E000
+e000 86 41              start   ldaa #$41
+e002 bd e0 07                   jsr  sub
+e005 20 f9                      bra  start
+e007 b7 10 00           sub     staa $1000
+e00a 39                         rts
+e00b e0 00                      fdb  start
+'
+run 0 a.asm b.asm
+same a.s19 "$srec"
+cmp -s a.s19 bare/m.out || fail "a.s19 is not the bare assembler's m.out"
+same out ""
+same err ""
+
+run 0 -o p.hex a.asm b.asm
+same p.hex ':0DE000008641BDE00720F9B7100039E000AF
+:00000001FF
+'
+srec_cmp bare/m.out p.hex -intel 2>/dev/null || fail "srec_cmp: p.hex differs from m.out"
+srec_info p.hex -intel 2>/dev/null | grep -q 'E000 - E00C' || fail "srec_info p.hex: $(srec_info p.hex -intel 2>&1)"
+
+run 0 -o p.bin a.asm b.asm
+[ "$(od -An -tx1 p.bin | tr -d ' \n')" = 8641bde00720f9b7100039e000 ] || fail "p.bin: $(od -An -tx1 p.bin)"
+srec_cmp bare/m.out p.bin -binary -offset 0xE000 2>/dev/null || fail "srec_cmp: p.bin differs from m.out"
+
+run 0 -O tektronix -o p.tek a.asm b.asm
+same p.tek '/E0000D1B8641BDE00720F9B7100039E00087
+/00000000
+'
+srec_cmp bare/m.out p.tek -tektronix 2>/dev/null || fail "srec_cmp: p.tek differs from m.out"
+
+run 0 --format=ascii-hex --output=p.txt a.asm b.asm
+srec_cmp bare/m.out p.txt -ascii-hex 2>/dev/null || fail "srec_cmp: p.txt differs from m.out"
+
+# -O wins over the extension; an unknown extension means srec.
+run 0 -O srec -o p2.hex a.asm b.asm
+same p2.hex "$srec"
+run 0 -o p.obj a.asm b.asm
+same p.obj "$srec"
+
+run 0 -l p.lst -o p.s19 a.asm b.asm
+same p.lst "$listing"
+cmp -s p.lst <(grep -v '^Errors: ' bare/listing) || fail "p.lst is not the bare assembler's listing"
+run 0 -l - -o p.s19 a.asm b.asm
+same out "$listing"
+same err ""
+
+# The HD6301 by -m: xgdx and slp are its one-byte forms.
+printf ' xgdx\n slp\n' >h.asm
+run 0 -m hd6301 h.asm
+same h.s19 'S1050000181AC8
+S9030000FC
+'
+run 1 --cpu=68hc11 h.asm
+same err 'h.asm:2: error: Unrecognized Mnemonic
+    2 |  slp
+'
+absent h.s19
+
+# ---- Errors in two files: pass 1 stops the run ------------------------------
+cat >e1.asm <<'EOF'
+start   nop
+        bogus
+        fcb  300
+EOF
+cat >e2.asm <<'EOF'
+start   rts
+EOF
+echo stale >e1.s19
+echo stale >e1.lst
+run 1 -l e1.lst e1.asm e2.asm
+same err 'e1.asm:2: error: Unrecognized Mnemonic
+    2 |         bogus
+e1.asm:3: warning: Value truncated
+    3 |         fcb  300
+e2.asm:1: error: Symbol Redefined
+    1 | start   rts
+'
+same out ""
+absent e1.s19
+absent e1.lst
+run 1 -q e1.asm e2.asm
+same err 'e1.asm:2: error: Unrecognized Mnemonic
+e1.asm:3: warning: Value truncated
+e2.asm:1: error: Symbol Redefined
+'
+
+# A pass-2 error: the listing is still written, the object file is not.
+printf 'x bra y\n zmb 200\ny nop\n' >g.asm
+bare g.asm
+run 1 -l g.lst g.asm
+same err 'g.asm:1: error: Branch out of Range
+    1 | x bra y
+'
+cmp -s g.lst <(grep -v -e '^Errors: ' -e '^[0-9]*: ' bare/listing) || fail "g.lst is not the bare assembler's listing"
+absent g.s19
+
+# ---- Warnings and -Werror ----------------------------------------------------
+# fcb 300,400 warns twice in each pass, and is shown twice; 256-later warns
+# only in pass 1, where later is still 0, and is not shown.
+printf ' fcb 300,400\n fcb 256-later\nlater equ 5\n' >w.asm
+run 0 w.asm
+same err 'w.asm:1: warning: Value truncated
+    1 |  fcb 300,400
+w.asm:1: warning: Value truncated
+    1 |  fcb 300,400
+'
+same w.s19 'S10600002C90FB42
+S9030000FC
+'
+run 1 -q -Werror w.asm
+same err 'w.asm:1: warning: Value truncated
+w.asm:1: warning: Value truncated
+asm6801: error: warnings are treated as errors (-Werror)
+'
+absent w.s19
+printf ' fcb 256-later\nlater equ 5\n' >wf.asm
+run 0 -Werror wf.asm
+same err ""
+
+# ---- A missing file: an error, whatever the assembler counts ---------------
+echo stale >a.s19
+run 1 a.asm nope.asm b.asm
+same err "asm6801: error: can't open nope.asm
+"
+absent a.s19
+
+# ---- Usage errors: status 2, the fix named, no object file ------------------
+try="Try 'asm6801 --help' for more information."
+usage() {  # usage MESSAGE ARGS...
+    local message=$1
+    shift
+    run 2 "$@"
+    same err "asm6801: $message
+$try
+"
+    same out ""
+}
+usage "no input files"
+usage "unknown CPU 'hc12' (choose 68hc11 or hd6301)" -m hc12 a.asm
+usage "unknown option '--bogus'" --bogus a.asm
+usage "unknown option '-x'" -x a.asm
+usage "unknown format 'elf' (choose ascii-hex, binary, ihex, srec or tektronix)" -O elf a.asm
+usage "option '-o' needs an argument" a.asm -o
+usage "option '--listing' needs an argument" a.asm --listing
+usage "unknown warning option '-Wall' (-Werror is the one there is)" -Wall a.asm
+usage "no object file name for standard input (give one with -o)" -
+usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
+[ -s a.asm ] || fail "a.asm was removed"
+echo stale >old.s19
+usage "unknown CPU '6809' (choose 68hc11 or hd6301)" --cpu 6809 -o old.s19 a.asm
+absent old.s19
+
+run 0 --help
+same err ""
+for word in --cpu --output --format --listing -Werror --quiet --help --version \
+            ascii-hex binary ihex srec tektronix; do
+    grep -q -e "$word" out || fail "--help does not mention $word"
+done
+run 0 --version
+same out "asm6801 $version
+"
+
+# ---- Odd file names, --, subdirectories --------------------------------------
+mkdir -p sub
+cp a.asm -- -lead.asm
+cp b.asm "sp ace 'q\".asm"
+run 0 -o "out put.hex" -- -lead.asm "sp ace 'q\".asm"
+cmp -s "out put.hex" p.hex || fail "'out put.hex' differs from p.hex"
+printf ' nop\n bogus\n' >"sub/c,1: d.asm"
+run 1 -q -- -lead.asm "sub/c,1: d.asm"
+same err 'sub/c,1: d.asm:2: error: Unrecognized Mnemonic
+'
+# /dev/null takes the object code and stays what it is.
+run 0 -o /dev/null a.asm b.asm
+[ -c /dev/null ] || fail "/dev/null is no longer a device"
+
+# ---- Standard input and pipes ------------------------------------------------
+"$A" -o s.s19 - b.asm <a.asm 2>err || fail "a.asm from standard input: status $?"
+same s.s19 "$srec"
+printf ' nop\n bogus\n' | "$A" -q -o s.s19 - 2>err
+[ $? = 1 ] || fail "standard input with an error: status not 1"
+same err '<stdin>:2: error: Unrecognized Mnemonic
+'
+"$A" -o f.s19 <(cat a.asm) <(cat b.asm) 2>err || fail "pipes as sources: status $?"
+same f.s19 "$srec"
+
+# ---- Two runs at once in one directory ---------------------------------------
+for i in $(seq 6000); do echo " ldaa #$((i % 256))"; done >big1.asm
+for i in $(seq 6000); do echo " ldab $((i % 256)),x"; done >big2.asm
+bare big1.asm && mv bare/m.out big1.expected
+bare big2.asm && mv bare/m.out big2.expected
+for round in 1 2 3; do
+    "$A" -o big1.s19 big1.asm 2>err1 &
+    "$A" -O ihex -o big2.hex big2.asm 2>err2 &
+    wait
+    cmp -s big1.s19 big1.expected || fail "round $round: big1.s19 is not the bare assembler's m.out"
+    srec_cmp big2.expected big2.hex -intel 2>/dev/null || fail "round $round: big2.hex differs from its m.out"
+done
+
+# Nothing temporary is left behind, here or in TMPDIR.
+leftovers=$(find . "$TMPDIR" -name '.*.??????' -o -name 'asm6801.*' -o -name m.out | grep -v '^./bare/m.out$')
+[ -z "$leftovers" ] || fail "temporary files left: $leftovers"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "asm6801 end to end: all checks passed"
