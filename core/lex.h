@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 
 constexpr int any(int c, const char* set)
 {
@@ -67,6 +68,14 @@ constexpr int strcmp_u(const char* a, const char* b)
         if (ca == 0)
             return 0;
     }
+}
+
+// The length of a line's text, without the newline that ends it. A newline
+// can only end the text: a joined continuation overwrites the one before it.
+inline std::size_t text_length(const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    return n > 0 && text[n - 1] == '\n' ? n - 1 : n;
 }
 
 inline char* skip_white(char* p)

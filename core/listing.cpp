@@ -3,21 +3,40 @@
 #include <cstring>
 
 #include "core/asm.h"
+#include "core/lex.h"
 
 namespace {
 
-constexpr char hex_lower[] = "0123456789abcdef";
+// The columns of a listing line: the address, four hex digits or blanks; six
+// byte slots, each a blank and two hex digits or three blanks; two blanks;
+// while cycles are counted, the cycle field; then the source text. Bytes
+// beyond the sixth follow on lines of their own, under the slots.
+constexpr int ADDRESS = 4;
+constexpr int SLOTS = 6;
+constexpr int SLOT = 3;
+constexpr int GAP = 2;
+constexpr int HEAD = ADDRESS + SLOTS * SLOT + GAP;
+// "[cc -tttttttt]  ", or as many blanks; a total past eight digits widens it
+// up to CYCLE_ROOM.
+constexpr int CYCLE_FIELD = 16;
+constexpr int CYCLE_ROOM = 64;
+// A newline, then blanks under the address.
+constexpr char MORE[] = "\n    ";
+static_assert(sizeof MORE - 1 == 1 + ADDRESS);
 
 // Listing lines collect here and reach stdout a block at a time. A line
-// never takes more than LINE_MAX bytes: the address, six byte slots and the
-// cycle field (at most 64), the text, and the bytes beyond the sixth.
-constexpr int HEAD = 4 + 6 * 3 + 2;  // address and six byte slots
-constexpr int CYCLE_ROOM = 64;
-constexpr std::size_t LINE_MAX = HEAD + CYCLE_ROOM + LINE_SIZE + (P_MAX - 6) * 3 + (P_MAX / 6) * 5 + 1;
+// never takes more than LIST_LINE_MAX bytes: the head, the cycle field, the
+// text, and the bytes beyond the sixth with their line starts.
+constexpr std::size_t LIST_LINE_MAX =
+    HEAD + CYCLE_ROOM + LINE_SIZE + (P_MAX - SLOTS) * SLOT + (P_MAX / SLOTS) * (sizeof MORE - 1) + 1;
 char out[1 << 16];
 std::size_t used = 0;
 
-// Each byte's two lower-case hex digits, copied as one pair.
+// The listing's hex digits are lower case; the object file's records are in
+// upper case (emit.cpp).
+constexpr char hex_lower[] = "0123456789abcdef";
+
+// Each byte's two hex digits, copied as one pair.
 constexpr auto hex_pairs = [] {
     struct { char of[256][2]; } t{};
     for (int b = 0; b < 256; ++b) {
@@ -29,12 +48,12 @@ constexpr auto hex_pairs = [] {
 
 void put_hex(char* at, int byte) { std::memcpy(at, hex_pairs.of[lobyte(byte)], 2); }
 
-// "[cc -tttttttt]  ": the line's cycles in two columns, the running total in
-// eight, both right-aligned.
+// The line's cycles in two columns, the running total in eight, both
+// right-aligned.
 char* put_cycles(char* at, int cycles, std::int32_t total)
 {
     if (cycles == 0)
-        return static_cast<char*>(std::memset(at, ' ', 16)) + 16;
+        return static_cast<char*>(std::memset(at, ' ', CYCLE_FIELD)) + CYCLE_FIELD;
     return at + std::snprintf(at, CYCLE_ROOM, "[%2d -%8ld]  ", cycles, static_cast<long>(total));
 }
 
@@ -50,32 +69,29 @@ void list_flush()
 // the bytes beyond the sixth on continuation lines of six.
 void print_line()
 {
-    if (sizeof out - used < LINE_MAX)
+    if (sizeof out - used < LIST_LINE_MAX)
         list_flush();
     char* const start = out + used;
-    std::memcpy(start, "                        ", HEAD);
+    std::memset(start, ' ', HEAD);
     if (P_total != 0 || P_force) {
         put_hex(start, hibyte(Old_pc));
         put_hex(start + 2, lobyte(Old_pc));
     }
-    for (int i = 0; i < P_total && i < 6; ++i)
-        put_hex(start + 5 + 3 * i, P_bytes[i]);
+    for (int i = 0; i < P_total && i < SLOTS; ++i)
+        put_hex(start + ADDRESS + SLOT * i + 1, P_bytes[i]);
     char* at = start + HEAD;
     if (Cflag)
         at = put_cycles(at, Cycles, Ctotal);
-    // A newline can only end the text: joined pieces overwrite theirs.
-    std::size_t text = std::strlen(Line);
-    if (text > 0 && Line[text - 1] == '\n')
-        --text;
+    const std::size_t text = text_length(Line);
     at = static_cast<char*>(std::memcpy(at, Line, text)) + text;
-    for (int i = 6; i < P_total; ++i) {
-        if (i % 6 == 0) {
-            std::memcpy(at, "\n    ", 5);
-            at += 5;
+    for (int i = SLOTS; i < P_total; ++i) {
+        if (i % SLOTS == 0) {
+            std::memcpy(at, MORE, sizeof MORE - 1);
+            at += sizeof MORE - 1;
         }
         *at = ' ';
         put_hex(at + 1, P_bytes[i]);
-        at += 3;
+        at += SLOT;
     }
     *at++ = '\n';
     used += static_cast<std::size_t>(at - start);

@@ -262,11 +262,8 @@ int parse_line()
         Op[k] = lower_case.of[static_cast<unsigned char>(op[k])];
     Op[len] = '\0';
 
-    // A newline can only end the text: joined pieces overwrite theirs.
     p = skip_white(p);
-    std::size_t rest = std::strlen(p);
-    if (rest > 0 && p[rest - 1] == '\n')
-        --rest;
+    const std::size_t rest = text_length(p);
     std::memcpy(Operand, p, rest);
     Operand[rest] = '\0';
     return 1;
