@@ -27,8 +27,8 @@ void process();
 void emit(int byte);
 void eword(int word);
 void f_record();
-// Two upper-case hex digits of the byte's low 8 bits into a record buffer.
-char* hexout(char* at, int byte);
+// Ends the object file after pass 2's last record.
+void f_trailer();
 constexpr int lobyte(int value) { return value & 0xFF; }
 constexpr int hibyte(int value) { return (value >> 8) & 0xFF; }
 
@@ -47,6 +47,9 @@ void fwdnext();
 int hash(const char* name);
 int install(const char* name, int value);
 SymEntry* lookup(const char* name);
+// Empties the table and frees its entries; a run never does, the unit tests
+// start each case so.
+void sym_clear();
 
 // eval.cpp
 int eval();

@@ -107,7 +107,7 @@ void run(int argc, char** argv)
         ++Pass;
         re_init();
         run_pass_over_files();
-        std::fputs("S9030000FC\n", Objfil);
+        f_trailer();
     }
     end_run();
 }

@@ -3,6 +3,26 @@
 
 #include "core/asm.h"
 
+// The object file is the emitter's: S1 records of at most E_MAX data bytes,
+// then one fixed trailer, an S9 record of count 3, address 0000 and checksum
+// FC. No header record, no other type.
+namespace {
+
+// Records are written in upper case; the listing's hex digits are lower case
+// (listing.cpp).
+constexpr char hexstr[] = "0123456789ABCDEF";
+constexpr char TRAILER[] = "S9030000FC\n";
+
+// Two hex digits of the byte's low 8 bits into a record buffer.
+char* hexout(char* at, int byte)
+{
+    *at++ = hexstr[(byte >> 4) & 0xF];
+    *at++ = hexstr[byte & 0xF];
+    return at;
+}
+
+}  // namespace
+
 void emit(int byte)
 {
     if (Pass == 1) {
@@ -22,13 +42,6 @@ void eword(int word)
 {
     emit(hibyte(word));
     emit(lobyte(word));
-}
-
-char* hexout(char* at, int byte)
-{
-    *at++ = hexstr[(byte >> 4) & 0xF];
-    *at++ = hexstr[byte & 0xF];
-    return at;
 }
 
 void f_record()
@@ -59,3 +72,5 @@ void f_record()
     E_pc = Pc;
     E_total = 0;
 }
+
+void f_trailer() { std::fputs(TRAILER, Objfil); }

@@ -28,10 +28,7 @@ const OpEntry* bisect(std::span<const OpEntry> rows, std::uint64_t key)
 
 const OpEntry* mne_look(const char* name)
 {
-    // No row is longer than eight bytes, nor empty.
     const std::uint64_t key = mnemonic_key(name);
-    if (key == 0 || ((key & 0xFF) != 0 && name[8] != '\0'))
-        return nullptr;
     if (const OpEntry* entry = bisect(table, key))
         return entry;
     return bisect(pseudo, key);

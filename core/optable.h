@@ -9,13 +9,14 @@
 #include "core/state.h"
 
 // The bisection finds a row only if the rows ascend strictly by the key it
-// compares, and the key is the whole mnemonic only up to eight bytes; a row
-// out of order, twice, or too long would be silently unreachable.
+// compares; a row out of order or twice would be silently unreachable. The
+// key tells a row from every longer name only while the row's mnemonic is
+// at most seven bytes long, and an empty one would match the empty name.
 constexpr bool sorted_strictly(std::span<const OpEntry> rows)
 {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const char* m = rows[i].mnemonic;
-        if (m[0] == '\0' || std::char_traits<char>::length(m) > 8)
+        if (m[0] == '\0' || std::char_traits<char>::length(m) > 7)
             return false;
         if (i > 0 && (rows[i - 1].key >= rows[i].key ||
                       strcmp_u(rows[i - 1].mnemonic, rows[i].mnemonic) >= 0))

@@ -10,9 +10,11 @@
 
 // ---- Opcode-table record and class codes ---------------------------------
 
-// Up to eight bytes of a name packed high byte first, zero-padded: for names
-// of at most eight bytes the integers sort exactly as the names do by byte
-// value, so the lookup compares one integer per step.
+// The first eight bytes of a name packed high byte first, zero-padded: the
+// integers sort as the names do by byte value. No row's mnemonic is longer
+// than seven bytes (sorted_strictly checks it), so a row's key ends in a zero
+// byte, which the key of a longer name never does, and one integer
+// comparison per step decides the lookup.
 constexpr std::uint64_t mnemonic_key(const char* name)
 {
     std::uint64_t key = 0;
@@ -27,7 +29,9 @@ struct OpEntry {
     std::uint8_t op_class;  // CL_ code
     std::uint16_t opcode;   // base opcode, or pseudo-op number for CL_PSEUDO
     std::uint8_t cycles;    // base cycle count, 0 for pseudo-ops
-    std::uint64_t key = mnemonic_key(mnemonic);  // derived from the mnemonic
+    // The lookup's own: mne_look bisects by it. Derived from the mnemonic;
+    // a table never writes it.
+    std::uint64_t key = mnemonic_key(mnemonic);
 };
 
 enum : std::uint8_t {
@@ -66,30 +70,12 @@ inline constexpr int LINE_ROOM = 254;     // bytes 0..253 are all a read may use
 inline constexpr int E_MAX = 32;          // data bytes of one S1 record
 inline constexpr int P_MAX = 64;          // bytes listed for one line
 inline constexpr int FWD_SLOTS = 500;     // forward references, end marker included
-inline constexpr int SYM_CHAINS = 100;
 
 // ---- Symbol table and forward-reference records ---------------------------
 
 struct SymEntry {
     char* name;
     std::int16_t value;
-};
-
-// One chain of the symbol table, kept as arrays rather than a linked list.
-// A lookup scans one-byte tags of the chain's names, which lie side by side
-// in memory, eight at a time; a matching tag is confirmed by the name's
-// whole hash, and only then are the names compared. Entries are appended
-// and never move.
-struct SymSlot {
-    std::uint32_t hash;
-    SymEntry* entry;
-};
-
-struct SymChain {
-    std::uint8_t* tags;
-    SymSlot* slots;
-    int count;
-    int room;
 };
 
 // Line numbers and the error count are 64 bits wide: a run past 2^31 lines
@@ -133,8 +119,6 @@ inline int Cycles = 0;
 inline std::int32_t Ctotal = 0;
 inline std::FILE* Objfil = nullptr;
 inline constexpr char Obj_name[6] = "m.out";
-inline SymChain symtab[SYM_CHAINS] = {};
-inline constexpr const char* hexstr = "0123456789ABCDEF";
 inline FwdRef* Fbase = nullptr;
 inline FwdRef* Fnext = nullptr;
 inline int Fleft = 0;

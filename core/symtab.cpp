@@ -8,6 +8,28 @@
 
 namespace {
 
+// The number of chains; the number of symbols is bounded by the heap alone.
+constexpr int SYM_CHAINS = 100;
+
+// One chain of the symbol table, kept as arrays rather than a linked list.
+// A lookup scans one-byte tags of the chain's names, which lie side by side
+// in memory, eight at a time; a matching tag is confirmed by the name's
+// whole hash, and only then are the names compared. Entries are appended
+// and never move.
+struct SymSlot {
+    std::uint32_t hash;
+    SymEntry* entry;
+};
+
+struct SymChain {
+    std::uint8_t* tags;
+    SymSlot* slots;
+    int count;
+    int room;
+};
+
+SymChain symtab[SYM_CHAINS] = {};
+
 // The chain is chosen by the additive hash; within it, a 32-bit FNV-1a hash
 // of the name, whose top byte is the tag, rejects nearly every other entry
 // without a string comparison.
@@ -134,4 +156,15 @@ int install(const char* name, int value)
     chain.slots[chain.count] = SymSlot{key.hash, entry};
     ++chain.count;
     return 1;
+}
+
+void sym_clear()
+{
+    for (SymChain& chain : symtab) {
+        for (int i = 0; i < chain.count; ++i)
+            std::free(chain.slots[i].entry);
+        std::free(chain.tags);
+        std::free(chain.slots);
+        chain = SymChain{};
+    }
 }

@@ -166,7 +166,7 @@ constexpr OpEntry rows[] = {
     {"xgdy",  CL_PAGE2_INHERENT,         0x8F,   4},
 };
 
-static_assert(sorted_strictly(rows), "mne_look bisects: rows must ascend by byte value");
+static_assert(sorted_strictly(rows), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
 static_assert(std::size(rows) == 155);
 static_assert(rows_of_class(rows, CL_INHERENT) == 64);
 static_assert(rows_of_class(rows, CL_PAGE2_INHERENT) == 8);

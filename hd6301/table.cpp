@@ -146,7 +146,7 @@ constexpr OpEntry rows[] = {
     {"xgdx", CL_INHERENT,        0x18,   2},
 };
 
-static_assert(sorted_strictly(rows), "mne_look bisects: rows must ascend by byte value");
+static_assert(sorted_strictly(rows), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
 static_assert(std::size(rows) == 135);
 static_assert(rows_of_class(rows, CL_INHERENT) == 62);
 static_assert(rows_of_class(rows, CL_GENERAL) == 20);

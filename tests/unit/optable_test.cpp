@@ -38,6 +38,16 @@ TEST(Optable68HC11, MissesYieldNull)
 
 TEST(Optable68HC11, EveryRowIsFoundAsItself) { expect_every_row_found(); }
 
+// The key of an eight-byte mnemonic would also be the key of every longer
+// name that begins with it, so the tables' own check refuses such a row, and
+// an empty one.
+constexpr OpEntry seven[] = {{"abcdefg", CL_INHERENT, 0x01, 2}};
+constexpr OpEntry eight[] = {{"abcdefgh", CL_INHERENT, 0x01, 2}};
+constexpr OpEntry empty[] = {{"", CL_INHERENT, 0x01, 2}};
+static_assert(sorted_strictly(seven));
+static_assert(!sorted_strictly(eight));
+static_assert(!sorted_strictly(empty));
+
 TEST(Optable68HC11, AlternativeSpellingsAreDistinctEqualRows)
 {
     const struct {

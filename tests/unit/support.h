@@ -40,18 +40,6 @@ inline void reset_state()
     Ctotal = 0;
 }
 
-// Empties the symbol table between tests; the entries came from the heap.
-inline void clear_symbols()
-{
-    for (SymChain& chain : symtab) {
-        for (int i = 0; i < chain.count; ++i)
-            std::free(chain.slots[i].entry);
-        std::free(chain.tags);
-        std::free(chain.slots);
-        chain = SymChain{};
-    }
-}
-
 // Starts the forward-reference list afresh, as a new run would.
 inline void clear_fwdrefs()
 {
@@ -92,10 +80,10 @@ protected:
     void SetUp() override
     {
         reset_state();
-        clear_symbols();
+        sym_clear();
         clear_fwdrefs();
     }
-    void TearDown() override { clear_symbols(); }
+    void TearDown() override { sym_clear(); }
 };
 
 // One row of the opcode or pseudo-op table as mne_look must find it.
