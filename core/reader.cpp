@@ -49,6 +49,25 @@ const char* source_name = "";
     fatal(message);
 }
 
+// The current file's entry, or null when it has none.
+KeptText* kept_text()
+{
+    return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr;
+}
+
+// The current file's entry, made with the table when first needed.
+KeptText* kept_slot()
+{
+    if (Cfn < 1 || Cfn > N_files)
+        return nullptr;
+    if (kept == nullptr) {
+        kept = static_cast<KeptText*>(std::calloc(static_cast<std::size_t>(N_files) + 1, sizeof(KeptText)));
+        if (kept == nullptr)
+            cant_read();
+    }
+    return &kept[Cfn];
+}
+
 void keep(const char* bytes, std::size_t n)
 {
     if (keeping->room - keeping->len < n) {
@@ -85,24 +104,6 @@ bool refill()
     }
     in_nul = nul_from(0);
     return in_len != 0;
-}
-
-// The current file's entry, or null when it has none.
-KeptText* kept_text()
-{
-    return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr;
-}
-
-KeptText* kept_slot()
-{
-    if (Cfn < 1 || Cfn > N_files)
-        return nullptr;
-    if (kept == nullptr) {
-        kept = static_cast<KeptText*>(std::calloc(static_cast<std::size_t>(N_files) + 1, sizeof(KeptText)));
-        if (kept == nullptr)
-            cant_read();
-    }
-    return &kept[Cfn];
 }
 
 // True, and steps past it, when the next source byte is a line feed.

@@ -48,13 +48,14 @@ expect_prog() {
     expect_err ""
 }
 
+# strace must be installed and allowed to trace (a container may forbid it).
 need_strace() {
-    command -v strace >/dev/null && return 0
+    strace -qq -o /dev/null true 2>/dev/null && return 0
     if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-        echo "FAIL: strace not installed (ASM_REQUIRE_PEERS=1)"
+        echo "FAIL: strace missing or not allowed to trace (ASM_REQUIRE_PEERS=1)"
         exit 1
     fi
-    echo "SKIP: strace not installed"
+    echo "SKIP: strace missing or not allowed to trace"
     exit 77
 }
 
