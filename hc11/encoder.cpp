@@ -54,9 +54,9 @@ constexpr ClassRule class_rules[] = {
     {CL_LONG_IMMEDIATE,       Shape::general,     true,  true,  0,     0,     PAGE2, false},
     {CL_PAGE3_LONG_IMMEDIATE, Shape::general,     true,  true,  PAGE3, PAGE3, PAGE4, true},
     {CL_X_LONG_IMMEDIATE,     Shape::general,     true,  true,  0,     0,     PAGE4, false},
-    {CL_X_NO_IMMEDIATE,       Shape::general,     false, true,  0,     0,     PAGE4, false},
+    {CL_X_NO_IMMEDIATE,       Shape::general,     false, false, 0,     0,     PAGE4, false},
     {CL_Y_LONG_IMMEDIATE,     Shape::general,     true,  true,  PAGE2, PAGE3, PAGE2, true},
-    {CL_Y_NO_IMMEDIATE,       Shape::general,     false, true,  PAGE2, PAGE3, PAGE2, true},
+    {CL_Y_NO_IMMEDIATE,       Shape::general,     false, false, PAGE2, PAGE3, PAGE2, true},
     // The evaluator skips a '#', so these read it as an address.
     {CL_MEMORY_ONLY,          Shape::memory_only, true,  false, 0,     0,     PAGE2, false},
     {CL_BIT_BRANCH,           Shape::bit,         true,  false, 0,     0,     PAGE2, false},
