@@ -3,6 +3,7 @@
 // use eval, emit, eword, lobyte, error, warn, fatal and the lexical helpers.
 #pragma once
 
+#include "core/optable.h"
 #include "core/state.h"
 
 // driver.cpp: the two passes and the diagnostics
@@ -51,10 +52,10 @@ SymEntry* lookup(const char* name);
 // start each case so.
 void sym_clear();
 
-// eval.cpp
+// eval.cpp; the expression syntax itself is in scan.h
+struct Term;
 int eval();
-int get_term();
-int is_op(int c);
+int get_term(const Term& t);
 // Takes the character at Optr and steps past it; the end of the operand is
 // taken as the character found and never stepped over.
 int take_char();
@@ -68,5 +69,5 @@ inline bool wants_extended()
 // pseudo.cpp
 void do_pseudo(int number);
 
-// optable.cpp
-const OpEntry* mne_look(const char* name);
+// optable.cpp: the program's own table, then the pseudo-ops
+inline const OpEntry* mne_look(const char* name) { return mne_look_in(table, name); }

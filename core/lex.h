@@ -78,7 +78,7 @@ inline std::size_t text_length(const char* text)
     return n > 0 && text[n - 1] == '\n' ? n - 1 : n;
 }
 
-inline char* skip_white(char* p)
+inline const char* skip_white(const char* p)
 {
     while (*p == ' ' || *p == '\t')
         ++p;

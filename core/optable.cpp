@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <bit>
 
-#include "core/asm.h"
 #include "core/optable.h"
 
 namespace {
@@ -26,10 +25,10 @@ const OpEntry* bisect(std::span<const OpEntry> rows, std::uint64_t key)
 
 }  // namespace
 
-const OpEntry* mne_look(const char* name)
+const OpEntry* mne_look_in(std::span<const OpEntry> rows, const char* name)
 {
     const std::uint64_t key = mnemonic_key(name);
-    if (const OpEntry* entry = bisect(table, key))
+    if (const OpEntry* entry = bisect(rows, key))
         return entry;
     return bisect(pseudo, key);
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Compile-time checks for the constant tables that mne_look bisects.
+// The constant tables that mne_look bisects: their compile-time checks, the
+// pseudo-op table and its operation numbers, and the lookup over any opcode
+// table.
 #pragma once
 
 #include <span>
@@ -34,4 +36,21 @@ constexpr std::size_t rows_of_class(std::span<const OpEntry> rows, std::uint8_t 
     return n;
 }
 
+// Pseudo-op numbers, held in the opcode column of the pseudo-op rows.
+enum : std::uint16_t {
+    PS_RMB = 0,
+    PS_FCB = 1,
+    PS_FDB = 2,
+    PS_FCC = 3,
+    PS_ORG = 4,
+    PS_EQU = 5,
+    PS_ZMB = 6,
+    PS_FILL = 7,
+    PS_OPT = 8,
+    PS_NONE = 9,
+};
+
 extern const std::span<const OpEntry> pseudo;
+
+// The row of name in rows, else in the pseudo-op table, else null.
+const OpEntry* mne_look_in(std::span<const OpEntry> rows, const char* name);

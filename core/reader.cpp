@@ -7,6 +7,7 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/split.h"
 
 namespace {
 
@@ -162,10 +163,6 @@ bool read_piece(char* dst, int room, std::size_t& text)
     return n > 0 || limit == 0;
 }
 
-// Bytes that end a label or mnemonic field: the delimiters and the end of
-// the text.
-constexpr CharSet field_end = char_set([](int c) { return c == '\0' || delim(c); });
-
 // mapdn as one table load per byte, for the mnemonic's copy.
 constexpr auto lower_case = [] {
     struct { char of[256]; } t{};
@@ -173,13 +170,6 @@ constexpr auto lower_case = [] {
         t.of[c] = static_cast<char>(mapdn(c));
     return t;
 }();
-
-char* field_stop(char* p)
-{
-    while (!field_end.has(static_cast<unsigned char>(*p)))
-        ++p;
-    return p;
-}
 
 }  // namespace
 
@@ -241,32 +231,26 @@ int getaline()
 
 int parse_line()
 {
-    if (Line[0] == '*' || Line[0] == '\n')
+    Fields fields;
+    if (!split_line(Line, fields))
         return 0;
 
-    char* p = field_stop(Line);
-    int len = static_cast<int>(p - Line);
-    if (len > 0 && Line[len - 1] == ':')
-        --len;
+    std::size_t len = fields.label.size();
     if (len > LABEL_SIZE - 1) {
         error("Label too long");
         len = 0;
     }
-    for (int k = 0; k < len; ++k)
-        Label[k] = Line[k];
+    for (std::size_t k = 0; k < len; ++k)
+        Label[k] = fields.label[k];
     Label[len] = '\0';
 
-    char* op = skip_white(p);
-    p = field_stop(op);
-    len = static_cast<int>(p - op) < OP_SIZE - 1 ? static_cast<int>(p - op) : OP_SIZE - 1;
-    for (int k = 0; k < len; ++k)
-        Op[k] = lower_case.of[static_cast<unsigned char>(op[k])];
+    len = fields.op.size() < OP_SIZE - 1 ? fields.op.size() : OP_SIZE - 1;
+    for (std::size_t k = 0; k < len; ++k)
+        Op[k] = lower_case.of[static_cast<unsigned char>(fields.op[k])];
     Op[len] = '\0';
 
-    p = skip_white(p);
-    const std::size_t rest = text_length(p);
-    std::memcpy(Operand, p, rest);
-    Operand[rest] = '\0';
+    std::memcpy(Operand, fields.operand.data(), fields.operand.size());
+    Operand[fields.operand.size()] = '\0';
     return 1;
 }
 

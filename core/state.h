@@ -55,7 +55,9 @@ enum : std::uint8_t {
 
 // ---- Hooks bound at link time by the back end ----------------------------
 
-extern const std::span<const OpEntry> table;  // sorted by mnemonic
+// The program's opcode table, sorted by mnemonic; each program binds it to
+// its back end's table in that back end's hooks.cpp.
+extern const std::span<const OpEntry> table;
 void localinit();
 void do_op(int opcode, int op_class);
 // A character constant above 0x7F is sign-extended when this is true.
@@ -93,7 +95,7 @@ inline char Line[LINE_SIZE];
 inline char Label[LABEL_SIZE];
 inline char Op[OP_SIZE];
 inline char Operand[LINE_SIZE];
-inline char* Optr = Operand;
+inline const char* Optr = Operand;
 inline std::int16_t Result = 0;
 inline int Force_word = 0;
 inline int Force_byte = 0;

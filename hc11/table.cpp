@@ -3,12 +3,10 @@
 #include <iterator>
 
 #include "core/optable.h"
-#include "core/state.h"
-
-namespace {
+#include "hc11/table.h"
 
 // mnemonic   class                      opcode cycles
-constexpr OpEntry rows[] = {
+constexpr OpEntry hc11_table[hc11_rows] = {
     {"aba",   CL_INHERENT,               0x1B,   2},
     {"abx",   CL_INHERENT,               0x3A,   3},
     {"aby",   CL_PAGE2_INHERENT,         0x3A,   4},
@@ -166,26 +164,20 @@ constexpr OpEntry rows[] = {
     {"xgdy",  CL_PAGE2_INHERENT,         0x8F,   4},
 };
 
-static_assert(sorted_strictly(rows), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
-static_assert(std::size(rows) == 155);
-static_assert(rows_of_class(rows, CL_INHERENT) == 64);
-static_assert(rows_of_class(rows, CL_PAGE2_INHERENT) == 8);
-static_assert(rows_of_class(rows, CL_GENERAL) == 24);
-static_assert(rows_of_class(rows, CL_RELATIVE) == 19);
-static_assert(rows_of_class(rows, CL_NO_IMMEDIATE) == 8);
-static_assert(rows_of_class(rows, CL_MEMORY_ONLY) == 13);
-static_assert(rows_of_class(rows, CL_LONG_IMMEDIATE) == 5);
-static_assert(rows_of_class(rows, CL_BIT_BRANCH) == 2);
-static_assert(rows_of_class(rows, CL_BIT_SET_CLEAR) == 2);
-static_assert(rows_of_class(rows, CL_PAGE3_LONG_IMMEDIATE) == 2);
-static_assert(rows_of_class(rows, CL_X_LONG_IMMEDIATE) == 3);
-static_assert(rows_of_class(rows, CL_X_NO_IMMEDIATE) == 1);
-static_assert(rows_of_class(rows, CL_Y_LONG_IMMEDIATE) == 3);
-static_assert(rows_of_class(rows, CL_Y_NO_IMMEDIATE) == 1);
+static_assert(sorted_strictly(hc11_table), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
+static_assert(std::size(hc11_table) == 155);
+static_assert(rows_of_class(hc11_table, CL_INHERENT) == 64);
+static_assert(rows_of_class(hc11_table, CL_PAGE2_INHERENT) == 8);
+static_assert(rows_of_class(hc11_table, CL_GENERAL) == 24);
+static_assert(rows_of_class(hc11_table, CL_RELATIVE) == 19);
+static_assert(rows_of_class(hc11_table, CL_NO_IMMEDIATE) == 8);
+static_assert(rows_of_class(hc11_table, CL_MEMORY_ONLY) == 13);
+static_assert(rows_of_class(hc11_table, CL_LONG_IMMEDIATE) == 5);
+static_assert(rows_of_class(hc11_table, CL_BIT_BRANCH) == 2);
+static_assert(rows_of_class(hc11_table, CL_BIT_SET_CLEAR) == 2);
+static_assert(rows_of_class(hc11_table, CL_PAGE3_LONG_IMMEDIATE) == 2);
+static_assert(rows_of_class(hc11_table, CL_X_LONG_IMMEDIATE) == 3);
+static_assert(rows_of_class(hc11_table, CL_X_NO_IMMEDIATE) == 1);
+static_assert(rows_of_class(hc11_table, CL_Y_LONG_IMMEDIATE) == 3);
+static_assert(rows_of_class(hc11_table, CL_Y_NO_IMMEDIATE) == 1);
 
-}  // namespace
-
-const std::span<const OpEntry> table{rows};
-
-// A character constant above 0x7F reads as a negative value on the 68HC11.
-const bool Char_signed = true;

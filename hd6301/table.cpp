@@ -3,12 +3,10 @@
 #include <iterator>
 
 #include "core/optable.h"
-#include "core/state.h"
-
-namespace {
+#include "hd6301/table.h"
 
 // mnemonic  class               opcode cycles
-constexpr OpEntry rows[] = {
+constexpr OpEntry hd6301_table[hd6301_rows] = {
     {"aba",  CL_INHERENT,        0x1B,   1},
     {"abx",  CL_INHERENT,        0x3A,   1},
     {"adca", CL_GENERAL,         0x89,   2},
@@ -146,20 +144,14 @@ constexpr OpEntry rows[] = {
     {"xgdx", CL_INHERENT,        0x18,   2},
 };
 
-static_assert(sorted_strictly(rows), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
-static_assert(std::size(rows) == 135);
-static_assert(rows_of_class(rows, CL_INHERENT) == 62);
-static_assert(rows_of_class(rows, CL_GENERAL) == 20);
-static_assert(rows_of_class(rows, CL_RELATIVE) == 19);
-static_assert(rows_of_class(rows, CL_NO_IMMEDIATE) == 6);
-static_assert(rows_of_class(rows, CL_MEMORY_ONLY) == 13);
-static_assert(rows_of_class(rows, CL_LONG_IMMEDIATE) == 6);
-static_assert(rows_of_class(rows, CL_BIT_SET_CLEAR) == 5);
-static_assert(rows_of_class(rows, CL_MASK_MEMORY) == 4);
+static_assert(sorted_strictly(hd6301_table), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
+static_assert(std::size(hd6301_table) == 135);
+static_assert(rows_of_class(hd6301_table, CL_INHERENT) == 62);
+static_assert(rows_of_class(hd6301_table, CL_GENERAL) == 20);
+static_assert(rows_of_class(hd6301_table, CL_RELATIVE) == 19);
+static_assert(rows_of_class(hd6301_table, CL_NO_IMMEDIATE) == 6);
+static_assert(rows_of_class(hd6301_table, CL_MEMORY_ONLY) == 13);
+static_assert(rows_of_class(hd6301_table, CL_LONG_IMMEDIATE) == 6);
+static_assert(rows_of_class(hd6301_table, CL_BIT_SET_CLEAR) == 5);
+static_assert(rows_of_class(hd6301_table, CL_MASK_MEMORY) == 4);
 
-}  // namespace
-
-const std::span<const OpEntry> table{rows};
-
-// HD6301 character constants are unsigned: a byte above 0x7F stays positive.
-const bool Char_signed = false;

@@ -17,8 +17,9 @@
 * EPROM image (8 KB):  srec_cat m.out -fill 0xFF 0xE000 0x10000
 *                       -offset -0xE000 -o echo.bin -binary
 *
-* Expressions are evaluated strictly left to right: 2000-9/7 is
-* (2000-9)/7.  There are no parentheses.
+* Expressions are evaluated strictly left to right, and there are no
+* parentheses: 2000-9/7 would be (2000-9)/7, and asm6801 warns about it.
+* A value that needs another grouping is computed in steps of equ.
 
 * Register block; the registers are addressed as offsets from X = REGS,
 * as bset, bclr and brclr have no extended form.
@@ -45,7 +46,8 @@ LF       equ  10
 
 * Software timing: one millisecond is 2000 E cycles.  The delay loop
 * below spends 4 + 7*MSLOOP + 5 cycles per millisecond.
-MSLOOP   equ  2000-9/7       (2000-9)/7 = 284 passes: 1997 cycles
+MSCYCLES equ  2000-9         cycles of one millisecond, less the overhead
+MSLOOP   equ  MSCYCLES/7     1991/7 = 284 passes: 1997 cycles
 
 * Internal RAM.  Defined before use, so the code reaches it in the
 * direct (8-bit address) form.

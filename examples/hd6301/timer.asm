@@ -45,7 +45,8 @@ OUTPUTS  equ  $03            P10 and P11 out, the rest in
 TICK     equ  12288          E cycles in 10 ms
 BEATS    equ  100            ticks per heartbeat: one second
 FLASH    equ  5              ticks the heartbeat LED stays lit
-DBNCLOOP equ  24576-13/4     (24576-13)/4 = 6140 passes: 20 ms
+DBNCCYC  equ  24576-13       E cycles in 20 ms, less the overhead
+DBNCLOOP equ  DBNCCYC/4      24563/4 = 6140 passes: 20 ms
 
 * Internal RAM, defined before use so that it is reached directly
          org  $0080

@@ -117,7 +117,7 @@ TEST(Lex, SkipWhiteStopsAtNewlineAndEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
         std::string buf = c.text;
-        char* p = skip_white(buf.data());
+        const char* p = skip_white(buf.data());
         EXPECT_STREQ(p, c.rest);
         EXPECT_EQ(buf, c.text);
     }

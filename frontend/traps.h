@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Checks for source lines that assemble without a word but not as their
+// author meant: parentheses, precedence, a closing quote, a label run into
+// its mnemonic, a comment with no blank before it, and the like. Every check
+// reads the line with the assembler's own line splitter, expression scanner
+// and opcode tables, so what it reports is what the assembler does.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class Cpu { HC11, HD6301 };
+
+struct Trap {
+    const char* name;     // the warning's name, as in -Wno-NAME
+    int column;           // 1-based byte column in the line
+    std::string message;  // what the assembler does with the line
+    std::string note;     // the spelling that does what was meant
+};
+
+// The traps of one logical line, given as the assembler reads it: a
+// NUL-terminated text that may end in a newline. line is its number in
+// the file; a byte-order mark is looked for on line 1 only.
+std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu);
+
+struct FileTrap {
+    std::int64_t line;
+    Trap trap;
+};
+
+// The traps that only the whole file shows: line ends of a lone carriage
+// return, and a last line that the assembler drops as an unfinished
+// continuation. bytes is the file's whole content.
+std::vector<FileTrap> file_traps(std::string_view bytes);
+
+// Every warning name, in the order of the manual page.
+extern const std::span<const char* const> trap_names;
+
+// Which warnings are on: all of them at first. The options are read in
+// order and a later one wins, as in the compilers: "traps" and "no-traps"
+// turn all on or off, "NAME" and "no-NAME" one of them.
+class TrapSwitches {
+public:
+    TrapSwitches();
+    // Takes the text after "-W"; false when it names no warning here.
+    bool set(std::string_view option);
+    bool on(std::string_view name) const;
+
+private:
+    std::vector<bool> on_;
+};

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The checks for lines that assemble without a word but not as meant: one
+// table of source lines with the warning each gives (or none), for both
+// CPUs; the whole-file checks; and the switches that turn them off.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/traps.h"
+
+namespace {
+
+constexpr int both = 3, hc11 = 1, hd6301 = 2;
+
+struct LineCase {
+    int cpus;
+    const char* line;
+    const char* name;  // null: no warning
+    int column;
+    const char* message;
+    const char* note;
+};
+
+// Columns count bytes from 1; every line starts with one blank unless it
+// has a label.
+const LineCase line_cases[] = {
+    // Parentheses start no term: the value is what came before the '('.
+    {both, " ldaa #(5)", "parentheses", 8,
+     "'(' does not group: the expression ends before it, and the rest is ignored",
+     "write 5 without parentheses; expressions run left to right"},
+    {both, " fdb 2*(3+4)", "parentheses", 8,
+     "'(' does not group: the expression ends before it, and the rest is ignored",
+     "write 3+4*2; expressions run left to right"},
+    {both, " fcb -(1)", "parentheses", 7,
+     "'(' does not group: the expression ends before it, and the rest is ignored",
+     "expressions have no parentheses and run left to right"},
+
+    // Left to right, an operator above one before it groups otherwise.
+    {both, " cpx #msgtab+NMSG*2", "precedence", 18,
+     "msgtab+NMSG*2 is (msgtab+NMSG)*2, not msgtab+(NMSG*2)",
+     "write NMSG*2+msgtab; expressions run left to right"},
+    {both, " ldaa #a-b*c", "precedence", 11,
+     "a-b*c is (a-b)*c, not a-(b*c)", "write -b*c+a; expressions run left to right"},
+    {both, " ldd #a|b&c", "precedence", 10,
+     "a|b&c is (a|b)&c, not a|(b&c)", "write b&c|a; expressions run left to right"},
+    {both, " fdb a*b+c*d", "precedence", 11,
+     "a*b+c*d is (a*b+c)*d, not a*b+(c*d)", "split it with equ; expressions run left to right"},
+    {both, "x equ <base+i*2 ; x", "precedence", 14,
+     "base+i*2 is (base+i)*2, not base+(i*2)", "write <i*2+base; expressions run left to right"},
+    {both, " fdb 2*3+4", nullptr, 0, nullptr, nullptr},
+    {both, " fdb 10-2-3", nullptr, 0, nullptr, nullptr},
+    {both, " fdb a+b&c", nullptr, 0, nullptr, nullptr},
+    {both, " fdb a/b*c", nullptr, 0, nullptr, nullptr},
+    {both, " fdb *-2*3 a+b*c in the comment", "precedence", 9,
+     "*-2*3 is (*-2)*3, not *-(2*3)", "write -2*3+*; expressions run left to right"},
+
+    // A character constant has one quote.
+    {both, " fcb 'H','i',13,10,0", "char-quote", 8,
+     "a character constant has one quote: this second quote ends the operand",
+     "write fcb 'H,'i,13,10,0"},
+    {both, " cmpa #'A'+1", "char-quote", 10,
+     "a character constant has one quote: this second quote ends the operand", "write cmpa #'A+1"},
+    {both, " fcb 'A'", nullptr, 0, nullptr, nullptr},
+    {both, " fcb 'A' ;letter", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #'''", nullptr, 0, nullptr, nullptr},
+    {both, " fcb 'A,'B", nullptr, 0, nullptr, nullptr},
+
+    // A label needs a blank after its colon when a mnemonic follows.
+    {both, "start:nop", "label-colon", 6,
+     "'start:nop' is all one label: 'nop' is not taken as the mnemonic",
+     "write a blank after the colon: start: nop"},
+    {both, "go:LDAA #5", "label-colon", 3,
+     "'go:LDAA' is all one label: 'LDAA' is not taken as the mnemonic",
+     "write a blank after the colon: go: LDAA #5"},
+    {hd6301, "x:slp", "label-colon", 2,
+     "'x:slp' is all one label: 'slp' is not taken as the mnemonic", "write a blank after the colon: x: slp"},
+    {hc11, "x:slp", nullptr, 0, nullptr, nullptr},
+    {both, "start: nop", nullptr, 0, nullptr, nullptr},
+    {both, "a:b nop", nullptr, 0, nullptr, nullptr},
+
+    // A comment needs a blank before it, and a comment line a '*' in column 1.
+    {both, " nop;comment", "comment", 5,
+     "a comment needs a blank before it: 'nop;comment' is read as one mnemonic", "write nop ;comment"},
+    {both, "loop ; wait", "comment", 6,
+     "';' begins a comment only after a mnemonic or an operand; here it is read as a mnemonic",
+     "put the comment on a line of its own, with '*' in column 1"},
+    {both, "  * note", "comment", 3,
+     "a comment line needs '*' in column 1; here '*' is read as a mnemonic", "move the '*' to column 1"},
+    {both, "; note", "comment", 1, "';' in column 1 begins a label, not a comment",
+     "begin a comment line with '*' in column 1"},
+    {both, "done;here nop", "comment", 5,
+     "a comment needs a blank before it: 'done;here' is all one label", "write a blank before ';'"},
+    {both, " nop ;comment", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #5;five", nullptr, 0, nullptr, nullptr},
+    {both, "* comment (with ' and 0x10)", nullptr, 0, nullptr, nullptr},
+
+    // Option words are case-sensitive.
+    {both, " OPT C", "opt-case", 6, "option words are lower case: 'C' is not an option", "write OPT c"},
+    {both, " opt NOL", "opt-case", 6, "option words are lower case: 'NOL' is not an option", "write opt nol"},
+    {both, " OPT c", nullptr, 0, nullptr, nullptr},
+    {both, " opt l,c", nullptr, 0, nullptr, nullptr},
+
+    // A number's base is its prefix; 0x and 0b read as 0.
+    {both, " ldaa 0x10", "number-prefix", 7, "0x10 is read as 0, and the text after the 0 is ignored",
+     "write $10 for a hexadecimal number"},
+    {both, " fcb 1,0b0101", "number-prefix", 8, "0b0101 is read as 0, and the text after the 0 is ignored",
+     "write %0101 for a binary number"},
+    {both, " ldx 0,x", nullptr, 0, nullptr, nullptr},
+
+    // 68HC11 bset and friends: a comma means an index register.
+    {hc11, " bset $10,$80", "bset-comma", 10,
+     "the comma makes this the X-indexed form: offset $10, and the mask is read from '80'",
+     "write bset $10 $80; a blank separates the address and the mask"},
+    {hc11, " bset $10,#$80", "bset-comma", 10,
+     "the comma makes this the X-indexed form: offset $10, and the mask is read from '$80'",
+     "write bset $10 #$80; a blank separates the address and the mask"},
+    {hc11, " brclr $10,$01,loop", "bset-comma", 11,
+     "the comma makes this the X-indexed form: offset $10, and the mask is read from '01'",
+     "write brclr $10 $01 loop; a blank separates the address and the mask"},
+    {hc11, " bset 0,x,#$80", "bset-comma", 10,
+     "a comma after the index register leaves the mask empty: the mask is 0",
+     "write bset 0,x #$80; a blank separates the address and the mask"},
+    {hc11, " bclr 5,z $01", "bset-comma", 9, "'z' is not an index register: this is the X-indexed form",
+     "write 5,x or 5,y"},
+    {hc11, " bset 5,", nullptr, 0, nullptr, nullptr},
+    {hc11, " bset $10 $80", nullptr, 0, nullptr, nullptr},
+    {hc11, " bset 5,Y #$80", nullptr, 0, nullptr, nullptr},
+    {hc11, " brset 5,x $01 loop", nullptr, 0, nullptr, nullptr},
+    // The HD6301 forms take their commas.
+    {hd6301, " bset 3,$40", nullptr, 0, nullptr, nullptr},
+    {hd6301, " btst 2,4,x", nullptr, 0, nullptr, nullptr},
+    {hd6301, " aim #$FE,3,x", nullptr, 0, nullptr, nullptr},
+    {hd6301, " aim #(1),$40", "parentheses", 7,
+     "'(' does not group: the expression ends before it, and the rest is ignored",
+     "write 1 without parentheses; expressions run left to right"},
+
+    // Text the assembler does not read as an expression.
+    {both, " nop (x)", nullptr, 0, nullptr, nullptr},
+    {both, " fcc (hello)", nullptr, 0, nullptr, nullptr},
+    {both, " ttl Main (v2) a+b*c", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #5 (five) a+b*c 'x'y", nullptr, 0, nullptr, nullptr},
+    {both, " fcb 1 ,(2)", nullptr, 0, nullptr, nullptr},
+};
+
+TEST(LineTraps, EachLineGivesItsWarning)
+{
+    for (const LineCase& c : line_cases) {
+        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+            if ((c.cpus & (cpu == Cpu::HC11 ? hc11 : hd6301)) == 0)
+                continue;
+            SCOPED_TRACE(std::string(cpu == Cpu::HC11 ? "68hc11: " : "hd6301: ") + c.line);
+            const std::vector<Trap> traps = line_traps((std::string(c.line) + "\n").c_str(), 5, cpu);
+            if (c.name == nullptr) {
+                EXPECT_TRUE(traps.empty()) << traps.front().name << ": " << traps.front().message;
+                continue;
+            }
+            ASSERT_EQ(traps.size(), 1u);
+            EXPECT_STREQ(traps[0].name, c.name);
+            EXPECT_EQ(traps[0].column, c.column);
+            EXPECT_EQ(traps[0].message, c.message);
+            EXPECT_EQ(traps[0].note, c.note);
+        }
+    }
+}
+
+TEST(LineTraps, ByteOrderMarkOnTheFirstLineOnly)
+{
+    for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+        const std::vector<Trap> first = line_traps("\xEF\xBB\xBF nop\n", 1, cpu);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_STREQ(first[0].name, "bom");
+        EXPECT_EQ(first[0].column, 1);
+        EXPECT_EQ(first[0].message, "the file begins with a UTF-8 byte-order mark, which is read as text of this line");
+        EXPECT_EQ(first[0].note, "save the file without a byte-order mark");
+        EXPECT_TRUE(line_traps("\xEF\xBB\xBF nop\n", 2, cpu).empty());
+    }
+}
+
+// A line's text ends at its NUL, with or without the newline.
+TEST(LineTraps, LastLineWithoutNewline)
+{
+    const std::vector<Trap> traps = line_traps(" ldaa #(5)", 9, Cpu::HC11);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(traps[0].column, 8);
+}
+
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::int64_t> lines;  // one per trap, in order
+    std::vector<int> columns;
+    std::vector<std::string> names;
+};
+
+TEST(FileTraps, CarriageReturnsAndLostLastLines)
+{
+    const std::string long_line = std::string(300, 'x') + "\n";  // two of the assembler's lines
+    const FileCase cases[] = {
+        {"CR alone", " nop\r nop\r", {1}, {1}, {"cr-line-ends"}},
+        {"CR LF", " nop\r\n nop\r\n", {}, {}, {}},
+        {"LF", " nop\n nop\n", {}, {}, {}},
+        {"backslash before the last character", " nop\n fcb 1,2\\x", {2}, {9}, {"lost-line"}},
+        {"backslash at the end", " nop\n fcb 1,2\\\n", {2}, {9}, {"lost-line"}},
+        {"backslash at the end, CR LF", " fcb 1,2\\\r\n", {1}, {9}, {"lost-line"}},
+        {"after a long line", long_line + " fcb 1,2\\x", {3}, {9}, {"lost-line"}},
+        {"continued, then complete", " fcb 1,\\\n2\n", {}, {}, {}},
+        {"newline after the x", " fcb 1,2\\x\n", {}, {}, {}},
+        {"a backslash alone", "\\\n", {}, {}, {}},
+        {"empty", "", {}, {}, {}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<FileTrap> traps = file_traps(c.bytes);
+        ASSERT_EQ(traps.size(), c.lines.size());
+        for (std::size_t i = 0; i < traps.size(); ++i) {
+            EXPECT_EQ(traps[i].line, c.lines[i]);
+            EXPECT_EQ(traps[i].trap.column, c.columns[i]);
+            EXPECT_EQ(traps[i].trap.name, c.names[i]);
+        }
+    }
+    const std::vector<FileTrap> lost = file_traps(" fcb 1,2\\x");
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].trap.note, "end the file with a newline");
+}
+
+TEST(TrapSwitches, LaterOptionsWin)
+{
+    TrapSwitches s;
+    for (const char* name : trap_names)
+        EXPECT_TRUE(s.on(name)) << name;
+
+    EXPECT_TRUE(s.set("no-precedence"));
+    EXPECT_FALSE(s.on("precedence"));
+    EXPECT_TRUE(s.on("parentheses"));
+
+    EXPECT_TRUE(s.set("no-traps"));
+    EXPECT_TRUE(s.set("bset-comma"));
+    EXPECT_TRUE(s.on("bset-comma"));
+    EXPECT_FALSE(s.on("parentheses"));
+
+    EXPECT_TRUE(s.set("traps"));
+    EXPECT_TRUE(s.on("precedence"));
+
+    EXPECT_FALSE(s.set("error"));
+    EXPECT_FALSE(s.set("no-such-warning"));
+    EXPECT_FALSE(s.set("no-"));
+    EXPECT_FALSE(s.on("no-such-warning"));
+}
+
+}  // namespace
