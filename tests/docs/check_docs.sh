@@ -4,16 +4,17 @@
 # explain every diagnostic the programs print, the sections that the two
 # programs share read the same in both pages, every example program
 # assembles without a message into an m.out that srecord reads and converts,
-# and the sessions shown in the pages and the guide are what the programs print.
+# and the sessions shown in the pages, the guide and the README are what the
+# programs print.
 #
 # Usage: check_docs.sh BINARY_DIR   (the directory holding asm68hc11, asm6301 and asm6801)
-# Exit status 77 (skipped) when mandoc, groff, srec_info or srec_cat is
+# Exit status 77 (skipped) when mandoc, groff, srec_info, srec_cat, python3 or make is
 # missing, unless ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
 
 bindir=${1:?usage: check_docs.sh BINARY_DIR}
 
-for tool in mandoc groff srec_info srec_cat; do
+for tool in mandoc groff srec_info srec_cat python3 make; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
             echo "FAIL: $tool not installed (ASM_REQUIRE_PEERS=1)"
@@ -160,6 +161,10 @@ status=$?
 [ -e "$dir/bad.s19" ] && fail "asm6801.1: the bad example writes bad.s19"
 diff <(roff_example "$docs/asm6801.1" 4) "$dir/err" > "$dir/diff" ||
     fail "asm6801.1: the EXAMPLES diagnostics are not what asm6801 prints: $(cat "$dir/diff")"
+
+# The sessions of the README and of the guide's make section, command by command.
+python3 "$root/tests/docs/session.py" "$root/README.md" "A short session" "$bindir" || fail "README.md: the short session"
+python3 "$root/tests/docs/session.py" "$docs/guide.md" "Building with make" "$bindir" || fail "guide.md: the make session"
 
 dir=$work/session-cycles
 mkdir -p "$dir"
