@@ -147,20 +147,25 @@ for prog in asm68hc11 asm6301; do
         fail "$prog.1: the EXAMPLES m.out is not what $prog writes: $(cat "$dir/diff")"
 done
 # asm6801's EXAMPLES: a clean run to Intel HEX, then a run with an error.
-dir=$work/session-asm6801
-mkdir -p "$dir"
-roff_example "$docs/asm6801.1" 1 > "$dir/hello.asm"
-roff_example "$docs/asm6801.1" 3 > "$dir/bad.asm"
-(cd "$dir" && "$bindir/asm6801" -o hello.hex hello.asm > out 2>&1) || fail "asm6801.1: the hello example exits $?"
-[ -s "$dir/out" ] && fail "asm6801.1: the hello example prints: $(cat "$dir/out")"
-diff <(roff_example "$docs/asm6801.1" 2) "$dir/hello.hex" > "$dir/diff" ||
-    fail "asm6801.1: the EXAMPLES hello.hex is not what asm6801 writes: $(cat "$dir/diff")"
-(cd "$dir" && "$bindir/asm6801" bad.asm > out 2> err)
-status=$?
-[ "$status" = 1 ] || fail "asm6801.1: the bad example exits $status, not 1"
-[ -e "$dir/bad.s19" ] && fail "asm6801.1: the bad example writes bad.s19"
-diff <(roff_example "$docs/asm6801.1" 4) "$dir/err" > "$dir/diff" ||
-    fail "asm6801.1: the EXAMPLES diagnostics are not what asm6801 prints: $(cat "$dir/diff")"
+# The front end is built where the srecord library is installed.
+if [ -x "$bindir/asm6801" ]; then
+    dir=$work/session-asm6801
+    mkdir -p "$dir"
+    roff_example "$docs/asm6801.1" 1 > "$dir/hello.asm"
+    roff_example "$docs/asm6801.1" 3 > "$dir/bad.asm"
+    (cd "$dir" && "$bindir/asm6801" -o hello.hex hello.asm > out 2>&1) || fail "asm6801.1: the hello example exits $?"
+    [ -s "$dir/out" ] && fail "asm6801.1: the hello example prints: $(cat "$dir/out")"
+    diff <(roff_example "$docs/asm6801.1" 2) "$dir/hello.hex" > "$dir/diff" ||
+        fail "asm6801.1: the EXAMPLES hello.hex is not what asm6801 writes: $(cat "$dir/diff")"
+    (cd "$dir" && "$bindir/asm6801" bad.asm > out 2> err)
+    status=$?
+    [ "$status" = 1 ] || fail "asm6801.1: the bad example exits $status, not 1"
+    [ -e "$dir/bad.s19" ] && fail "asm6801.1: the bad example writes bad.s19"
+    diff <(roff_example "$docs/asm6801.1" 4) "$dir/err" > "$dir/diff" ||
+        fail "asm6801.1: the EXAMPLES diagnostics are not what asm6801 prints: $(cat "$dir/diff")"
+elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+    fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"
+fi
 
 # The sessions of the README and of the guide's make section, command by command.
 python3 "$root/tests/docs/session.py" "$root/README.md" "A short session" "$bindir" || fail "README.md: the short session"

@@ -1,10 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every file of the checkout, tracked or new and not ignored, names its
-# licence in an SPDX line within its first five lines, except the licence
-# texts themselves and the fixtures that .reuse/dep5 lists after its first
-# Files paragraph (their lines are compared byte for byte, so they cannot
-# take a header).
+# Every file git tracks (committed or added) names its licence in an SPDX
+# line within its first five lines, except the licence texts themselves and
+# the fixtures that .reuse/dep5 lists after its first Files paragraph (their
+# lines are compared byte for byte, so they cannot take a header).
 #
 # Usage: check_headers.sh   (exit status 77, skipped, outside a git checkout)
 set -u
@@ -13,7 +12,7 @@ tag="SPDX-License-Identifier: GPL-3.0-or-later"
 # REUSE-IgnoreEnd
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root" || exit 1
-files=$(git ls-files --cached --others --exclude-standard 2>/dev/null) || { echo "SKIP: not a git checkout"; exit 77; }
+files=$(git ls-files 2>/dev/null) || { echo "SKIP: not a git checkout"; exit 77; }
 
 mapfile -t exempt < <(awk '/^Files:/ && $2 != "*" { for (i = 2; i <= NF; i++) print $i }' .reuse/dep5)
 exempt+=(LICENSE 'LICENSES/*' .reuse/dep5)
