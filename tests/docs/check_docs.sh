@@ -127,8 +127,8 @@ check_example asm6301 examples/hd6301/timer.asm F000 FFEE
 
 # The worked sessions shown to the reader are what the programs print: the
 # EXAMPLES of each page (source, listing, m.out) and the guide's cycle count.
-roff_example() {    # page, n: the n-th example block of the EXAMPLES section
-    awk -v n="$2" '/^\.SH EXAMPLES/ {on = 1; next} /^\.SH / {on = 0}
+roff_example() {    # page, n[, section]: the n-th example block of the section, EXAMPLES by default
+    awk -v n="$2" -v s=".SH ${3:-EXAMPLES}" '$0 == s {on = 1; next} /^\.SH / {on = 0}
                    on && /^\.EX/ {k++; p = (k == n); next} /^\.EE/ {p = 0} p' "$1" |
         sed 's/\\-/-/g; s/\\e/\\/g'
 }
@@ -146,6 +146,34 @@ for prog in asm68hc11 asm6301; do
     diff <(roff_example "$docs/$prog.1" 3) "$dir/m.out" > "$dir/diff" ||
         fail "$prog.1: the EXAMPLES m.out is not what $prog writes: $(cat "$dir/diff")"
 done
+# Each page's LISTING example is what the program prints for the source shown
+# with it, and its OBJECT FILE recipes, run on the m.out of its example
+# program, give Intel HEX with 16-bit addresses only (data and end records)
+# and the image of the page's ROM block, whose last two bytes, the reset
+# vector, hold the block's first address.
+for prog in asm68hc11 asm6301; do
+    dir=$work/listing-$prog
+    mkdir -p "$dir"
+    roff_example "$docs/$prog.1" 1 LISTING > "$dir/listing.asm"
+    (cd "$dir" && "$bindir/$prog" listing.asm > listing)
+    diff <(roff_example "$docs/$prog.1" 2 LISTING; echo "Errors: 0") "$dir/listing" > "$dir/diff" ||
+        fail "$prog.1: the LISTING example is not what $prog prints: $(cat "$dir/diff")"
+
+    dir=$work/$prog     # where check_example assembled the example program
+    for n in 1 2; do
+        (cd "$dir" && bash -c "$(roff_example "$docs/$prog.1" $n "OBJECT FILE")" 2> warning) ||
+            fail "$prog.1: OBJECT FILE recipe $n fails"
+        [ "$(cat "$dir/warning")" = "srec_cat: m.out: 1: warning: no header record" ] ||
+            fail "$prog.1: OBJECT FILE recipe $n warns otherwise: $(cat "$dir/warning")"
+    done
+    [ "$(tail -n 1 "$dir/prog.hex")" = ":00000001FF" ] && ! grep -qv '^:......0[01]' "$dir/prog.hex" ||
+        fail "$prog.1: the Intel HEX recipe writes other records"
+    if [ "$prog" = asm68hc11 ]; then size=8192 reset=e000; else size=4096 reset=f000; fi
+    [ "$(wc -c < "$dir/prog.bin")" = "$size" ] &&
+        [ "$(tail -c 2 "$dir/prog.bin" | od -An -tx1 | tr -d ' \n')" = "$reset" ] ||
+        fail "$prog.1: the binary recipe does not give the $size-byte image"
+done
+
 # asm6801's EXAMPLES: a clean run to Intel HEX, then a run with an error.
 # The front end is built where the srecord library is installed.
 if [ -x "$bindir/asm6801" ]; then
@@ -167,9 +195,29 @@ elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
     fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"
 fi
 
-# The sessions of the README and of the guide's make section, command by command.
-python3 "$root/tests/docs/session.py" "$root/README.md" "A short session" "$bindir" || fail "README.md: the short session"
-python3 "$root/tests/docs/session.py" "$docs/guide.md" "Building with make" "$bindir" || fail "guide.md: the make session"
+# The sessions of the README and the guide, command by command; one that
+# runs the front end, a peer or make is left out where that is missing.
+session() {     # file, heading, tools it needs...
+    local file=$1 heading=$2 tool
+    shift 2
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "$bindir/$tool" ]; then
+            if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+                fail "${file#"$root"/}: session '$heading' needs $tool (ASM_REQUIRE_PEERS=1)"
+            else
+                echo "SKIP: ${file#"$root"/}: session '$heading' needs $tool"
+            fi
+            return
+        fi
+    done
+    python3 "$root/tests/docs/session.py" "$file" "$heading" "$bindir" ||
+        fail "${file#"$root"/}: the session '$heading'"
+}
+session "$root/README.md" "A short session" asm6801
+session "$docs/guide.md" "Building with make" asm6801 make
+session "$docs/guide.md" "From m.out to Intel HEX or a binary"
+session "$docs/guide.md" "Building the bare programs with make" make
+session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm
 
 dir=$work/session-cycles
 mkdir -p "$dir"

@@ -15,6 +15,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def session(path, heading):
@@ -43,6 +44,9 @@ def main():
                 with open(os.path.join(work, words[1]), "w", encoding="utf-8") as f:
                     f.write(expected)
                 continue
+            # A moment apart, as typed: file times have a coarse clock, and make
+            # must see a file edited after a build as newer than the build.
+            time.sleep(0.02)
             run = subprocess.run(["bash", "-c", command], cwd=work, env=env, stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT, text=True)
             if run.stdout != expected:

@@ -50,16 +50,14 @@ b.asm:2" out.txt
 run_emacs "$visits (visits \"asm68hc11 b.asm\")"
 check "one-file run" "b.asm:2" out.txt
 
-cat > frontend.err <<'END'
-a.asm:3: warning: Value truncated
-        fcb  256
-b.asm:2:9: error: Unrecognized Mnemonic
-        bogus
-asm6801: error: cannot open 'c.asm'
-END
-run_emacs "$visits (visits \"cat frontend.err\")"
-check "front end's form" "a.asm:3
+# The front end's form, read by Emacs' own rule with this mode loaded.
+if [ -x "$bindir/asm6801" ]; then
+    run_emacs "$visits (visits \"asm6801 a.asm b.asm\")"
+    check "front end's form" "a.asm:3
 b.asm:2" out.txt
+elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+    echo "FAIL: asm6801 was not built (ASM_REQUIRE_PEERS=1)"; failures=$((failures + 1))
+fi
 
 # Highlighting: the class of each mnemonic and of the word after it.
 all_mnemonics .

@@ -65,23 +65,23 @@ check ":make of one file" "b.asm:2::Unrecognized Mnemonic
 at b.asm:2
 " qf.out
 
-# The front end's form, with the source line it echoes under each message.
-cat > frontend.err <<'END'
-a.asm:3: warning: Value truncated
-        fcb  256
-b.asm:2:9: error: Unrecognized Mnemonic
-        bogus
-asm6801: error: cannot open 'c.asm'
-END
-run_vim "compiler asm6801
+# The front end's form, each message followed by the source line it echoes;
+# a message of the front end itself stays in the list, without a place.
+if [ -x "$bindir/asm6801" ]; then
+    asm6801 a.asm b.asm 2> frontend.err
+    asm6801 2>> frontend.err
+    run_vim "compiler asm6801
 cfile frontend.err
 $qf_report"
-check "front end's form" "a.asm:3:w:Value truncated
+    check "front end's form" "a.asm:3:w:Value truncated
 b.asm:2:e:Unrecognized Mnemonic
-:0::asm6801: error: cannot open 'c.asm'
+:0::asm6801: no input files
 at a.asm:3
 at b.asm:2
 " qf.out
+elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+    echo "FAIL: asm6801 was not built (ASM_REQUIRE_PEERS=1)"; failures=$((failures + 1))
+fi
 
 # Highlighting: the class of each mnemonic and of the word after it.
 all_mnemonics .
