@@ -13,8 +13,9 @@ extern char** environ;
 
 namespace {
 
-// Lines are cut from large reads; a line longer than the buffer grows it.
-void read_lines(int fd, void (*line_fn)(void*, std::string_view), void* context)
+// Large reads, passed on up to their last newline; a line longer than the
+// buffer grows it.
+void read_lines(int fd, void (*lines_fn)(void*, std::string_view), void* context)
 {
     std::vector<char> buf(1 << 20);
     std::size_t used = 0;
@@ -26,20 +27,20 @@ void read_lines(int fd, void (*line_fn)(void*, std::string_view), void* context)
             continue;
         if (n <= 0)
             break;
-        const char* start = buf.data();
-        const char* end = buf.data() + used + n;
-        const char* scan = buf.data() + used;
-        while (const void* nl = std::memchr(scan, '\n', static_cast<std::size_t>(end - scan))) {
-            const char* stop = static_cast<const char*>(nl);
-            line_fn(context, std::string_view(start, static_cast<std::size_t>(stop - start)));
-            start = scan = stop + 1;
-        }
-        used = static_cast<std::size_t>(end - start);
-        std::memmove(buf.data(), start, used);
+        const std::size_t end = used + static_cast<std::size_t>(n);
+        // What was kept from before holds no newline: look in what came.
+        const void* last = memrchr(buf.data() + used, '\n', end - used);
+        used = end;
+        if (last == nullptr)
+            continue;
+        const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - buf.data()) + 1;
+        lines_fn(context, std::string_view(buf.data(), whole));
+        used = end - whole;
+        std::memmove(buf.data(), buf.data() + whole, used);
     }
     // A run cut short can end without a newline.
     if (used > 0)
-        line_fn(context, std::string_view(buf.data(), used));
+        lines_fn(context, std::string_view(buf.data(), used));
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ std::string assembler_path(const char* argv0, const char* program)
 }
 
 bool run_assembler(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
-                   const std::string& err_path, void (*line_fn)(void*, std::string_view), void* context,
+                   const std::string& err_path, void (*lines_fn)(void*, std::string_view), void* context,
                    ChildEnd& end, std::string& failure)
 {
     int out[2];
@@ -95,7 +96,7 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
         return false;
     }
 
-    read_lines(out[0], line_fn, context);
+    read_lines(out[0], lines_fn, context);
     close(out[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {

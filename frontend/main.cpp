@@ -4,10 +4,12 @@
 // split into the listing and the diagnostics, which are shown on standard
 // error as FILE:LINE: error: MESSAGE; the object code is converted and
 // written only after a clean run.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "frontend/assembler.h"
 #include "frontend/files.h"
@@ -24,19 +26,47 @@ struct Reading {
     std::FILE* listing;  // null: the listing is not kept
 };
 
-void take(void* context, std::string_view line)
+// A piece of whole lines; a run of listing lines is written in one go.
+void take(void* context, std::string_view lines)
 {
     auto& r = *static_cast<Reading*>(context);
-    if (take_line(r.transcript, line, *r.names) && r.listing != nullptr) {
-        std::fwrite(line.data(), 1, line.size(), r.listing);
-        std::putc('\n', r.listing);
+    const char* kept = nullptr;  // start of the run of listing lines being kept
+    while (!lines.empty()) {
+        const std::size_t nl = lines.find('\n');
+        const std::size_t size = nl == std::string_view::npos ? lines.size() : nl + 1;
+        const std::string_view line = lines.substr(0, nl);
+        const bool listed = take_line(r.transcript, line, *r.names) && r.listing != nullptr;
+        if (listed && kept == nullptr)
+            kept = lines.data();
+        if (!listed && kept != nullptr) {
+            std::fwrite(kept, 1, static_cast<std::size_t>(lines.data() - kept), r.listing);
+            kept = nullptr;
+        }
+        lines.remove_prefix(size);
+    }
+    if (kept != nullptr) {
+        std::fwrite(kept, 1, static_cast<std::size_t>(lines.data() - kept), r.listing);
+        if (lines.data()[-1] != '\n')
+            std::putc('\n', r.listing);
     }
 }
 
 std::string read_file(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
 }
 
 // Whatever the assembler wrote on standard error ("Can't write listing").
@@ -63,7 +93,7 @@ bool assemble(const Options& options, const char* argv0)
         return false;
     }
     Staged staged;
-    if (!stage_sources(options.sources, dir, staged, failure)) {
+    if (!stage_sources(options.sources, dir, !options.listing.empty(), staged, failure)) {
         report_failure(failure);
         remove_stale(options.output);
         return false;

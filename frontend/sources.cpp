@@ -2,6 +2,7 @@
 #include "frontend/sources.h"
 
 #include <cerrno>
+#include <string_view>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +12,12 @@
 
 namespace {
 
-// One comment line: its listing line is the first line of pass 2.
-constexpr char marker_text[] = "* asm6801\n";
+// One comment line: its listing line is the first line of pass 2. When no
+// listing is kept, "opt nol" then spares the assembler formatting it and the
+// pipe carrying it; the user's own "opt l" may still list lines, which are
+// dropped.
+constexpr std::string_view marker_text = "* asm6801\n";
+constexpr std::string_view marker_unlisted = "* asm6801\n opt nol\n";
 
 bool write_all(int fd, const char* data, std::size_t size)
 {
@@ -65,13 +70,14 @@ std::string absolute(const std::string& name, const std::string& cwd)
 
 }  // namespace
 
-bool stage_sources(const std::vector<std::string>& typed, const std::string& dir, Staged& staged,
-                   std::string& failure)
+bool stage_sources(const std::vector<std::string>& typed, const std::string& dir, bool listing,
+                   Staged& staged, std::string& failure)
 {
+    const std::string_view text = listing ? marker_text : marker_unlisted;
     const std::string marker = dir + "/start.asm";
     const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     remove_later(marker);
-    if (fd < 0 || !write_all(fd, marker_text, sizeof marker_text - 1) || close(fd) != 0) {
+    if (fd < 0 || !write_all(fd, text.data(), text.size()) || close(fd) != 0) {
         failure = "can't write into the work directory " + dir + ": " + std::strerror(errno);
         return false;
     }

@@ -16,7 +16,8 @@ struct Staged {
     std::vector<SourceName> sources; // the user's, in order
 };
 
-// False, with the reason in failure, when the marker cannot be written or a
-// source that has to be copied cannot be.
-bool stage_sources(const std::vector<std::string>& typed, const std::string& dir, Staged& staged,
-                   std::string& failure);
+// listing: the user's listing is wanted. False, with the reason in failure,
+// when the marker cannot be written or a source that has to be copied
+// cannot be.
+bool stage_sources(const std::vector<std::string>& typed, const std::string& dir, bool listing,
+                   Staged& staged, std::string& failure);

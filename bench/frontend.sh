@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The front end's cost: asm6801 against the bare asm68hc11 on the
+# 200,000-line workload, side by side in one hyperfine run, and the
+# instructions both run (callgrind, the assembler child counted too).
+#
+#   bench/frontend.sh [BINDIR]
+#
+# BINDIR holds asm68hc11 and asm6801 (default: this repository's build/).
+# Environment: BENCH_DIR (default /tmp/asm-bench), RUNS (default 20).
+# Debian packages: hyperfine valgrind python3
+#
+# The bare assembler writes its listing to standard output, which hyperfine
+# sends to /dev/null, and the S-records to m.out. asm6801 without -l has it
+# skip the listing (it keeps none); with "-l -" it passes the listing on to
+# the same /dev/null. Each asm6801 run writes its object file to OUT.
+set -u
+. "$(dirname "$0")/common.sh"
+BIN=$(cd "${1:-$BENCH_SRC/../build}" && pwd) || exit 2
+DIR=${BENCH_DIR:-/tmp/asm-bench}
+RUNS=${RUNS:-20}
+RES=$DIR/results
+need hyperfine valgrind python3
+for p in asm68hc11 asm6801; do
+    [[ -x $BIN/$p ]] || { echo "no $BIN/$p: build first" >&2; exit 2; }
+done
+make_workloads "$DIR" w200k
+mkdir -p "$RES"
+WORK=$(mktemp -d "$DIR/frontend.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 2
+P=$DIR/w200k.asm
+
+echo "== timing w200k: asm68hc11 and asm6801"
+hyperfine -N --style basic --warmup 3 --min-runs "$RUNS" --export-json "$RES/frontend.json" \
+    -n bare            "$BIN/asm68hc11 $P" \
+    -n srec            "$BIN/asm6801 -o $WORK/out.s19 $P" \
+    -n ihex            "$BIN/asm6801 -o $WORK/out.hex $P" \
+    -n binary          "$BIN/asm6801 -o $WORK/out.bin $P" \
+    -n srec+listing    "$BIN/asm6801 -l - -o $WORK/out.s19 $P" \
+    >"$RES/frontend.hyperfine.txt" 2>&1 || { cat "$RES/frontend.hyperfine.txt"; exit 1; }
+
+echo "== instructions (callgrind, w200k, children included)"
+count() {  # count NAME command...: total Ir of the command and its children
+    local name=$1
+    shift
+    rm -f "$WORK"/cg.* "$WORK"/vg.*
+    valgrind --tool=callgrind --trace-children=yes --log-file="$WORK/vg.%p" \
+        --callgrind-out-file="$WORK/cg.%p" "$@" >/dev/null 2>"$WORK/vg.txt" ||
+        { cat "$WORK/vg.txt"; exit 1; }
+    printf '%s\t%s\n' "$name" "$(awk '/^summary:/ {s += $2} END {print s}' "$WORK"/cg.*)"
+}
+{
+    count bare "$BIN/asm68hc11" "$P"
+    count srec "$BIN/asm6801" -o "$WORK/out.s19" "$P"
+    count ihex "$BIN/asm6801" -o "$WORK/out.hex" "$P"
+    count binary "$BIN/asm6801" -o "$WORK/out.bin" "$P"
+    count srec+listing "$BIN/asm6801" -l - -o "$WORK/out.s19" "$P"
+} >"$RES/frontend.cg.tsv"
+
+python3 - "$RES" <<'PY' | tee "$RES/frontend.txt"
+import json, sys
+res = sys.argv[1]
+runs = {r["command"]: r for r in json.load(open(res + "/frontend.json"))["results"]}
+ir = dict(line.split("\t") for line in open(res + "/frontend.cg.tsv").read().split("\n") if line)
+bare_t, bare_i = runs["bare"]["median"], int(ir["bare"])
+print("w200k (200,000 lines)     median      vs bare   instructions     vs bare")
+for name, r in runs.items():
+    t = r["median"]
+    i = int(ir[name]) if name in ir else None
+    cols = f"{name:22s} {t * 1000:7.1f} ms  {100 * (t / bare_t - 1):+7.1f}%"
+    if i is not None:
+        cols += f"  {i / 1e6:9.1f} M  {100 * (i / bare_i - 1):+8.1f}%"
+    print(cols)
+PY
