@@ -13,7 +13,10 @@
 namespace {
 
 std::vector<std::string> temporaries;
+std::vector<std::string> unwritten;  // outputs this run has not written
 std::string work_dir;
+
+constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
 // The lists change with the fatal signals blocked, so the handler never sees
 // them half changed.
@@ -21,30 +24,46 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        sigset_t all;
-        sigemptyset(&all);
+        sigset_t set;
+        sigemptyset(&set);
         for (int s : fatal_signals)
-            sigaddset(&all, s);
-        sigprocmask(SIG_BLOCK, &all, &before_);
+            sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &before_);
     }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
 
-    static constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
-
 private:
     sigset_t before_;
 };
 
-// unlink and rmdir are safe in a signal handler; the strings are not
-// changed while it can run.
+bool is_regular(const char* path)
+{
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Only calls that are safe in a signal handler; the strings are not changed
+// while it can run.
 void remove_all_now()
 {
     for (const std::string& path : temporaries)
         unlink(path.c_str());
     if (!work_dir.empty())
         rmdir(work_dir.c_str());
+    for (const std::string& path : unwritten)
+        if (is_regular(path.c_str()))
+            unlink(path.c_str());
+}
+
+void at_exit()
+{
+    SignalsHeld held;
+    remove_all_now();
+    temporaries.clear();
+    unwritten.clear();
+    work_dir.clear();
 }
 
 extern "C" void on_fatal_signal(int signal)
@@ -60,18 +79,30 @@ void install_cleanup()
     if (installed)
         return;
     installed = true;
-    std::atexit(remove_temporaries);
-    for (int s : SignalsHeld::fatal_signals) {
-        struct sigaction action {};
-        action.sa_handler = on_fatal_signal;
-        sigemptyset(&action.sa_mask);
-        for (int t : SignalsHeld::fatal_signals)
-            sigaddset(&action.sa_mask, t);
-        struct sigaction old {};
+    std::atexit(at_exit);
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    for (int s : fatal_signals)
+        sigaddset(&action.sa_mask, s);
+    for (int s : fatal_signals) {
         // A signal the caller ignores (nohup, a shell's background job) stays ignored.
+        struct sigaction old {};
         if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             sigaction(s, &action, nullptr);
     }
+}
+
+void add(std::vector<std::string>& list, const std::string& path)
+{
+    install_cleanup();
+    SignalsHeld held;
+    list.push_back(path);
+}
+
+void erase(std::vector<std::string>& list, const std::string& path)
+{
+    list.erase(std::remove(list.begin(), list.end(), path), list.end());
 }
 
 mode_t creation_mode()
@@ -87,37 +118,20 @@ bool make_work_dir(std::string& path, std::string& failure)
 {
     install_cleanup();
     const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/asm6801.XXXXXX";
+    const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    std::string name = base + "/asm6801.XXXXXX";
     SignalsHeld held;
     if (mkdtemp(name.data()) == nullptr) {
-        failure = "can't create a work directory in " + name.substr(0, name.rfind('/')) + ": " +
-                  std::strerror(errno);
+        failure = "can't create a work directory in " + base + ": " + std::strerror(errno);
         return false;
     }
     work_dir = path = name;
     return true;
 }
 
-void remove_later(const std::string& path)
-{
-    install_cleanup();
-    SignalsHeld held;
-    temporaries.push_back(path);
-}
+void remove_later(const std::string& path) { add(temporaries, path); }
 
-void forget(const std::string& path)
-{
-    SignalsHeld held;
-    temporaries.erase(std::remove(temporaries.begin(), temporaries.end(), path), temporaries.end());
-}
-
-void remove_temporaries()
-{
-    SignalsHeld held;
-    remove_all_now();
-    temporaries.clear();
-    work_dir.clear();
-}
+void remove_unless_written(const std::string& target) { add(unwritten, target); }
 
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
@@ -129,9 +143,8 @@ bool begin_output(PendingFile& f, const std::string& target, std::string& failur
         return true;
     }
     const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string name = dir + "." + base + ".XXXXXX";
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = target.substr(0, base) + "." + target.substr(base) + ".XXXXXX";
     install_cleanup();
     int fd;
     {
@@ -153,32 +166,12 @@ bool begin_output(PendingFile& f, const std::string& target, std::string& failur
 
 bool commit_output(PendingFile& f, std::string& failure)
 {
-    if (f.in_place)
-        return true;
-    if (rename(f.path.c_str(), f.target.c_str()) != 0) {
+    SignalsHeld held;
+    if (!f.in_place && rename(f.path.c_str(), f.target.c_str()) != 0) {
         failure = "can't write " + f.target + ": " + std::strerror(errno);
-        drop_output(f);
         return false;
     }
-    forget(f.path);
+    erase(temporaries, f.path);
+    erase(unwritten, f.target);
     return true;
-}
-
-void drop_output(PendingFile& f)
-{
-    if (f.in_place || f.path.empty())
-        return;
-    unlink(f.path.c_str());
-    forget(f.path);
-}
-
-void remove_stale(const std::string& target)
-{
-    struct stat st {};
-    if (lstat(target.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-        struct stat to {};
-        if (S_ISLNK(st.st_mode) && (stat(target.c_str(), &to) != 0 || !S_ISREG(to.st_mode)))
-            return;
-        unlink(target.c_str());
-    }
 }

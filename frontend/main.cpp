@@ -4,6 +4,7 @@
 // split into the listing and the diagnostics, which are shown on standard
 // error as FILE:LINE: error: MESSAGE; the object code is converted and
 // written only after a clean run.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,18 +85,63 @@ void take_stderr(const std::string& path, std::vector<Diagnostic>& failures)
     }
 }
 
-bool assemble(const Options& options, const char* argv0)
+// What the assembler's run comes to: the diagnostics to show, and whether
+// it succeeded.
+bool judge(const Options& options, const std::string& program, const ChildEnd& end, Transcript& t,
+           std::vector<Diagnostic>& shown)
+{
+    if (!end.exited)
+        t.failures.push_back({-1, 0, Severity::error,
+                              program + " was ended by signal " + std::to_string(end.signal) + " (" +
+                                  strsignal(end.signal) + ")"});
+    else if (!t.counted && t.failures.empty())
+        t.failures.push_back({-1, 0, Severity::error,
+                              program + " ended without its error count, status " + std::to_string(end.status)});
+    shown = final_diagnostics(t);
+    bool ok = end.exited && end.status == 0 && t.counted && t.errors == 0 && t.failures.empty();
+    const bool warned = std::any_of(shown.begin(), shown.end(),
+                                    [](const Diagnostic& d) { return d.severity == Severity::warning; });
+    if (options.werror && warned) {
+        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
+        ok = false;
+    }
+    return ok;
+}
+
+// The listing is kept whenever pass 2 made one, errors or not; a failure to
+// write it fails the run.
+bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out, bool made,
+                    std::vector<Diagnostic>& shown)
 {
     std::string failure;
-    std::string dir;
-    if (!make_work_dir(dir, failure)) {
-        report_failure(failure);
-        return false;
+    if (out == stdout) {
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+            return true;
+        failure = std::string("can't write the listing: ") + std::strerror(errno);
+    } else {
+        const bool written = !std::ferror(out);
+        if (std::fclose(out) != 0 || !written)
+            failure = "can't write " + options.listing + ": " + std::strerror(errno);
+        else if (!made || commit_output(listing, failure))
+            return true;
     }
+    shown.push_back({-1, 0, Severity::error, failure});
+    return false;
+}
+
+bool assemble(const Options& options, const char* argv0)
+{
+    // Until written, an old object file or listing is stale: it goes.
+    remove_unless_written(options.output);
+    if (!options.listing.empty() && options.listing != "-")
+        remove_unless_written(options.listing);
+
+    std::string failure;
+    std::string dir;
     Staged staged;
-    if (!stage_sources(options.sources, dir, !options.listing.empty(), staged, failure)) {
+    if (!make_work_dir(dir, failure) ||
+        !stage_sources(options.sources, dir, !options.listing.empty(), staged, failure)) {
         report_failure(failure);
-        remove_stale(options.output);
         return false;
     }
 
@@ -105,12 +151,13 @@ bool assemble(const Options& options, const char* argv0)
     if (options.listing == "-") {
         reading.listing = stdout;
     } else if (!options.listing.empty()) {
-        if (!begin_output(listing, options.listing, failure) ||
-            (reading.listing = std::fopen(listing.path.c_str(), "w")) == nullptr) {
-            report_failure(failure.empty() ? "can't create " + options.listing + ": " + std::strerror(errno)
-                                           : failure);
-            drop_output(listing);
-            remove_stale(options.output);
+        if (!begin_output(listing, options.listing, failure)) {
+            report_failure(failure);
+            return false;
+        }
+        reading.listing = std::fopen(listing.path.c_str(), "w");
+        if (reading.listing == nullptr) {
+            report_failure("can't create " + options.listing + ": " + std::strerror(errno));
             return false;
         }
         std::setvbuf(reading.listing, listing_buffer, _IOFBF, sizeof listing_buffer);
@@ -124,66 +171,23 @@ bool assemble(const Options& options, const char* argv0)
     ChildEnd end;
     if (!run_assembler(program, staged.names, dir, err_path, take, &reading, end, failure)) {
         report_failure(failure);
-        if (reading.listing != nullptr && reading.listing != stdout)
-            std::fclose(reading.listing);
-        drop_output(listing);
-        remove_stale(options.output);
         return false;
     }
     Transcript& t = reading.transcript;
     take_stderr(err_path, t.failures);
-    if (!end.exited)
-        t.failures.push_back({-1, 0, Severity::error,
-                              program + " was ended by signal " + std::to_string(end.signal) + " (" +
-                                  strsignal(end.signal) + ")"});
-    else if (!t.counted && t.failures.empty())
-        t.failures.push_back({-1, 0, Severity::error,
-                              program + " ended without its error count, status " + std::to_string(end.status)});
-
-    std::vector<Diagnostic> shown = final_diagnostics(t);
-    bool warned = false;
-    for (const Diagnostic& d : shown)
-        warned = warned || d.severity == Severity::warning;
-    bool ok = end.exited && end.status == 0 && t.counted && t.errors == 0 && t.failures.empty();
-    if (options.werror && warned) {
-        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
-        ok = false;
-    }
-
-    // The listing is kept whenever pass 2 made one, errors or not.
-    if (reading.listing == stdout) {
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            shown.push_back({-1, 0, Severity::error, std::string("can't write the listing: ") + std::strerror(errno)});
-            ok = false;
-        }
-    } else if (reading.listing != nullptr) {
-        const bool written = !std::ferror(reading.listing);
-        const bool closed = std::fclose(reading.listing) == 0;
-        if (!written || !closed) {
-            shown.push_back({-1, 0, Severity::error, "can't write " + options.listing + ": " + std::strerror(errno)});
-            drop_output(listing);
-            ok = false;
-        } else if (!t.pass2_ran) {
-            drop_output(listing);
-            remove_stale(options.listing);
-        } else if (!commit_output(listing, failure)) {
-            shown.push_back({-1, 0, Severity::error, failure});
-            ok = false;
-        }
-    }
+    std::vector<Diagnostic> shown;
+    bool ok = judge(options, program, end, t, shown);
+    if (reading.listing != nullptr)
+        ok = finish_listing(options, listing, reading.listing, t.pass2_ran, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
-
-    if (!ok) {
-        remove_stale(options.output);
+    if (!ok)
         return false;
-    }
+
     PendingFile object;
     if (!begin_output(object, options.output, failure) ||
         !options.format->write(read_file(object_path), object.path, failure) ||
         !commit_output(object, failure)) {
         report_failure(failure);
-        drop_output(object);
-        remove_stale(options.output);
         return false;
     }
     return true;
@@ -206,13 +210,12 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     case Action::usage_error:
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
+        // The run named an object file it does not write: an old one goes.
         if (!options.output.empty())
-            remove_stale(options.output);
+            remove_unless_written(options.output);
         return 2;
     case Action::assemble:
         break;
     }
-    const bool ok = assemble(options, argv[0]);
-    remove_temporaries();
-    return ok ? 0 : 1;
+    return assemble(options, argv[0]) ? 0 : 1;
 }

@@ -271,6 +271,22 @@ for round in 1 2 3; do
     srec_cmp big2.expected big2.hex -intel 2>/dev/null || fail "round $round: big2.hex differs from its m.out"
 done
 
+# ---- Interrupted: no work directory left, and no stale object file --------
+# The FIFO has no writer, so asm6801 waits in copying it; it has its work
+# directory (and its signal handlers) by then.
+mkfifo never.asm
+echo stale >never.s19
+"$A" never.asm 2>/dev/null &
+pid=$!
+for _ in $(seq 100); do
+    compgen -G "$TMPDIR/asm6801.*" >/dev/null && break
+    sleep 0.05
+done
+kill -TERM "$pid"
+wait "$pid"
+[ $? = 143 ] || fail "asm6801 killed by SIGTERM does not end by it"
+absent never.s19
+
 # Nothing temporary is left behind, here or in TMPDIR.
 leftovers=$(find . "$TMPDIR" -name '.*.??????' -o -name 'asm6801.*' -o -name m.out | grep -v '^./bare/m.out$')
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
