@@ -39,8 +39,7 @@ endforeach()
 foreach(name changelog copyright)
   file(READ ${CMAKE_CURRENT_LIST_DIR}/${name} text)
   string(REGEX REPLACE "^# SPDX-License-Identifier:[^\n]*\n" "" text "${text}")
-  string(CONFIGURE "${text}" text @ONLY)
-  file(WRITE ${packaged}/${name} "${text}")
+  file(CONFIGURE OUTPUT ${packaged}/${name} CONTENT "${text}" @ONLY)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${CMAKE_CURRENT_LIST_DIR}/${name})
 endforeach()
@@ -84,7 +83,16 @@ family of 8-bit microcontrollers: the Motorola 68HC11, with its Y index
 register and bit instructions, and the Hitachi HD6301/6303, with its
 mask and bit-number instructions. Each assembles the named source files
 as one program into Motorola S-records and prints a listing with
-optional machine-cycle counts.
+optional machine-cycle counts.]=])
+if(TARGET asm6801)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+ The front end asm6801 runs either of them
+as build tools expect: an object file named on the command line in
+S-record, Intel HEX or binary format, diagnostics in the form compilers
+use, and nothing left behind by a failed run.]=])
+endif()
+string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+
 
 The package also has the manual pages, a user guide, example programs,
 and editor support: a Vim syntax file and compiler plugin, and an Emacs

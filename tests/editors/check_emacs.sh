@@ -9,23 +9,13 @@
 # Usage: check_emacs.sh BINARY_DIR   (exit status 77, skipped, without emacs)
 set -u
 source "$(dirname "$0")/common.sh"
-need emacs
-bindir=$(cd "${1:?usage: check_emacs.sh BINARY_DIR}" && pwd) || exit 1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export PATH=$bindir:$PATH
+start emacs "$@"
 
-failures=0
-check() {   # name, expected text, actual file
-    diff <(printf '%s\n' "$2") "$3" > diff.out ||
-        { echo "FAIL: $1:"; cat diff.out; failures=$((failures + 1)); }
-}
 run_emacs() {   # forms, evaluated after loading the mode; they write out.txt
     rm -f out.txt
     emacs -Q --batch -L "$root/editors/emacs" --eval "(require 'asm6801-mode)" \
           --eval "(progn $1)" > emacs.log 2>&1 ||
-        { echo "FAIL: emacs: $(cat emacs.log)"; failures=$((failures + 1)); }
+        fail "emacs: $(cat emacs.log)"
 }
 # Compile COMMAND, then follow next-error to the end: one line per visit.
 visits='
@@ -56,7 +46,7 @@ if [ -x "$bindir/asm6801" ]; then
     check "front end's form" "a.asm:3
 b.asm:2" out.txt
 elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-    echo "FAIL: asm6801 was not built (ASM_REQUIRE_PEERS=1)"; failures=$((failures + 1))
+    fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"
 fi
 
 # Highlighting: the class of each mnemonic and of the word after it.
@@ -95,8 +85,4 @@ for example in "$root"/examples/*/*.asm; do
     check "highlighting ${example#"$root"/}" "" out.txt
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "emacs: all checks passed"
+finish

@@ -9,18 +9,8 @@
 # Usage: check_vim.sh BINARY_DIR   (exit status 77, skipped, without vim)
 set -u
 source "$(dirname "$0")/common.sh"
-need vim
-bindir=$(cd "${1:?usage: check_vim.sh BINARY_DIR}" && pwd) || exit 1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export PATH=$bindir:$PATH
+start vim "$@"
 
-failures=0
-check() {   # name, expected text, actual file
-    diff <(printf '%s\n' "$2") "$3" > diff.out ||
-        { echo "FAIL: $1:"; cat diff.out; failures=$((failures + 1)); }
-}
 run_vim() { # script: run it with the shipped runtime files first
     rm -f qf.out classes.out example.out
     printf 'set nocompatible nomore\nlet &rtp = "%s," . &rtp\nsyntax on\n%s\nqa!\n' \
@@ -80,7 +70,7 @@ at a.asm:3
 at b.asm:2
 " qf.out
 elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-    echo "FAIL: asm6801 was not built (ASM_REQUIRE_PEERS=1)"; failures=$((failures + 1))
+    fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"
 fi
 
 # Highlighting: the class of each mnemonic and of the word after it.
@@ -111,12 +101,8 @@ for n in range(1, line('\$'))
   endfor
 endfor
 call writefile(bad + [v:errmsg], 'example.out')"
-    [ -s example.out ] || { echo "FAIL: vim did not run on $example"; failures=$((failures + 1)); }
+    [ -s example.out ] || fail "vim did not run on $example"
     check "highlighting ${example#"$root"/}" "" example.out
 done
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "vim: all checks passed"
+finish

@@ -1,19 +1,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by the editor tests: the tool check, a two-file program with one
-# warning and one error, and a source holding every mnemonic and
+# Shared by the editor tests: setting up and reporting, a two-file program
+# with one warning and one error, and a source holding every mnemonic and
 # pseudo-operation of both programs with the classes an editor must show.
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-need() {    # tool: exit 77 (skipped) without it, or fail under ASM_REQUIRE_PEERS=1
-    command -v "$1" >/dev/null 2>&1 && return
-    if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-        echo "FAIL: $1 not installed (ASM_REQUIRE_PEERS=1)"
-        exit 1
+# start EDITOR BINARY_DIR: exit 77 (skipped) without the editor, or fail
+# under ASM_REQUIRE_PEERS=1; then work in a fresh directory, the programs
+# first on PATH.
+start() {
+    editor=$1
+    if ! command -v "$editor" >/dev/null 2>&1; then
+        if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+            echo "FAIL: $editor not installed (ASM_REQUIRE_PEERS=1)"
+            exit 1
+        fi
+        echo "SKIP: $editor not installed"
+        exit 77
     fi
-    echo "SKIP: $1 not installed"
-    exit 77
+    bindir=$(cd "${2:?usage: check_$editor.sh BINARY_DIR}" && pwd) || exit 1
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cd "$work" || exit 1
+    export PATH=$bindir:$PATH
+    failures=0
+}
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() {   # name, expected text, actual file
+    diff <(printf '%s\n' "$2") "$3" > diff.out || fail "$1:"$'\n'"$(cat diff.out)"
+}
+finish() {
+    [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+    echo "$editor: all checks passed"
 }
 
 # a.asm warns on its line 3 ("Value truncated", pass 1), b.asm has an unknown
