@@ -51,32 +51,29 @@ only_hc11=("Syntax" "bitop")
 only_6301=("#mask expected" "Bit Number must be 0-7" "Comma expected"
            "Indexed addressing assumed")
 
-for page in asm68hc11 asm6301; do
-    src=$docs/$page.1
+# A page renders without a warning; its text, without the overstrikes of
+# bold and underline, goes to $work/PAGE.txt.
+render() {
+    local page=$1 src=$docs/$1.1 out device
     out=$(mandoc -Tlint "$src" 2>&1) || fail "$page.1: mandoc -Tlint exits $?"
     [ -z "$out" ] || fail "$page.1: mandoc -Tlint: $out"
     for device in ps utf8; do
         out=$(groff -man -ww -z -T"$device" "$src" 2>&1) || fail "$page.1: groff -T$device exits $?"
         [ -z "$out" ] || fail "$page.1: groff -man -ww -T$device: $out"
     done
-
-    # Rendered text without the overstrikes of bold and underline.
     mandoc -Tascii -O width=200 "$src" | sed $'s/.\b//g' > "$work/$page.txt"
+}
+
+for page in asm68hc11 asm6301; do
+    render "$page"
     if [ "$page" = asm68hc11 ]; then own=("${only_hc11[@]}"); else own=("${only_6301[@]}"); fi
     for msg in "${common[@]}" "${own[@]}"; do
         grep -qF -- "$msg" "$work/$page.txt" || fail "$page.1 does not explain \"$msg\""
     done
 done
 
-# The front end's page: it renders cleanly and names every option and format.
-src=$docs/asm6801.1
-out=$(mandoc -Tlint "$src" 2>&1) || fail "asm6801.1: mandoc -Tlint exits $?"
-[ -z "$out" ] || fail "asm6801.1: mandoc -Tlint: $out"
-for device in ps utf8; do
-    out=$(groff -man -ww -z -T"$device" "$src" 2>&1) || fail "asm6801.1: groff -T$device exits $?"
-    [ -z "$out" ] || fail "asm6801.1: groff -man -ww -T$device: $out"
-done
-mandoc -Tascii -O width=200 "$src" | sed $'s/.\b//g' > "$work/asm6801.txt"
+# The front end's page names every option and format.
+render asm6801
 for word in -m --cpu -o --output -O --format -l --listing -Werror -q --quiet --help --version \
             srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open"; do
     grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
