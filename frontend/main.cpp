@@ -52,28 +52,38 @@ void take(void* context, std::string_view lines)
     }
 }
 
-std::string read_file(const std::string& path)
+// The whole file; false, with the reason in failure, when it cannot be read.
+bool read_file(const std::string& path, std::string& text, std::string& failure)
 {
-    std::string text;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return text;
+    bool ok = fd >= 0;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
+    if (ok && fstat(fd, &st) == 0 && st.st_size > 0)
         text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+    while (ok) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
         if (n > 0)
             text.append(buf, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
+        else
+            ok = errno == EINTR;
+    }
+    if (!ok)
+        failure = "can't read " + path + ": " + std::strerror(errno);
+    if (fd >= 0)
+        close(fd);
+    return ok;
 }
 
 // Whatever the assembler wrote on standard error ("Can't write listing").
 void take_stderr(const std::string& path, std::vector<Diagnostic>& failures)
 {
-    const std::string text = read_file(path);
+    std::string text;
+    std::string failure;
+    if (!read_file(path, text, failure))
+        failures.push_back({-1, 0, Severity::error, failure});
     std::size_t from = 0;
     while (from < text.size()) {
         std::size_t nl = text.find('\n', from);
@@ -184,8 +194,9 @@ bool assemble(const Options& options, const char* argv0)
         return false;
 
     PendingFile object;
-    if (!begin_output(object, options.output, failure) ||
-        !options.format->write(read_file(object_path), object.path, failure) ||
+    std::string mout;
+    if (!read_file(object_path, mout, failure) || !begin_output(object, options.output, failure) ||
+        !options.format->write(mout, object.path, failure) ||
         !commit_output(object, failure)) {
         report_failure(failure);
         return false;

@@ -198,6 +198,20 @@ same err "asm6801: error: can't open nope.asm
 "
 absent a.s19
 
+# ---- Outputs that cannot be written: status 1, no object file --------------
+run 1 -o nodir/p.s19 a.asm b.asm
+same err "asm6801: error: can't create nodir/p.s19: No such file or directory
+"
+run 1 -l nodir/p.lst -o p9.s19 a.asm b.asm
+same err "asm6801: error: can't create nodir/p.lst: No such file or directory
+"
+absent p9.s19
+"$A" -l - -o p9.s19 a.asm b.asm >/dev/full 2>err
+[ $? = 1 ] || fail "a listing to /dev/full: status not 1"
+same err "asm6801: error: can't write the listing: No space left on device
+"
+absent p9.s19
+
 # ---- Usage errors: status 2, the fix named, no object file ------------------
 try="Try 'asm6801 --help' for more information."
 usage() {  # usage MESSAGE ARGS...
