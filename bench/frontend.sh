@@ -13,7 +13,8 @@
 # The bare assembler writes its listing to standard output, which hyperfine
 # sends to /dev/null, and the S-records to m.out. asm6801 without -l has it
 # skip the listing (it keeps none); with "-l -" it passes the listing on to
-# the same /dev/null. Each asm6801 run writes its object file to OUT.
+# the same /dev/null, through a pipe: bare-piped is the bare assembler's
+# listing through a pipe too (and cat), the floor for that case.
 set -u
 . "$(dirname "$0")/common.sh"
 BIN=$(cd "${1:-$BENCH_SRC/../build}" && pwd) || exit 2
@@ -38,6 +39,7 @@ hyperfine -N --style basic --warmup 3 --min-runs "$RUNS" --export-json "$RES/fro
     -n ihex            "$BIN/asm6801 -o $WORK/out.hex $P" \
     -n binary          "$BIN/asm6801 -o $WORK/out.bin $P" \
     -n srec+listing    "$BIN/asm6801 -l - -o $WORK/out.s19 $P" \
+    -n bare-piped      "bash -c '$BIN/asm68hc11 $P | cat'" \
     >"$RES/frontend.hyperfine.txt" 2>&1 || { cat "$RES/frontend.hyperfine.txt"; exit 1; }
 
 echo "== instructions (callgrind, w200k, children included)"
