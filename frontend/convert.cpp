@@ -15,6 +15,12 @@
 
 #include "frontend/srec_read.h"
 
+// Its header is not installed; the library names the program so in the
+// messages of a write that fails.
+namespace srecord {
+void progname_set(char* name);
+}
+
 namespace {
 
 bool write_srec(std::string_view mout, const std::string& path, std::string& failure)
@@ -46,10 +52,12 @@ bool read_object(std::string_view mout, srecord::memory& memory, std::string& fa
     return true;
 }
 
-// The library's writer reports a failed write itself and ends the program;
-// its last records are written when the writer is destroyed.
+// The library's writer reports a failed write itself and ends the program
+// with status 1; its last records are written when the writer is destroyed.
 void put(const srecord::memory& memory, srecord::output::pointer out)
 {
+    static char name[] = "asm6801";
+    srecord::progname_set(name);
     memory.walk(srecord::memory_walker_writer::create(out));
 }
 

@@ -139,6 +139,15 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
     return false;
 }
 
+bool commit_converted(const Options& options, std::string_view mout, PendingFile& object, std::string& failure)
+{
+    if (!options.format->write(mout, object.path, failure)) {
+        failure = "can't write " + options.output + ": " + failure;
+        return false;
+    }
+    return commit_output(object, failure);
+}
+
 bool assemble(const Options& options, const char* argv0)
 {
     // Until written, an old object file or listing is stale: it goes.
@@ -196,8 +205,7 @@ bool assemble(const Options& options, const char* argv0)
     PendingFile object;
     std::string mout;
     if (!read_file(object_path, mout, failure) || !begin_output(object, options.output, failure) ||
-        !options.format->write(mout, object.path, failure) ||
-        !commit_output(object, failure)) {
+        !commit_converted(options, mout, object, failure)) {
         report_failure(failure);
         return false;
     }
