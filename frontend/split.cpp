@@ -6,10 +6,10 @@
 namespace {
 
 // A listing line starts with the address ("%04x") or four blanks, then the
-// first byte slot, which begins with a blank. No diagnostic starts so: its
-// line number is decimal and followed by a colon, its file name here is one
-// the caller chose, and every fixed message begins with a capital letter or
-// a letter that is no hex digit.
+// first byte slot, which begins with a blank. No other line starts so: a
+// line number is followed by a colon, a file name here is one the caller
+// chose (an absolute path), and no fixed message has four lower-case hex
+// digits or blanks before a blank.
 bool is_listing(std::string_view line)
 {
     if (line.size() < 5 || line[4] != ' ')
