@@ -118,8 +118,8 @@ bool judge(const Options& options, const std::string& program, const ChildEnd& e
     return ok;
 }
 
-// The listing is kept whenever pass 2 made one, errors or not; a failure to
-// write it fails the run.
+// The listing is kept whenever pass 2 made one to its end, errors or not; a
+// failure to write it fails the run.
 bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out, bool made,
                     std::vector<Diagnostic>& shown)
 {
@@ -197,7 +197,7 @@ bool assemble(const Options& options, const char* argv0)
     std::vector<Diagnostic> shown;
     bool ok = judge(options, program, end, t, shown);
     if (reading.listing != nullptr)
-        ok = finish_listing(options, listing, reading.listing, t.pass2_ran, shown) && ok;
+        ok = finish_listing(options, listing, reading.listing, t.pass2_ran && t.counted, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
     if (!ok)
         return false;
