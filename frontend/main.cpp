@@ -18,6 +18,7 @@
 #include "frontend/report.h"
 #include "frontend/sources.h"
 #include "frontend/transcript.h"
+#include "frontend/trap_run.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct Reading {
     Transcript transcript;
     const std::vector<std::string>* names;
     std::FILE* listing;  // null: the listing is not kept
+    TrapRun* traps;
 };
 
 // A piece of whole lines; a run of listing lines is written in one go.
@@ -36,7 +38,10 @@ void take(void* context, std::string_view lines)
         const std::size_t nl = lines.find('\n');
         const std::size_t size = nl == std::string_view::npos ? lines.size() : nl + 1;
         const std::string_view line = lines.substr(0, nl);
-        const bool listed = take_line(r.transcript, line, *r.names) && r.listing != nullptr;
+        const bool listing_line = take_line(r.transcript, line, *r.names);
+        if (listing_line)
+            r.traps->listing_line(line);
+        const bool listed = listing_line && r.listing != nullptr;
         if (listed && kept == nullptr)
             kept = lines.data();
         if (!listed && kept != nullptr) {
@@ -98,7 +103,7 @@ void take_stderr(const std::string& path, std::vector<Diagnostic>& failures)
 // What the assembler's run comes to: the diagnostics to show, and whether
 // it succeeded.
 bool judge(const Options& options, const std::string& program, const ChildEnd& end, Transcript& t,
-           std::vector<Diagnostic>& shown)
+           TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     if (!end.exited)
         t.failures.push_back({-1, 0, Severity::error,
@@ -108,6 +113,7 @@ bool judge(const Options& options, const std::string& program, const ChildEnd& e
         t.failures.push_back({-1, 0, Severity::error,
                               program + " ended without its error count, status " + std::to_string(end.status)});
     shown = final_diagnostics(t);
+    traps.add_to(shown);
     bool ok = end.exited && end.status == 0 && t.counted && t.errors == 0 && t.failures.empty();
     const bool warned = std::any_of(shown.begin(), shown.end(),
                                     [](const Diagnostic& d) { return d.severity == Severity::warning; });
@@ -159,13 +165,17 @@ bool assemble(const Options& options, const char* argv0)
     std::string dir;
     Staged staged;
     if (!make_work_dir(dir, failure) ||
-        !stage_sources(options.sources, dir, !options.listing.empty(), staged, failure)) {
+        // The wrap past $FFFF is read from the listing.
+        !stage_sources(options.sources, dir, !options.listing.empty() || options.traps.on("address-wrap"), staged,
+                       failure)) {
         report_failure(failure);
         return false;
     }
 
+    TrapRun traps(std::string_view(options.program) == "asm6301" ? Cpu::HD6301 : Cpu::HC11, options.traps,
+                  staged.sources);
     PendingFile listing;
-    Reading reading{{}, &staged.names, nullptr};
+    Reading reading{{}, &staged.names, nullptr, &traps};
     static char listing_buffer[1 << 16];
     if (options.listing == "-") {
         reading.listing = stdout;
@@ -195,7 +205,7 @@ bool assemble(const Options& options, const char* argv0)
     Transcript& t = reading.transcript;
     take_stderr(err_path, t.failures);
     std::vector<Diagnostic> shown;
-    bool ok = judge(options, program, end, t, shown);
+    bool ok = judge(options, program, end, t, traps, shown);
     if (reading.listing != nullptr)
         ok = finish_listing(options, listing, reading.listing, t.pass2_ran && t.counted, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);

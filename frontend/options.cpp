@@ -54,6 +54,8 @@ std::string help_text()
         "  -O, --format=FORMAT    object format (default: from OUT's extension, else srec)\n"
         "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"
         "  -W error, -Werror      treat warnings as errors\n"
+        "  -Wno-traps             no warnings about lines that assemble but not as\n"
+        "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"
         "  -q, --quiet            do not show the source line under each diagnostic\n"
         "  -h, --help             show this help and exit\n"
         "  -V, --version          show the version and exit\n"
@@ -115,8 +117,9 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         case 'W':
             if (std::string_view(optarg) == "error")
                 options.werror = true;
-            else
-                note("unknown warning option '-W" + std::string(optarg) + "' (-Werror is the one there is)");
+            else if (!options.traps.set(optarg))
+                note("unknown warning option '-W" + std::string(optarg) +
+                     "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
             break;
         case 'q':
             options.quiet = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/convert.h"
+#include "frontend/traps.h"
 
 struct Options {
     const char* program = "asm68hc11";  // the assembler for the chosen CPU
@@ -13,6 +14,7 @@ struct Options {
     const Format* format = nullptr;     // -O, or else what output's extension asks for
     std::string listing;                // empty: none; "-": standard output
     bool werror = false;
+    TrapSwitches traps;                 // -Wno-traps, -Wno-NAME and back on
     bool quiet = false;
     std::vector<std::string> sources;
 };

@@ -44,6 +44,16 @@ private:
     std::vector<std::size_t> starts_;
 };
 
+// Blanks up to the column, tabs kept where the line has them, so the caret
+// stands under the column however the terminal expands a tab.
+std::string caret_under(std::string_view line, int column)
+{
+    std::string caret;
+    for (int i = 0; i + 1 < column; ++i)
+        caret += static_cast<std::size_t>(i) < line.size() && line[i] == '\t' ? '\t' : ' ';
+    return caret + "^";
+}
+
 int file_order(const Diagnostic& d) { return d.file < 0 ? INT_MAX : d.file; }
 
 }  // namespace
@@ -56,7 +66,9 @@ void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> fil
     std::map<int, SourceLines> sources;
     std::string out;
     for (const Diagnostic& d : diagnostics) {
-        const char* severity = d.severity == Severity::error ? "error" : "warning";
+        const char* severity = d.severity == Severity::error     ? "error"
+                               : d.severity == Severity::warning ? "warning"
+                                                                 : "note";
         if (d.file < 0 || static_cast<std::size_t>(d.file) >= files.size()) {
             out += "asm6801: " + std::string(severity) + ": " + d.message + "\n";
             continue;
@@ -66,20 +78,34 @@ void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> fil
             out += "asm6801: " + std::string(severity) + ": " + d.message + " " + file.shown + "\n";
             continue;
         }
-        out += file.shown + ":" + std::to_string(d.line) + ": " + severity + ": " + d.message + "\n";
-        if (quiet)
-            continue;
-        auto at = sources.find(d.file);
-        if (at == sources.end())
-            at = sources.emplace(d.file, SourceLines(file.path)).first;
-        std::string_view line;
-        if (at->second.get(d.line, line)) {
-            char gutter[32];
-            std::snprintf(gutter, sizeof gutter, "%5lld | ", d.line);
-            out += gutter;
-            out += line;
-            out += '\n';
+        std::string where = file.shown + ":" + std::to_string(d.line) + ":";
+        if (d.column > 0)
+            where += std::to_string(d.column) + ":";
+        out += where + " " + severity + ": " + d.message;
+        if (d.name != nullptr)
+            out += std::string(" [-W") + d.name + "]";
+        out += '\n';
+        if (!quiet) {
+            std::string_view line = d.text;
+            if (line.empty()) {
+                auto at = sources.find(d.file);
+                if (at == sources.end())
+                    at = sources.emplace(d.file, SourceLines(file.path)).first;
+                if (!at->second.get(d.line, line))
+                    line = {};
+            }
+            if (!line.empty() || d.column > 0) {
+                char gutter[32];
+                std::snprintf(gutter, sizeof gutter, "%5lld | ", d.line);
+                out += gutter;
+                out += line;
+                out += '\n';
+            }
+            if (d.column > 0)
+                out += "      | " + caret_under(line, d.column) + "\n";
         }
+        if (!d.note.empty())
+            out += where + " note: " + d.note + "\n";
     }
     std::fwrite(out.data(), 1, out.size(), stderr);
 }

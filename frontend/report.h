@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
-enum class Severity { error, warning };
+enum class Severity { error, warning, note };
 
 struct Diagnostic {
     int file;           // index of the source; -1 for a message about the whole run
     long long line;     // 0 for a message about the whole file ("can't open")
     Severity severity;
     std::string message;
+    // A warning about a trap also has the column it points at, its name
+    // (shown as [-WNAME]), a note with the fix, and the line as read.
+    int column = 0;
+    const char* name = nullptr;
+    std::string note = {};
+    std::string text = {};
 };
 
 struct SourceName {
@@ -21,7 +27,9 @@ struct SourceName {
 };
 
 // Prints "FILE:LINE: error: MESSAGE" (or warning), each followed by its
-// source line unless quiet; messages about a whole file or the whole run as
+// source line unless quiet; one with a column as "FILE:LINE:COLUMN:
+// warning: MESSAGE [-WNAME]" (or note), its line with a caret under the
+// column, and "FILE:LINE:COLUMN: note: NOTE"; messages about a whole file or the whole run as
 // "asm6801: error: ...". Sorted by file and line; messages of one line keep
 // their order, and those about the run come last.
 void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> files, bool quiet);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/traps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "core/optable.h"
 #include "core/scan.h"
 #include "core/split.h"
+#include "frontend/lines.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
 
@@ -157,6 +159,8 @@ public:
     LineCheck(const char* text, Cpu cpu) : text_(text), cpu_(cpu) {}
 
     std::vector<Trap> run(std::int64_t line);
+    // After run: 1 for a line that turns the listing on, 0 off, else -1.
+    int listing() const { return listing_; }
 
 private:
     int column(const char* p) const { return static_cast<int>(p - text_) + 1; }
@@ -176,6 +180,7 @@ private:
     const char* text_;
     Cpu cpu_;
     Fields fields_;
+    int listing_ = -1;
     std::vector<Trap> traps_;
 };
 
@@ -189,14 +194,18 @@ std::vector<Trap> LineCheck::run(std::int64_t line)
     if (!split_line(text_, fields_))
         return {};
     const Fields& f = fields_;
-    if (label_field(f) || mnemonic_field(f) || f.op.empty())
-        return std::move(traps_);
-    if (const OpEntry* row = look(f.op, cpu_)) {
-        if (row->op_class == CL_PSEUDO)
-            pseudo_operand(*row, f);
-        else
-            instruction_operand(*row, f);
+    const OpEntry* row = f.op.empty() ? nullptr : look(f.op, cpu_);
+    if (row != nullptr && row->op_class == CL_PSEUDO && row->opcode == PS_OPT) {
+        // do_opt tries l before nol.
+        const std::string operand(f.operand);
+        listing_ = head(operand.c_str(), "l") ? 1 : head(operand.c_str(), "nol") ? 0 : -1;
     }
+    if (label_field(f) || mnemonic_field(f) || row == nullptr)
+        return std::move(traps_);
+    if (row->op_class == CL_PSEUDO)
+        pseudo_operand(*row, f);
+    else
+        instruction_operand(*row, f);
     return std::move(traps_);
 }
 
@@ -261,14 +270,22 @@ bool LineCheck::mnemonic_field(const Fields& f)
 const char* LineCheck::expression(const char* p)
 {
     const char* start = p + (size_prefix(p) != 0);
-    struct Step {
-        int op;
-        Term term;
-    };
-    std::vector<Step> steps;
-    const char* end = scan_expression(p, [&steps](int op, const Term& t) { steps.push_back(Step{op, t}); });
-    const Term& last = steps.back().term;
-    const std::size_t before = traps_.size();
+    // The first operator above one before it, where left to right groups
+    // otherwise, and the end of the term before that operator.
+    int lowest = 6;
+    const char* raised = nullptr;
+    const char* before_raised = nullptr;
+    Term last{};
+    const char* end = scan_expression(p, [&](int op, const Term& t) {
+        if (op != 0) {
+            if (raised == nullptr && precedence(op) > lowest) {
+                raised = t.start - 1;
+                before_raised = last.end;
+            }
+            lowest = std::min(lowest, precedence(op));
+        }
+        last = t;
+    });
 
     if (*end == '(' && last.kind == TermKind::EMPTY) {
         std::string note = "expressions have no parentheses and run left to right";
@@ -289,24 +306,16 @@ const char* LineCheck::expression(const char* p)
         return end;
     }
 
-    // An operator above one before it: left to right groups it otherwise.
-    for (std::size_t i = 2; i < steps.size() && traps_.size() == before; ++i) {
-        for (std::size_t j = 1; j < i; ++j) {
-            if (precedence(steps[i].op) <= precedence(steps[j].op))
-                continue;
-            const char* q = start;
-            NodePtr meant = parse_meant(q, 1);
-            if (meant == nullptr)
-                return end;
-            const std::string whole = text_of(start, end);
-            const std::string used = "(" + text_of(start, steps[i - 1].term.end) + ")" +
-                                     text_of(steps[i].term.start - 1, end);
+    if (raised != nullptr) {
+        const char* q = start;
+        if (NodePtr meant = parse_meant(q, 1)) {
             std::string note = "split it with equ; expressions run left to right";
             if (auto spelling = left_to_right(*meant))
                 note = "write " + text_of(p, start) + *spelling + "; expressions run left to right";
-            add("precedence", steps[i].term.start - 1,
-                whole + " is " + used + ", not " + grouped(*meant), note);
-            break;
+            add("precedence", raised,
+                text_of(start, end) + " is (" + text_of(start, before_raised) + ")" + text_of(raised, end) +
+                    ", not " + grouped(*meant),
+                note);
         }
     }
 
@@ -500,10 +509,6 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
         expression(skip_white(q));
 }
 
-// Counts the assembler's lines: a physical line longer than the 253
-// characters of one read is taken as several.
-std::int64_t pieces(std::size_t length) { return length == 0 ? 1 : static_cast<std::int64_t>((length + 252) / 253); }
-
 }  // namespace
 
 const std::span<const char* const> trap_names{names};
@@ -527,6 +532,14 @@ bool TrapSwitches::set(std::string_view option)
     return false;
 }
 
+bool TrapSwitches::any() const
+{
+    for (const bool on : on_)
+        if (on)
+            return true;
+    return false;
+}
+
 bool TrapSwitches::on(std::string_view name) const
 {
     for (std::size_t i = 0; i < std::size(names); ++i)
@@ -537,47 +550,42 @@ bool TrapSwitches::on(std::string_view name) const
 
 std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu) { return LineCheck(text, cpu).run(line); }
 
-std::vector<FileTrap> file_traps(std::string_view bytes)
+SourceTraps source_traps(std::string_view bytes, Cpu cpu)
 {
-    std::vector<FileTrap> traps;
-    if (bytes.find('\n') == std::string_view::npos) {
-        if (bytes.find('\r') != std::string_view::npos)
-            traps.push_back(FileTrap{1, Trap{"cr-line-ends", 1,
-                                             "the lines of this file end in a carriage return alone, which ends no "
-                                             "line: the file is read in pieces of 253 characters",
-                                             "convert the line ends to LF or CR LF"}});
+    SourceTraps result;
+    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
+        result.traps.push_back(FileTrap{1,
+                                        Trap{"cr-line-ends", 1,
+                                             "the lines of this file end in a carriage return alone, which ends "
+                                             "no line: the file is read in pieces of 253 characters",
+                                             "convert the line ends to LF or CR LF"},
+                                        std::string(bytes.substr(0, std::min<std::size_t>(bytes.find('\r'), 252)))});
+    LogicalLines lines(bytes);
+    bool listing = true;
+    while (const char* text = lines.next()) {
+        LineCheck check(text, cpu);
+        for (Trap& t : check.run(lines.number()))
+            result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, text_length(text))});
+        if (check.listing() >= 0)
+            listing = check.listing() == 1;
+        if (listing)
+            result.listed.push_back(lines.number());
     }
-    if (bytes.empty())
-        return traps;
-
-    // The last line, as the reader gets it: a CR LF end reads as LF.
-    const bool newline = bytes.back() == '\n';
-    std::string_view body = newline ? bytes.substr(0, bytes.size() - 1) : bytes;
-    const std::size_t start = body.rfind('\n') == std::string_view::npos ? 0 : body.rfind('\n') + 1;
-    std::string_view last = body.substr(start);
-    if (newline && !last.empty() && last.back() == '\r')
-        last.remove_suffix(1);
-    const std::size_t length = last.size() + (newline ? 1 : 0);
-    if (length <= 2 || length > 253 || last.find('\0') != std::string_view::npos)
-        return traps;
-    const std::size_t backslash = newline ? last.size() - 1 : last.size() - 2;
-    if (last[backslash] != '\\')
-        return traps;
-
-    std::int64_t line = 0;
-    for (std::size_t from = 0; from < start;) {
-        const std::size_t nl = bytes.find('\n', from);
-        const bool crlf = nl > from && bytes[nl - 1] == '\r';
-        line += pieces(nl - from + 1 - crlf);
-        from = nl + 1;
+    if (lines.dropped()) {
+        const bool newline = !bytes.empty() && bytes.back() == '\n';
+        std::string_view last = newline ? bytes.substr(0, bytes.size() - 1) : bytes;
+        last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
+        if (!last.empty() && last.back() == '\r')
+            last.remove_suffix(1);
+        result.traps.push_back(FileTrap{
+            lines.number(),
+            Trap{"lost-line", lines.dropped_column(),
+                 newline ? "the file ends after a line that ends in a backslash: the statement waits for its "
+                           "continuation and is dropped"
+                         : "with no newline at the end of the file, the backslash before the last character makes "
+                           "this line wait for a continuation, and the statement is dropped",
+                 newline ? "remove the backslash, or add a line after this one" : "end the file with a newline"},
+            std::string(last.substr(0, 252))});
     }
-    traps.push_back(FileTrap{
-        line + 1,
-        Trap{"lost-line", static_cast<int>(backslash) + 1,
-             newline ? "the file ends after a line that ends in a backslash: the statement waits for its "
-                       "continuation and is dropped"
-                     : "with no newline at the end of the file, the backslash before the last character makes this "
-                       "line wait for a continuation, and the statement is dropped",
-             newline ? "remove the backslash, or add a line after this one" : "end the file with a newline"}});
-    return traps;
+    return result;
 }

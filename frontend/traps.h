@@ -29,12 +29,19 @@ std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu);
 struct FileTrap {
     std::int64_t line;
     Trap trap;
+    std::string text;  // the line as the assembler reads it, without its newline
 };
 
-// The traps that only the whole file shows: line ends of a lone carriage
-// return, and a last line that the assembler drops as an unfinished
-// continuation. bytes is the file's whole content.
-std::vector<FileTrap> file_traps(std::string_view bytes);
+struct SourceTraps {
+    std::vector<FileTrap> traps;       // in line order
+    std::vector<std::int64_t> listed;  // the lines that pass 2 lists, in order
+};
+
+// Reads a whole source as the assembler does and returns the traps of its
+// lines, and those that only the whole file shows: line ends of a lone
+// carriage return, and a last line dropped as an unfinished continuation.
+// listed follows the opt statements that turn the listing off and on.
+SourceTraps source_traps(std::string_view bytes, Cpu cpu);
 
 // Every warning name, in the order of the manual page.
 extern const std::span<const char* const> trap_names;
@@ -48,6 +55,7 @@ public:
     // Takes the text after "-W"; false when it names no warning here.
     bool set(std::string_view option);
     bool on(std::string_view name) const;
+    bool any() const;
 
 private:
     std::vector<bool> on_;

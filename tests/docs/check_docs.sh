@@ -79,6 +79,13 @@ for word in -m --cpu -o --output -O --format -l --listing -Werror -q --quiet --h
     grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
 done
 
+# Every warning name of asm6801 has its entry under WARNINGS.
+warnings=$(awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on' "$src")
+for name in $(sed -n '/^constexpr const char\* names\[\] = {/,/^};/p' "$docs/../frontend/traps.cpp" |
+              grep -o '"[a-z-]*"' | tr -d '"'); do
+    grep -Fqx -- ".B ${name//-/\\-}" <<<"$warnings" || fail "asm6801.1: WARNINGS has no entry for $name"
+done
+
 # Sections about the core read the same in both pages.
 section() { awk -v s=".SH $2" '$0 == s {on = 1; print; next} /^\.SH / {on = 0} on' "$1"; }
 for name in "SOURCE FORMAT" "PSEUDO-OPERATIONS" "OPTIONS" "LISTING" \
@@ -215,6 +222,16 @@ session "$docs/guide.md" "Building with make" asm6801 make
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make
 session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm
+
+# The warning shown under WARNINGS is what asm6801 prints for it.
+dir=$work/session-warning
+mkdir -p "$dir"
+printf '* prog\n org $E000\n ldaa #(5)\n' > "$dir/prog.asm"
+(cd "$dir" && "$bindir/asm6801" prog.asm > out 2> err) || fail "asm6801.1: the warning example exits $?"
+awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on && /^\.EX/ {p = 1; next} /^\.EE/ {p = 0} p' "$src" |
+    sed 's/\\-/-/g; s/\\(ha/^/g' > "$dir/want"
+diff "$dir/want" "$dir/err" > "$dir/diff" ||
+    fail "asm6801.1: the WARNINGS example is not what asm6801 prints: $(cat "$dir/diff")"
 
 dir=$work/session-cycles
 mkdir -p "$dir"

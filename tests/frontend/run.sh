@@ -237,7 +237,7 @@ usage "unknown option '-x'" -x a.asm
 usage "unknown format 'elf' (choose ascii-hex, binary, ihex, srec or tektronix)" -O elf a.asm
 usage "option '-o' needs an argument" a.asm -o
 usage "option '--listing' needs an argument" a.asm --listing
-usage "unknown warning option '-Wall' (-Werror is the one there is)" -Wall a.asm
+usage "unknown warning option '-Wall' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))" -Wall a.asm
 usage "no object file name for standard input (give one with -o)" -
 usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed"

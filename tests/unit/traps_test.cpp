@@ -2,6 +2,8 @@
 // The checks for lines that assemble without a word but not as meant: one
 // table of source lines with the warning each gives (or none), for both
 // CPUs; the whole-file checks; and the switches that turn them off.
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,26 @@ TEST(LineTraps, LastLineWithoutNewline)
     EXPECT_EQ(traps[0].column, 8);
 }
 
+// Any text: no crash, no read past the line (the sanitizer build sees it),
+// and every column inside the line or just after it.
+TEST(LineTraps, AnyTextIsSafe)
+{
+    std::mt19937 random(6801);
+    const char alphabet[] = "#(),'$%@*+-/&|^;:<> \txXyYb019aZ_.\\\n\xEF\xBB\xBF";
+    for (int k = 0; k < 20000; ++k) {
+        std::string line(static_cast<std::size_t>(random() % 40), ' ');
+        for (char& c : line)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        const std::string prefix[] = {" bset ", " brclr ", " fcb ", " fdb ", " aim ", " ldaa ", " opt ", ""};
+        line = prefix[random() % std::size(prefix)] + line;
+        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+            for (const Trap& t : line_traps(line.c_str(), 1 + k % 2, cpu)) {
+                EXPECT_GE(t.column, 1) << line;
+                EXPECT_LE(t.column, static_cast<int>(line.size()) + 1) << line;
+            }
+    }
+}
+
 struct FileCase {
     const char* what;
     std::string bytes;
@@ -193,7 +215,7 @@ struct FileCase {
     std::vector<std::string> names;
 };
 
-TEST(FileTraps, CarriageReturnsAndLostLastLines)
+TEST(SourceTraps, CarriageReturnsAndLostLastLines)
 {
     const std::string long_line = std::string(300, 'x') + "\n";  // two of the assembler's lines
     const FileCase cases[] = {
@@ -211,7 +233,7 @@ TEST(FileTraps, CarriageReturnsAndLostLastLines)
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<FileTrap> traps = file_traps(c.bytes);
+        const std::vector<FileTrap> traps = source_traps(c.bytes, Cpu::HC11).traps;
         ASSERT_EQ(traps.size(), c.lines.size());
         for (std::size_t i = 0; i < traps.size(); ++i) {
             EXPECT_EQ(traps[i].line, c.lines[i]);
@@ -219,9 +241,35 @@ TEST(FileTraps, CarriageReturnsAndLostLastLines)
             EXPECT_EQ(traps[i].trap.name, c.names[i]);
         }
     }
-    const std::vector<FileTrap> lost = file_traps(" fcb 1,2\\x");
+    const std::vector<FileTrap> lost = source_traps(" fcb 1,2\\x", Cpu::HD6301).traps;
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].trap.note, "end the file with a newline");
+}
+
+// Each line's traps carry its number as the assembler counts lines; the
+// listing follows opt nol and opt l.
+TEST(SourceTraps, LineNumbersAndListedLines)
+{
+    const std::string source = " nop\n"
+                               " fcb 1,\\\n"
+                               "  (2)\n"
+                               " OPT nol\n"
+                               " ldaa 0x10\n"
+                               "x opt l\n"
+                               " opt NOL\n"
+                               " fdb a+b*c\n";
+    const SourceTraps s = source_traps(source, Cpu::HC11);
+    ASSERT_EQ(s.traps.size(), 4u);
+    EXPECT_EQ(s.traps[0].line, 3);
+    EXPECT_STREQ(s.traps[0].trap.name, "parentheses");
+    EXPECT_EQ(s.traps[0].trap.column, 10);
+    EXPECT_EQ(s.traps[1].line, 5);
+    EXPECT_STREQ(s.traps[1].trap.name, "number-prefix");
+    EXPECT_EQ(s.traps[2].line, 7);
+    EXPECT_STREQ(s.traps[2].trap.name, "opt-case");
+    EXPECT_EQ(s.traps[3].line, 8);
+    EXPECT_STREQ(s.traps[3].trap.name, "precedence");
+    EXPECT_EQ(s.listed, (std::vector<std::int64_t>{1, 3, 6, 7, 8}));
 }
 
 TEST(TrapSwitches, LaterOptionsWin)
@@ -235,7 +283,9 @@ TEST(TrapSwitches, LaterOptionsWin)
     EXPECT_TRUE(s.on("parentheses"));
 
     EXPECT_TRUE(s.set("no-traps"));
+    EXPECT_FALSE(s.any());
     EXPECT_TRUE(s.set("bset-comma"));
+    EXPECT_TRUE(s.any());
     EXPECT_TRUE(s.on("bset-comma"));
     EXPECT_FALSE(s.on("parentheses"));
 

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Prints the traps asm6801 would warn about in each source, one line each,
-// reading the lines with the assembler's own reader:
+// Prints the traps asm6801 would warn about in each source, one line each:
 //   trapscan 68hc11|hd6301 FILE...
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
-#include "core/asm.h"
 #include "frontend/traps.h"
 
 int main(int argc, char** argv)
@@ -21,23 +19,17 @@ int main(int argc, char** argv)
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.good() && !in.eof()) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string bytes = text.str();
+        if (!in) {
             std::fprintf(stderr, "trapscan: can't read %s\n", argv[i]);
             status = 2;
             continue;
         }
-        for (const FileTrap& t : file_traps(bytes))
+        for (const FileTrap& t : source_traps(bytes, cpu).traps)
             std::printf("%s:%lld:%d: %s: %s\n", argv[i], static_cast<long long>(t.line), t.trap.column,
                         t.trap.name, t.trap.message.c_str());
-        if (!source_open(argv[i]))
-            continue;
-        Line_num = 0;
-        while (getaline())
-            for (const Trap& t : line_traps(Line, Line_num, cpu))
-                std::printf("%s:%lld:%d: %s: %s\n", argv[i], static_cast<long long>(Line_num), t.column, t.name,
-                            t.message.c_str());
-        source_close();
     }
     return status;
 }

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/trap_run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/lex.h"
+#include "core/split.h"
+#include "frontend/lines.h"
+
+namespace {
+
+std::string read_source(const std::string& path, bool& ok)
+{
+    std::string bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ok = f != nullptr;
+    if (!ok)
+        return bytes;
+    char buf[1 << 16];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        bytes.append(buf, n);
+    ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return bytes;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool hex_pair(std::string_view line, std::size_t at)
+{
+    return at + 1 < line.size() && hex_digit(line[at]) >= 0 && hex_digit(line[at + 1]) >= 0;
+}
+
+// The listing's columns: a four-digit address, then byte slots of three
+// characters (a blank and two digits); a line of more bytes goes on in
+// lines that hold bytes alone, under the slots.
+constexpr std::size_t ADDRESS = 4;
+constexpr std::size_t SLOT = 3;
+constexpr int SLOTS = 6;
+
+int bytes_from(std::string_view line, int most)
+{
+    int n = 0;
+    while (n < most && line.size() > ADDRESS + SLOT * n && line[ADDRESS + SLOT * n] == ' ' &&
+           hex_pair(line, ADDRESS + SLOT * n + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
+    : switches_(switches), sources_(sources)
+{
+    if (switches.any())
+        checker_ = std::thread([this, cpu] { check_sources(cpu); });
+}
+
+TrapRun::~TrapRun()
+{
+    if (checker_.joinable())
+        checker_.join();
+}
+
+void TrapRun::check_sources(Cpu cpu)
+{
+    const TrapSwitches& switches = switches_;
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        bool ok = false;
+        const std::string bytes = read_source(sources_[i].path, ok);
+        if (!ok)
+            continue;  // the assembler says why
+        SourceTraps found = source_traps(bytes, cpu);
+        for (FileTrap& t : found.traps)
+            if (switches.on(t.trap.name))
+                found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
+                                            t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
+        if (switches.on("address-wrap"))
+            for (const std::int64_t line : found.listed)
+                listed_.push_back(Listed{static_cast<int>(i), line});
+    }
+}
+
+void TrapRun::listing_line(std::string_view line)
+{
+    const bool blank_address = line.substr(0, ADDRESS) == "    ";
+    if (blank_address && hex_pair(line, ADDRESS + 1)) {  // more bytes of the statement
+        bytes_ += bytes_from(line, SLOTS);
+        return;
+    }
+    end_statement();
+    ++statements_;
+    address_ = -1;
+    if (!blank_address && line.size() >= ADDRESS) {
+        address_ = 0;
+        for (std::size_t k = 0; k < ADDRESS && address_ >= 0; ++k) {
+            const int d = hex_digit(line[k]);
+            address_ = d < 0 ? -1 : address_ * 16 + d;
+        }
+    }
+    bytes_ = address_ < 0 ? 0 : bytes_from(line, SLOTS);
+}
+
+void TrapRun::end_statement()
+{
+    if (statements_ > 0 && address_ >= 0 && address_ + bytes_ > 0x10000)
+        wrapped_.push_back(statements_ - 1);
+    address_ = -1;
+    bytes_ = 0;
+}
+
+void TrapRun::add_to(std::vector<Diagnostic>& shown)
+{
+    if (checker_.joinable())
+        checker_.join();
+    end_statement();
+    // The listing's statements are the listed lines, one for one; should they
+    // not match, no line can be named.
+    if (statements_ == listed_.size()) {
+        for (const std::size_t k : wrapped_) {
+            const Listed& at = listed_[k];
+            bool ok = false;
+            const std::string bytes = read_source(sources_[at.file].path, ok);
+            LogicalLines lines(bytes);
+            const char* text = lines.next();
+            while (text != nullptr && lines.number() < at.line)
+                text = lines.next();
+            Fields f;
+            if (text == nullptr || !split_line(text, f))
+                continue;
+            found_.push_back(Diagnostic{at.file, at.line, Severity::warning,
+                                        "the bytes of this statement run past $FFFF: the location counter wraps to "
+                                        "$0000",
+                                        static_cast<int>(f.op.data() - text) + 1, "address-wrap",
+                                        "place the code with org so that it ends at $FFFF",
+                                        std::string(text, text_length(text))});
+        }
+    }
+    for (Diagnostic& d : found_) {
+        for (const Diagnostic& s : shown)
+            if (s.severity == Severity::error && s.file == d.file && s.line == d.line)
+                d.severity = Severity::note;
+        shown.push_back(std::move(d));
+    }
+    found_.clear();
+}

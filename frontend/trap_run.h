@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The trap warnings of one run: the checks over each source, and the
+// statements whose bytes run past $FFFF, read from the assembler's listing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "frontend/report.h"
+#include "frontend/traps.h"
+
+class TrapRun {
+public:
+    // Checks every source the assembler is given (not the marker), in a
+    // thread of its own while the assembler runs.
+    TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources);
+    ~TrapRun();
+    TrapRun(const TrapRun&) = delete;
+    TrapRun& operator=(const TrapRun&) = delete;
+
+    // Each line of the user's listing, in order.
+    void listing_line(std::string_view line);
+
+    // Adds the warnings to the run's diagnostics: on a line where the
+    // assembler reports an error, a note that says why instead.
+    void add_to(std::vector<Diagnostic>& shown);
+
+private:
+    struct Listed {
+        int file;
+        std::int64_t line;
+    };
+    void check_sources(Cpu cpu);
+    void end_statement();
+
+    const TrapSwitches& switches_;
+    std::span<const SourceName> sources_;
+    std::vector<Diagnostic> found_;
+    std::vector<Listed> listed_;  // the lines pass 2 lists, all files in order
+    // The statement being read from the listing: its address and bytes.
+    std::size_t statements_ = 0;
+    long address_ = -1;
+    int bytes_ = 0;
+    std::vector<std::size_t> wrapped_;  // statements whose bytes pass $FFFF
+    std::thread checker_;  // the only writer of found_ and listed_ until joined
+};

@@ -1,0 +1,99 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# asm6801's warnings about lines that assemble but not as they read: the
+# form (column, caret, note), the note that replaces a warning on a line the
+# assembler rejects, the wrap past $FFFF read from the listing, the switches
+# -Wno-traps, -Wno-NAME and -Werror, -q, and two files.
+#
+# Usage: traps.sh BINARY_DIR
+set -u
+bin=$(cd "${1:?usage: traps.sh BINARY_DIR}" && pwd) || exit 1
+A=$bin/asm6801
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work
+cd "$work" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# check STATUS EXPECTED_STDERR ARGS...: runs asm6801 here.
+check() {
+    local want=$1 text=$2
+    shift 2
+    "$A" "$@" >out 2>err </dev/null
+    local got=$?
+    [ "$got" = "$want" ] || fail "asm6801 $*: status $got, expected $want"
+    if ! cmp -s err <(printf '%s' "$text"); then
+        fail "asm6801 $*: standard error differs:"
+        diff <(printf '%s' "$text") err | head -20
+    fi
+}
+
+printf '* traps\n org $E000\n ldaa #(5)\n fcb '\''H'\'','\''i'\''\n' > prog.asm
+paren="prog.asm:3:8: warning: '(' does not group: the expression ends before it, and the rest is ignored [-Wparentheses]
+    3 |  ldaa #(5)
+      |        ^
+prog.asm:3:8: note: write 5 without parentheses; expressions run left to right
+"
+quote="prog.asm:4:8: warning: a character constant has one quote: this second quote ends the operand [-Wchar-quote]
+    4 |  fcb 'H','i'
+      |        ^
+prog.asm:4:8: note: write fcb 'H,'i
+"
+# Warnings alone do not fail the run: the object file is written.
+check 0 "$paren$quote" prog.asm
+[ -s prog.s19 ] || fail "prog.s19 not written after warnings"
+check 0 "" -Wno-traps prog.asm
+check 0 "$quote" -Wno-parentheses prog.asm
+check 0 "$paren" -Wno-traps -Wparentheses prog.asm
+check 0 "" -Wparentheses -Wno-traps prog.asm
+check 0 "prog.asm:3:8: warning: '(' does not group: the expression ends before it, and the rest is ignored [-Wparentheses]
+prog.asm:3:8: note: write 5 without parentheses; expressions run left to right
+" -q -Wno-char-quote prog.asm
+# -Werror: the run fails and the old object file goes.
+check 1 "$paren${quote}asm6801: error: warnings are treated as errors (-Werror)
+" -Werror prog.asm
+[ -e prog.s19 ] && fail "prog.s19 left after -Werror"
+check 0 "" -Werror -Wno-traps prog.asm
+check 2 "asm6801: unknown warning option '-Wno-such' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))
+Try 'asm6801 --help' for more information.
+" -Wno-such prog.asm
+
+# Where the assembler reports an error, a note says why, after the error.
+printf ' nop;comment\n OPT C\n' > err.asm
+check 1 "err.asm:1: error: Unrecognized Mnemonic
+    1 |  nop;comment
+err.asm:1:5: note: a comment needs a blank before it: 'nop;comment' is read as one mnemonic [-Wcomment]
+    1 |  nop;comment
+      |     ^
+err.asm:1:5: note: write nop ;comment
+err.asm:2: error: Unrecognized OPT
+    2 |  OPT C
+err.asm:2:6: note: option words are lower case: 'C' is not an option [-Wopt-case]
+    2 |  OPT C
+      |      ^
+err.asm:2:6: note: write OPT c
+" err.asm
+
+# The wrap past \$FFFF, from the listing; a listing switched off and on
+# keeps the lines apart. The 68HC11's bset form, in a second file.
+printf ' org $FFF0\n opt nol\n fcb 1\n opt l\n\tfcb 2\n org $FFFE\n\tfdb 1,2\n' > wrap.asm
+printf ' bset $10,$80\n' > bits.asm
+check 0 "wrap.asm:7:2: warning: the bytes of this statement run past \$FFFF: the location counter wraps to \$0000 [-Waddress-wrap]
+    7 | 	fdb 1,2
+      | 	^
+wrap.asm:7:2: note: place the code with org so that it ends at \$FFFF
+bits.asm:1:10: warning: the comma makes this the X-indexed form: offset \$10, and the mask is read from '80' [-Wbset-comma]
+    1 |  bset \$10,\$80
+      |          ^
+bits.asm:1:10: note: write bset \$10 \$80; a blank separates the address and the mask
+" -o two.s19 wrap.asm bits.asm
+# On the HD6301, bset takes its comma.
+printf ' bset 3,$40\n' > bits6301.asm
+check 0 "" -m hd6301 bits6301.asm
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "trap warnings: all checks passed"
