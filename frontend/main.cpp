@@ -165,9 +165,7 @@ bool assemble(const Options& options, const char* argv0)
     std::string dir;
     Staged staged;
     if (!make_work_dir(dir, failure) ||
-        // The wrap past $FFFF is read from the listing.
-        !stage_sources(options.sources, dir, !options.listing.empty() || options.traps.on("address-wrap"), staged,
-                       failure)) {
+        !stage_sources(options.sources, dir, !options.listing.empty(), staged, failure)) {
         report_failure(failure);
         return false;
     }
@@ -204,6 +202,13 @@ bool assemble(const Options& options, const char* argv0)
     }
     Transcript& t = reading.transcript;
     take_stderr(err_path, t.failures);
+    // The wrap past $FFFF is read from a listing: without one, a second run
+    // makes it, when the object code shows that it may be needed.
+    if (options.listing.empty() && t.pass2_ran) {
+        std::string mout;
+        if (read_file(object_path, mout, failure))
+            traps.relist_if_wrapped(mout, program, staged.names, dir);
+    }
     std::vector<Diagnostic> shown;
     bool ok = judge(options, program, end, t, traps, shown);
     if (reading.listing != nullptr)

@@ -86,15 +86,16 @@ void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> fil
             out += std::string(" [-W") + d.name + "]";
         out += '\n';
         if (!quiet) {
+            // A trap's own text is the line as the assembler read it.
             std::string_view line = d.text;
-            if (line.empty()) {
+            bool have = !line.empty();
+            if (!have) {
                 auto at = sources.find(d.file);
                 if (at == sources.end())
                     at = sources.emplace(d.file, SourceLines(file.path)).first;
-                if (!at->second.get(d.line, line))
-                    line = {};
+                have = at->second.get(d.line, line);
             }
-            if (!line.empty() || d.column > 0) {
+            if (have || d.column > 0) {
                 char gutter[32];
                 std::snprintf(gutter, sizeof gutter, "%5lld | ", d.line);
                 out += gutter;

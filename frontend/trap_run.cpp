@@ -6,6 +6,9 @@
 
 #include "core/lex.h"
 #include "core/split.h"
+#include "frontend/assembler.h"
+#include "frontend/files.h"
+#include "frontend/transcript.h"
 #include "frontend/lines.h"
 
 namespace {
@@ -53,6 +56,54 @@ int bytes_from(std::string_view line, int most)
            hex_pair(line, ADDRESS + SLOT * n + 1))
         ++n;
     return n;
+}
+
+// Whether the S1 records (the assembler's own: "S1", count, address) show
+// bytes that may have passed $FFFF: a record that runs past it, or one that
+// ends at it followed by one at $0000, since a record is cut every 32 bytes.
+bool may_wrap(std::string_view mout)
+{
+    long last_end = -1;
+    for (std::size_t at = 0; at + 8 <= mout.size();) {
+        std::size_t nl = mout.find('\n', at);
+        if (nl == std::string_view::npos)
+            nl = mout.size();
+        const std::string_view record = mout.substr(at, nl - at);
+        at = nl + 1;
+        if (record.size() < 8 || record[0] != 'S' || record[1] != '1')
+            continue;
+        long count = 0;
+        long address = 0;
+        for (std::size_t k = 2; k < 8; ++k) {
+            const int d = hex_digit(static_cast<char>(mapdn(static_cast<unsigned char>(record[k]))));
+            if (d < 0)
+                return false;
+            (k < 4 ? count : address) = (k < 4 ? count : address) * 16 + d;
+        }
+        const long end = address + count - 3;
+        if (end > 0x10000 || (last_end == 0x10000 && address == 0))
+            return true;
+        last_end = end;
+    }
+    return false;
+}
+
+struct Relisting {
+    Transcript transcript;
+    const std::vector<std::string>* names;
+    TrapRun* traps;
+};
+
+void relisted(void* context, std::string_view lines)
+{
+    auto& r = *static_cast<Relisting*>(context);
+    while (!lines.empty()) {
+        const std::size_t nl = lines.find('\n');
+        const std::string_view line = lines.substr(0, nl);
+        if (take_line(r.transcript, line, *r.names))
+            r.traps->listing_line(line);
+        lines.remove_prefix(nl == std::string_view::npos ? lines.size() : nl + 1);
+    }
 }
 
 }  // namespace
@@ -107,6 +158,34 @@ void TrapRun::listing_line(std::string_view line)
         }
     }
     bytes_ = address_ < 0 ? 0 : bytes_from(line, SLOTS);
+}
+
+void TrapRun::relist_if_wrapped(std::string_view mout, const std::string& program, std::vector<std::string> names,
+                                const std::string& dir)
+{
+    if (!switches_.on("address-wrap") || !may_wrap(mout) || names.empty())
+        return;
+    // A marker of one comment line, and no "opt nol" after it.
+    const std::string marker = dir + "/relist.asm";
+    const std::string err = dir + "/relist.err";
+    remove_later(marker);
+    remove_later(err);
+    std::FILE* f = std::fopen(marker.c_str(), "w");
+    if (f == nullptr)
+        return;
+    const bool written = std::fputs("* asm6801\n", f) >= 0;
+    if (std::fclose(f) != 0 || !written)
+        return;
+    names[0] = marker;
+    // What the first run listed (after an opt l of the program's) is dropped.
+    statements_ = 0;
+    address_ = -1;
+    bytes_ = 0;
+    wrapped_.clear();
+    Relisting r{{}, &names, this};
+    ChildEnd end;
+    std::string failure;
+    run_assembler(program, names, dir, err, relisted, &r, end, failure);
 }
 
 void TrapRun::end_statement()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -23,6 +24,12 @@ public:
 
     // Each line of the user's listing, in order.
     void listing_line(std::string_view line);
+
+    // For a run that made no listing: when its object code (mout) may hold
+    // a statement that passes $FFFF, runs program again on the same files
+    // (names, the marker first) in dir, with a listing, to find it.
+    void relist_if_wrapped(std::string_view mout, const std::string& program, std::vector<std::string> names,
+                           const std::string& dir);
 
     // Adds the warnings to the run's diagnostics: on a line where the
     // assembler reports an error, a note that says why instead.

@@ -80,7 +80,7 @@ for word in -m --cpu -o --output -O --format -l --listing -Werror -q --quiet --h
 done
 
 # Every warning name of asm6801 has its entry under WARNINGS.
-warnings=$(awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on' "$src")
+warnings=$(awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on' "$docs/asm6801.1")
 for name in $(sed -n '/^constexpr const char\* names\[\] = {/,/^};/p' "$docs/../frontend/traps.cpp" |
               grep -o '"[a-z-]*"' | tr -d '"'); do
     grep -Fqx -- ".B ${name//-/\\-}" <<<"$warnings" || fail "asm6801.1: WARNINGS has no entry for $name"
@@ -228,7 +228,7 @@ dir=$work/session-warning
 mkdir -p "$dir"
 printf '* prog\n org $E000\n ldaa #(5)\n' > "$dir/prog.asm"
 (cd "$dir" && "$bindir/asm6801" prog.asm > out 2> err) || fail "asm6801.1: the warning example exits $?"
-awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on && /^\.EX/ {p = 1; next} /^\.EE/ {p = 0} p' "$src" |
+awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on && /^\.EX/ {p = 1; next} /^\.EE/ {p = 0} p' "$docs/asm6801.1" |
     sed 's/\\-/-/g; s/\\(ha/^/g' > "$dir/want"
 diff "$dir/want" "$dir/err" > "$dir/diff" ||
     fail "asm6801.1: the WARNINGS example is not what asm6801 prints: $(cat "$dir/diff")"

@@ -88,6 +88,16 @@ bits.asm:1:10: warning: the comma makes this the X-indexed form: offset \$10, an
       |          ^
 bits.asm:1:10: note: write bset \$10 \$80; a blank separates the address and the mask
 " -o two.s19 wrap.asm bits.asm
+# The same from the listing asked for; code that ends at $FFFF, and then
+# bytes at $0000 placed by org, pass nothing.
+printf ' org $FFFE\n\tfdb 1,2\n' > wrap2.asm
+check 0 "wrap2.asm:2:2: warning: the bytes of this statement run past \$FFFF: the location counter wraps to \$0000 [-Waddress-wrap]
+wrap2.asm:2:2: note: place the code with org so that it ends at \$FFFF
+" -q -l wrap2.lst wrap2.asm
+printf ' org $FFFC\n fdb 1,2\n org 0\n fcb 3\n' > top.asm
+check 0 "" top.asm
+check 0 "" -Wno-address-wrap wrap2.asm
+
 # On the HD6301, bset takes its comma.
 printf ' bset 3,$40\n' > bits6301.asm
 check 0 "" -m hd6301 bits6301.asm
