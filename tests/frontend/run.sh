@@ -292,6 +292,28 @@ for round in 1 2 3; do
     srec_cmp big2.expected big2.hex -intel 2>/dev/null || fail "round $round: big2.hex differs from its m.out"
 done
 
+# ---- A fatal message in pass 2: no listing kept, no object file -----------
+# The first read of the source in pass 2 fails (each pass reads it alike).
+# LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
+if strace -f -qq -o /dev/null true 2>/dev/null; then
+    untraced_leaks="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    for ((i = 0; i < 20000; i++)); do echo " nop"; done >big.asm
+    ASAN_OPTIONS=$untraced_leaks strace -f -qq -o reads.txt -P "$PWD/big.asm" -e trace=read \
+        "$A" -o /dev/null big.asm
+    when=$(( $(grep -c 'read(' reads.txt) / 2 + 1 ))
+    echo stale >big.lst
+    echo stale >big.s19
+    ASAN_OPTIONS=$untraced_leaks strace -f -qq -o /dev/null -P "$PWD/big.asm" -e trace=read \
+        -e inject=read:error=EIO:when=$when "$A" -l big.lst big.asm 2>err
+    [ $? = 1 ] || fail "a read error in pass 2: status not 1"
+    same err "asm6801: error: can't read big.asm
+"
+    absent big.lst
+    absent big.s19
+elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
+    fail "strace missing or not allowed to trace (ASM_REQUIRE_PEERS=1)"
+fi
+
 # ---- Interrupted: no work directory left, and no stale object file --------
 # The FIFO has no writer, so asm6801 waits in copying it; it has its work
 # directory (and its signal handlers) by then.
