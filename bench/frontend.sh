@@ -14,7 +14,8 @@
 # sends to /dev/null, and the S-records to m.out. asm6801 without -l has it
 # skip the listing (it keeps none); with "-l -" it passes the listing on to
 # the same /dev/null, through a pipe: bare-piped is the bare assembler's
-# listing through a pipe too (and cat), the floor for that case.
+# listing through a pipe too (and cat), the floor for that case. srec-no-traps
+# is srec without the trap warnings' checks.
 set -u
 . "$(dirname "$0")/common.sh"
 BIN=$(cd "${1:-$BENCH_SRC/../build}" && pwd) || exit 2
@@ -36,6 +37,7 @@ echo "== timing w200k: asm68hc11 and asm6801"
 hyperfine -N --style basic --warmup 3 --min-runs "$RUNS" --export-json "$RES/frontend.json" \
     -n bare            "$BIN/asm68hc11 $P" \
     -n srec            "$BIN/asm6801 -o $WORK/out.s19 $P" \
+    -n srec-no-traps   "$BIN/asm6801 -Wno-traps -o $WORK/out.s19 $P" \
     -n ihex            "$BIN/asm6801 -o $WORK/out.hex $P" \
     -n binary          "$BIN/asm6801 -o $WORK/out.bin $P" \
     -n srec+listing    "$BIN/asm6801 -l - -o $WORK/out.s19 $P" \
@@ -55,6 +57,7 @@ count() {  # count NAME command...: total Ir of the command and its children
 {
     count bare "$BIN/asm68hc11" "$P"
     count srec "$BIN/asm6801" -o "$WORK/out.s19" "$P"
+    count srec-no-traps "$BIN/asm6801" -Wno-traps -o "$WORK/out.s19" "$P"
     count ihex "$BIN/asm6801" -o "$WORK/out.hex" "$P"
     count binary "$BIN/asm6801" -o "$WORK/out.bin" "$P"
     count srec+listing "$BIN/asm6801" -l - -o "$WORK/out.s19" "$P"
@@ -74,4 +77,9 @@ for name, r in runs.items():
     if i is not None:
         cols += f"  {i / 1e6:9.1f} M  {100 * (i / bare_i - 1):+8.1f}%"
     print(cols)
+# The trap checks run in a thread of their own beside the assembler: their
+# cost in time is what srec takes over srec-no-traps.
+t, n = runs["srec"]["median"], runs["srec-no-traps"]["median"]
+print(f"trap checks: {100 * (t / n - 1):+.1f}% time, "
+      f"{100 * (int(ir['srec']) / int(ir['srec-no-traps']) - 1):+.1f}% instructions over -Wno-traps")
 PY
