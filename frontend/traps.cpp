@@ -156,7 +156,23 @@ std::optional<std::string> left_to_right(const Node& n)
 
 class LineCheck {
 public:
-    LineCheck(const char* text, Cpu cpu) : text_(text), cpu_(cpu) {}
+    // Works on the line without its newline, as the assembler's operand
+    // field ends at the end of the text.
+    LineCheck(const char* text, Cpu cpu) : cpu_(cpu)
+    {
+        const std::size_t n = text_length(text);
+        if (n < sizeof short_) {
+            std::memcpy(short_, text, n);
+            short_[n] = '\0';
+            text_ = short_;
+        } else {
+            long_.assign(text, n);
+            text_ = long_.c_str();
+        }
+    }
+
+    LineCheck(const LineCheck&) = delete;
+    LineCheck& operator=(const LineCheck&) = delete;
 
     std::vector<Trap> run(std::int64_t line);
     // After run: 1 for a line that turns the listing on, 0 off, else -1.
@@ -177,6 +193,8 @@ private:
     void hc11_bit(const OpEntry& row, const Fields& f);
     void opt_words(const Fields& f);
 
+    char short_[LINE_SIZE];
+    std::string long_;
     const char* text_;
     Cpu cpu_;
     Fields fields_;
@@ -244,8 +262,9 @@ bool LineCheck::mnemonic_field(const Fields& f)
     if (op.empty())
         return false;
     if (op[0] == '*') {
-        add("comment", op.data(), "a comment line needs '*' in column 1; here '*' is read as a mnemonic",
-            "move the '*' to column 1");
+        add("comment", op.data(), "'*' begins a comment only in column 1; here it is read as a mnemonic",
+            f.label.empty() ? "move the '*' to column 1"
+                            : "put the comment on a line of its own, with '*' in column 1");
         return true;
     }
     const std::size_t semi = op.find(';');
@@ -339,8 +358,9 @@ const char* LineCheck::expression(const char* p)
         // The same operand with every closing quote taken out.
         std::string fixed;
         const char* c = fields_.operand.data();
-        while (*c != '\0' && !(delim(static_cast<unsigned char>(*c)) && (fixed.empty() || fixed.back() != ','))) {
-            if (*c == '\'' && c[1] != '\0') {
+        const char* stop = c + fields_.operand.size();
+        while (c < stop && !(delim(static_cast<unsigned char>(*c)) && (fixed.empty() || fixed.back() != ','))) {
+            if (*c == '\'' && c + 1 < stop) {
                 fixed += c[0];
                 fixed += c[1];
                 c += 2;

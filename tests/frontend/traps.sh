@@ -98,6 +98,31 @@ printf ' org $FFFC\n fdb 1,2\n org 0\n fcb 3\n' > top.asm
 check 0 "" top.asm
 check 0 "" -Wno-address-wrap wrap2.asm
 
+# What only the whole file shows: a byte-order mark, line ends of a lone
+# CR (both rejected by the assembler: notes), a last line lost.
+printf '\xEF\xBB\xBF nop\n' > bom.asm
+check 1 "bom.asm:1: error: Illegal Symbol Name
+    1 | $(printf '\xEF\xBB\xBF') nop
+bom.asm:1:1: note: the file begins with a UTF-8 byte-order mark, which is read as text of this line [-Wbom]
+    1 | $(printf '\xEF\xBB\xBF') nop
+      | ^
+bom.asm:1:1: note: save the file without a byte-order mark
+" bom.asm
+printf ' nop\r nop\r' > cr.asm
+check 1 "cr.asm:1: error: Unrecognized Mnemonic
+    1 |  nop$(printf '\r') nop
+cr.asm:1:1: note: the lines of this file end in a carriage return alone, which ends no line: the file is read in pieces of 253 characters [-Wcr-line-ends]
+    1 |  nop
+      | ^
+cr.asm:1:1: note: convert the line ends to LF or CR LF
+" cr.asm
+printf ' nop\n fcb 1,2\\x' > lost.asm
+check 0 "lost.asm:2:9: warning: with no newline at the end of the file, the backslash before the last character makes this line wait for a continuation, and the statement is dropped [-Wlost-line]
+    2 |  fcb 1,2\\x
+      |         ^
+lost.asm:2:9: note: end the file with a newline
+" lost.asm
+
 # On the HD6301, bset takes its comma.
 printf ' bset 3,$40\n' > bits6301.asm
 check 0 "" -m hd6301 bits6301.asm
