@@ -8,40 +8,53 @@
 #include <iterator>
 #include <map>
 
+#include "frontend/lines.h"
+
 namespace {
 
-// The physical lines of one source, read once, when a diagnostic needs one.
+// The lines of one source as the assembler numbers and reads them (a read
+// takes at most 253 characters; a continued statement is one line, under
+// the number of its last piece), read once, when a diagnostic needs one.
+// The diagnostics of one file come in line order, so one pass serves them.
 class SourceLines {
 public:
     explicit SourceLines(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        starts_.push_back(0);
+        lines_ = LogicalLines(text_);
     }
+    // lines_ reads text_ where it stands.
+    SourceLines(const SourceLines&) = delete;
+    SourceLines& operator=(const SourceLines&) = delete;
 
-    // Line n (from 1) without its line end; false when the file has no such line.
+    // Line n without its line end; false when the file has no such line.
     bool get(long long n, std::string_view& line)
     {
-        while (static_cast<long long>(starts_.size()) <= n && starts_.back() < text_.size()) {
-            const std::size_t nl = text_.find('\n', starts_.back());
-            starts_.push_back(nl == std::string::npos ? text_.size() : nl + 1);
+        if (n < number_) {
+            lines_ = LogicalLines(text_);
+            number_ = 0;
         }
-        if (n < 1 || static_cast<long long>(starts_.size()) <= n)
+        while (number_ < n) {
+            const char* next = lines_.next();
+            if (next == nullptr)
+                return false;
+            number_ = lines_.number();
+            line_ = next;
+        }
+        if (number_ != n)
             return false;
-        const std::size_t from = starts_[n - 1];
-        std::size_t to = starts_[n];
-        if (to > from && text_[to - 1] == '\n')
-            --to;
-        if (to > from && text_[to - 1] == '\r')
-            --to;
-        line = std::string_view(text_).substr(from, to - from);
+        line = line_;
+        if (line.ends_with('\n'))
+            line.remove_suffix(1);
         return true;
     }
 
 private:
     std::string text_;
-    std::vector<std::size_t> starts_;
+    LogicalLines lines_{{}};
+    long long number_ = 0;  // of line_, the last line read
+    std::string line_;
 };
 
 // Blanks up to the column, tabs kept where the line has them, so the caret
@@ -92,7 +105,7 @@ void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> fil
             if (!have) {
                 auto at = sources.find(d.file);
                 if (at == sources.end())
-                    at = sources.emplace(d.file, SourceLines(file.path)).first;
+                    at = sources.try_emplace(d.file, file.path).first;
                 have = at->second.get(d.line, line);
             }
             if (have || d.column > 0) {

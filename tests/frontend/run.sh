@@ -158,6 +158,17 @@ e1.asm:3: warning: Value truncated
 e2.asm:1: error: Symbol Redefined
 '
 
+# The line shown is the one the assembler numbered: a line of 300 characters
+# takes two reads (and two numbers), and a continued statement is shown
+# joined, under the number of its last line.
+{ printf '*%299s\n' ''; printf ' bogus\n bogus2 1,\\\n2\n'; } >c.asm
+run 1 c.asm
+same err 'c.asm:3: error: Unrecognized Mnemonic
+    3 |  bogus
+c.asm:5: error: Unrecognized Mnemonic
+    5 |  bogus2 1,2
+'
+
 # A pass-2 error: the listing is still written, the object file is not.
 printf 'x bra y\n zmb 200\ny nop\n' >g.asm
 bare g.asm
