@@ -47,6 +47,9 @@ public:
         line = line_;
         if (line.ends_with('\n'))
             line.remove_suffix(1);
+        // A carriage return alone at the end would only hide on a terminal.
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         return true;
     }
 
