@@ -135,8 +135,10 @@ void TrapRun::check_sources(Cpu cpu)
                 found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
                                             t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
         if (switches.on("address-wrap"))
-            for (const std::int64_t line : found.listed)
-                listed_.push_back(Listed{static_cast<int>(i), line});
+            for (const LineRun& run : found.listed) {
+                listed_.push_back(Listed{static_cast<int>(i), run});
+                listed_lines_ += static_cast<std::size_t>(run.last - run.first + 1);
+            }
     }
 }
 
@@ -203,19 +205,25 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
     end_statement();
     // The listing's statements are the listed lines, one for one; should they
     // not match, no line can be named.
-    if (statements_ == listed_.size()) {
+    if (statements_ == listed_lines_) {
+        auto size = [](const Listed& l) { return static_cast<std::size_t>(l.lines.last - l.lines.first + 1); };
+        std::size_t run = 0;
+        std::size_t before = 0;  // statements in the runs before run
         for (const std::size_t k : wrapped_) {
-            const Listed& at = listed_[k];
+            for (; before + size(listed_[run]) <= k; ++run)
+                before += size(listed_[run]);
+            const int file = listed_[run].file;
+            const std::int64_t line = listed_[run].lines.first + static_cast<std::int64_t>(k - before);
             bool ok = false;
-            const std::string bytes = read_source(sources_[at.file].path, ok);
+            const std::string bytes = read_source(sources_[file].path, ok);
             LogicalLines lines(bytes);
             const char* text = lines.next();
-            while (text != nullptr && lines.number() < at.line)
+            while (text != nullptr && lines.number() < line)
                 text = lines.next();
             Fields f;
-            if (text == nullptr || !split_line(text, f))
+            if (text == nullptr || lines.number() != line || !split_line(text, f))
                 continue;
-            found_.push_back(Diagnostic{at.file, at.line, Severity::warning,
+            found_.push_back(Diagnostic{file, line, Severity::warning,
                                         "the bytes of this statement run past $FFFF: the location counter wraps to "
                                         "$0000",
                                         static_cast<int>(f.op.data() - text) + 1, "address-wrap",

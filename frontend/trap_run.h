@@ -38,7 +38,7 @@ public:
 private:
     struct Listed {
         int file;
-        std::int64_t line;
+        LineRun lines;
     };
     void check_sources(Cpu cpu);
     void end_statement();
@@ -47,6 +47,7 @@ private:
     std::span<const SourceName> sources_;
     std::vector<Diagnostic> found_;
     std::vector<Listed> listed_;  // the lines pass 2 lists, all files in order
+    std::size_t listed_lines_ = 0;
     // The statement being read from the listing: its address and bytes.
     std::size_t statements_ = 0;
     long address_ = -1;

@@ -588,8 +588,12 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu)
             result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, text_length(text))});
         if (check.listing() >= 0)
             listing = check.listing() == 1;
-        if (listing)
-            result.listed.push_back(lines.number());
+        if (!listing)
+            continue;
+        if (!result.listed.empty() && result.listed.back().last + 1 == lines.number())
+            ++result.listed.back().last;
+        else
+            result.listed.push_back(LineRun{lines.number(), lines.number()});
     }
     if (lines.dropped()) {
         const bool newline = !bytes.empty() && bytes.back() == '\n';

@@ -32,9 +32,17 @@ struct FileTrap {
     std::string text;  // the line as the assembler reads it, without its newline
 };
 
+// Lines first to last that pass 2 lists; a run breaks where the listing is
+// off, and where one logical line takes several numbers.
+struct LineRun {
+    std::int64_t first;
+    std::int64_t last;
+    bool operator==(const LineRun&) const = default;
+};
+
 struct SourceTraps {
-    std::vector<FileTrap> traps;       // in line order
-    std::vector<std::int64_t> listed;  // the lines that pass 2 lists, in order
+    std::vector<FileTrap> traps;  // in line order
+    std::vector<LineRun> listed;  // the lines that pass 2 lists, in order
 };
 
 // Reads a whole source as the assembler does and returns the traps of its

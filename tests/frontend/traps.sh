@@ -94,6 +94,11 @@ printf ' org $FFFE\n\tfdb 1,2\n' > wrap2.asm
 check 0 "wrap2.asm:2:2: warning: the bytes of this statement run past \$FFFF: the location counter wraps to \$0000 [-Waddress-wrap]
 wrap2.asm:2:2: note: place the code with org so that it ends at \$FFFF
 " -q -l wrap2.lst wrap2.asm
+# A continued statement takes two line numbers, and the count goes on.
+printf ' org $FFF0\n fcb 1,\\\n2\n org $FFFE\n fdb 1,2\n' > wrap3.asm
+check 0 "wrap3.asm:5:2: warning: the bytes of this statement run past \$FFFF: the location counter wraps to \$0000 [-Waddress-wrap]
+wrap3.asm:5:2: note: place the code with org so that it ends at \$FFFF
+" -q wrap3.asm
 printf ' org $FFFC\n fdb 1,2\n org 0\n fcb 3\n' > top.asm
 check 0 "" top.asm
 check 0 "" -Wno-address-wrap wrap2.asm

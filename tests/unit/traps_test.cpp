@@ -271,7 +271,7 @@ TEST(SourceTraps, LineNumbersAndListedLines)
     EXPECT_STREQ(s.traps[2].trap.name, "opt-case");
     EXPECT_EQ(s.traps[3].line, 8);
     EXPECT_STREQ(s.traps[3].trap.name, "precedence");
-    EXPECT_EQ(s.listed, (std::vector<std::int64_t>{1, 3, 6, 7, 8}));
+    EXPECT_EQ(s.listed, (std::vector<LineRun>{{1, 1}, {3, 3}, {6, 8}}));
 }
 
 TEST(TrapSwitches, LaterOptionsWin)
