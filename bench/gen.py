@@ -13,6 +13,8 @@ One run writes the same program three times, once for each assembler:
                    so that overlapping segments stay apart
   PREFIX_flat.ld   with --no-overlap only: every section loaded where it runs
   PREFIX.segs      manifest: one line per segment, "index base length"
+  PREFIX.syms      every symbol defined, "name value line" (value in hex,
+                   line of PREFIX.asm), in the order of definition
 
 The program is a typical mix: a register block and direct-page variables
 equated at the top, then modules (segments, each opened by org) made of
@@ -134,6 +136,7 @@ class Gen:
         self.lines = 0                 # lines of the asm68hc11 source
         self.symbols = 0
         self.names = set()
+        self.defined = []              # (name, value) in order of definition
         self.counter = 0
         self.fwd_used = 0
         self.fwd_kinds = {"branch": 0, "jsr": 0, "addr": 0}
@@ -179,6 +182,7 @@ class Gen:
 
     def define(self, name, addr, near=True):
         self.symbols += 1
+        self.defined.append((name, addr))
         if near:
             self.near.append((name, addr))
             if len(self.near) > 64:
@@ -293,6 +297,7 @@ class Gen:
         self.out["dasm"].append(name + "\tequ\t" + self.num(value, base, "dasm") + tail)
         self.lines += 1
         self.symbols += 1
+        self.defined.append((name, value))
 
     def emit_comment(self, text):
         self.out["ours"].append("* " + text)
@@ -762,6 +767,13 @@ class Gen:
         segs = ["# index base length"] + ["%d 0x%04X %d" % (s.index, s.base, s.length)
                                            for s in self.segs if s.length]
         put(prefix + ".segs", segs)
+        # a symbol's line is where its label was written, at the start of a line
+        where = {}
+        for n, text in enumerate(self.out["ours"], 1):
+            if text[:1] not in ("", "\t", "*"):
+                where[text.split("\t", 1)[0]] = n
+        put(prefix + ".syms", ["%s %04X %d" % (name, value, where[name])
+                               for name, value in self.defined])
 
     def stats(self):
         chains = [0] * 100
