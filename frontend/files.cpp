@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -20,14 +22,20 @@ constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
 // The lists change with the fatal signals blocked, so the handler never sees
 // them half changed.
+sigset_t fatal_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : fatal_signals)
+        sigaddset(&set, s);
+    return set;
+}
+
 class SignalsHeld {
 public:
     SignalsHeld()
     {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : fatal_signals)
-            sigaddset(&set, s);
+        const sigset_t set = fatal_set();
         sigprocmask(SIG_BLOCK, &set, &before_);
     }
     ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
@@ -48,8 +56,10 @@ bool is_regular(const char* path)
 // while it can run.
 void remove_all_now()
 {
-    for (const std::string& path : temporaries)
-        unlink(path.c_str());
+    // Last in, first out: a directory goes after the files made in it.
+    for (auto path = temporaries.rbegin(); path != temporaries.rend(); ++path)
+        if (unlink(path->c_str()) != 0)
+            rmdir(path->c_str());
     if (!work_dir.empty())
         rmdir(work_dir.c_str());
     for (const std::string& path : unwritten)
@@ -133,6 +143,12 @@ void remove_later(const std::string& path) { add(temporaries, path); }
 
 void remove_unless_written(const std::string& target) { add(unwritten, target); }
 
+void hold_fatal_signals()
+{
+    const sigset_t set = fatal_set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
     f.target = target;
@@ -174,4 +190,57 @@ bool commit_output(PendingFile& f, std::string& failure)
     erase(temporaries, f.path);
     erase(unwritten, f.target);
     return true;
+}
+
+bool write_output(PendingFile& f, const std::string& target, std::string_view text, std::string& failure)
+{
+    if (!begin_output(f, target, failure))
+        return false;
+    if (!write_whole(f.path, text)) {
+        failure = "can't write " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool read_file(const std::string& path, std::string& text, std::string& failure)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0;
+    struct stat st {};
+    if (ok && fstat(fd, &st) == 0 && st.st_size > 0)
+        text.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    while (ok) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+        else
+            ok = errno == EINTR;
+    }
+    if (!ok)
+        failure = "can't read " + path + ": " + std::strerror(errno);
+    if (fd >= 0)
+        close(fd);
+    return ok;
+}
+
+bool write_whole(const std::string& path, std::string_view text)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool closed = close(fd) == 0;
+    return closed && done == text.size();
 }

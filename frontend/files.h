@@ -7,12 +7,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Creates a private directory under $TMPDIR (or /tmp), removed at the end.
 bool make_work_dir(std::string& path, std::string& failure);
 
-// Registers a temporary file, removed at the end.
+// Registers a temporary file, or an empty directory for the files
+// registered after it, removed at the end.
 void remove_later(const std::string& path);
+
+// Keeps the fatal signals from the calling thread, so that the cleanup runs
+// in the main thread, which changes the lists with the signals held.
+void hold_fatal_signals();
 
 // Registers an output: what an earlier run left there is removed at the end
 // unless commit_output replaced it. Only a regular file (or a link to one)
@@ -29,3 +35,11 @@ struct PendingFile {
 };
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure);
 bool commit_output(PendingFile& f, std::string& failure);
+// begin_output, then text written in full to f.path.
+bool write_output(PendingFile& f, const std::string& target, std::string_view text, std::string& failure);
+
+// The whole file; false, with the reason in failure, when it cannot be read.
+bool read_file(const std::string& path, std::string& text, std::string& failure);
+// Creates or empties the file at path and writes text to it; false, with
+// errno set, when that fails.
+bool write_whole(const std::string& path, std::string_view text);

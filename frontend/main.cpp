@@ -8,15 +8,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 #include "frontend/assembler.h"
 #include "frontend/files.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/sources.h"
+#include "frontend/symbols.h"
 #include "frontend/transcript.h"
 #include "frontend/trap_run.h"
 
@@ -55,31 +54,6 @@ void take(void* context, std::string_view lines)
         if (lines.data()[-1] != '\n')
             std::putc('\n', r.listing);
     }
-}
-
-// The whole file; false, with the reason in failure, when it cannot be read.
-bool read_file(const std::string& path, std::string& text, std::string& failure)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0;
-    struct stat st {};
-    if (ok && fstat(fd, &st) == 0 && st.st_size > 0)
-        text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
-    while (ok) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (n > 0)
-            text.append(buf, static_cast<std::size_t>(n));
-        else
-            ok = errno == EINTR;
-    }
-    if (!ok)
-        failure = "can't read " + path + ": " + std::strerror(errno);
-    if (fd >= 0)
-        close(fd);
-    return ok;
 }
 
 // Whatever the assembler wrote on standard error ("Can't write listing").
@@ -154,12 +128,44 @@ bool commit_converted(const Options& options, std::string_view mout, PendingFile
     return commit_output(object, failure);
 }
 
+// The symbols' values from the second run; -Werror makes the warnings
+// about names left out errors too.
+bool take_symbols(const Options& options, SymbolRun& run, std::vector<MapSymbol>& symbols,
+                  std::vector<Diagnostic>& shown)
+{
+    std::string failure;
+    const std::size_t before = shown.size();
+    if (!run.finish(symbols, shown, failure)) {
+        shown.push_back({-1, 0, Severity::error, failure});
+        return false;
+    }
+    if (options.werror && shown.size() > before) {
+        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
+        return false;
+    }
+    return true;
+}
+
+// The symbol files of a clean run, written in full but not yet in place.
+bool write_symbols(const Options& options, const Staged& staged, const std::vector<MapSymbol>& symbols,
+                   PendingFile& map, PendingFile& noice, std::string& failure)
+{
+    std::vector<std::string> names;
+    for (const SourceName& s : staged.sources)
+        names.push_back(s.shown);
+    return (options.map.empty() || write_output(map, options.map, map_text(symbols, names), failure)) &&
+           (options.noice.empty() || write_output(noice, options.noice, noice_text(symbols), failure));
+}
+
 bool assemble(const Options& options, const char* argv0)
 {
-    // Until written, an old object file or listing is stale: it goes.
+    // Until written, an old object file, listing or symbol file is stale: it goes.
     remove_unless_written(options.output);
     if (!options.listing.empty() && options.listing != "-")
         remove_unless_written(options.listing);
+    for (const std::string* symbol_file : {&options.map, &options.noice})
+        if (!symbol_file->empty())
+            remove_unless_written(*symbol_file);
 
     std::string failure;
     std::string dir;
@@ -195,6 +201,9 @@ bool assemble(const Options& options, const char* argv0)
     remove_later(err_path);
     remove_later(object_path);
     const std::string program = assembler_path(argv0, options.program);
+    std::optional<SymbolRun> symbol_run;
+    if (!options.map.empty() || !options.noice.empty())
+        symbol_run.emplace(program, staged.sources, std::span(staged.names).subspan(1), dir);
     ChildEnd end;
     if (!run_assembler(program, staged.names, dir, err_path, take, &reading, end, failure)) {
         report_failure(failure);
@@ -211,16 +220,25 @@ bool assemble(const Options& options, const char* argv0)
     }
     std::vector<Diagnostic> shown;
     bool ok = judge(options, program, end, t, traps, shown);
+    std::vector<MapSymbol> symbols;
+    if (ok && symbol_run)
+        ok = take_symbols(options, *symbol_run, symbols, shown);
     if (reading.listing != nullptr)
         ok = finish_listing(options, listing, reading.listing, t.pass2_ran && t.counted, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
     if (!ok)
         return false;
 
+    // Every output is written in full before the first is renamed into place.
     PendingFile object;
+    PendingFile map;
+    PendingFile noice;
     std::string mout;
     if (!read_file(object_path, mout, failure) || !begin_output(object, options.output, failure) ||
-        !commit_converted(options, mout, object, failure)) {
+        !write_symbols(options, staged, symbols, map, noice, failure) ||
+        !commit_converted(options, mout, object, failure) ||
+        (!options.map.empty() && !commit_output(map, failure)) ||
+        (!options.noice.empty() && !commit_output(noice, failure))) {
         report_failure(failure);
         return false;
     }
@@ -244,9 +262,10 @@ int main(int argc, char** argv)
         return std::fflush(stdout) == 0 ? 0 : 1;
     case Action::usage_error:
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
-        // The run named an object file it does not write: an old one goes.
-        if (!options.output.empty())
-            remove_unless_written(options.output);
+        // The run named outputs it does not write: old ones go.
+        for (const std::string* target : {&options.output, &options.map, &options.noice})
+            if (!target->empty())
+                remove_unless_written(*target);
         return 2;
     case Action::assemble:
         break;

@@ -41,6 +41,9 @@ bool same_file(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
 }
 
+// Long options without a letter.
+enum : int { MAP = 0x100, NOICE };
+
 }  // namespace
 
 std::string help_text()
@@ -53,6 +56,8 @@ std::string help_text()
         "  -o, --output=OUT       object file (default: the first FILE's name with .s19)\n"
         "  -O, --format=FORMAT    object format (default: from OUT's extension, else srec)\n"
         "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"
+        "      --map=FILE         write the symbols, by name and by value, to FILE\n"
+        "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"
         "  -W error, -Werror      treat warnings as errors\n"
         "  -Wno-traps             no warnings about lines that assemble but not as\n"
         "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"
@@ -77,6 +82,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
     static const option long_options[] = {
         {"cpu", required_argument, nullptr, 'm'},     {"output", required_argument, nullptr, 'o'},
         {"format", required_argument, nullptr, 'O'},  {"listing", required_argument, nullptr, 'l'},
+        {"map", required_argument, nullptr, MAP},     {"noice", required_argument, nullptr, NOICE},
         {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
     };
@@ -113,6 +119,12 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
             break;
         case 'l':
             options.listing = optarg;
+            break;
+        case MAP:
+            options.map = optarg;
+            break;
+        case NOICE:
+            options.noice = optarg;
             break;
         case 'W':
             if (std::string_view(optarg) == "error")
@@ -151,10 +163,17 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         if (source == "-")
             continue;
         const bool is_output = same_file(source, options.output);
-        if (is_output || same_file(source, options.listing)) {
+        const bool is_map = same_file(source, options.map);
+        const bool is_noice = same_file(source, options.noice);
+        if (is_output || is_map || is_noice || same_file(source, options.listing)) {
             note("'" + source + "' is a source: it cannot be an output too");
+            // nor be removed as a stale one
             if (is_output)
-                options.output.clear();  // nor be removed as a stale one
+                options.output.clear();
+            if (is_map)
+                options.map.clear();
+            if (is_noice)
+                options.noice.clear();
         }
     }
 

@@ -13,6 +13,8 @@ struct Options {
     std::string output;                 // the object file
     const Format* format = nullptr;     // -O, or else what output's extension asks for
     std::string listing;                // empty: none; "-": standard output
+    std::string map;                    // symbol map, empty: none
+    std::string noice;                  // NoICE command file, empty: none
     bool werror = false;
     TrapSwitches traps;                 // -Wno-traps, -Wno-NAME and back on
     bool quiet = false;

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/symbols.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "core/split.h"
+#include "frontend/assembler.h"
+#include "frontend/files.h"
+#include "frontend/lines.h"
+
+namespace {
+
+void take_value_line(void* context, std::string_view line) { static_cast<ValueTail*>(context)->take(line); }
+
+}  // namespace
+
+bool find_symbols(std::span<const SourceName> sources, std::vector<MapSymbol>& symbols,
+                  std::vector<Diagnostic>& warnings, std::string& failure)
+{
+    // After a clean run every label is defined once: the assembler reports a
+    // label it cannot define (a bad or long name, a second definition, an
+    // unknown mnemonic) as an error.
+    for (std::size_t file = 0; file < sources.size(); ++file) {
+        std::string bytes;
+        if (!read_file(sources[file].path, bytes, failure))
+            return false;
+        LogicalLines lines(bytes);
+        Fields fields;
+        while (const char* line = lines.next()) {
+            if (!split_line(line, fields) || fields.label.empty())
+                continue;
+            const int f = static_cast<int>(file);
+            if (!expression_name(fields.label)) {
+                warnings.push_back({f, lines.number(), Severity::warning,
+                                    "symbol '" + std::string(fields.label) +
+                                        "' is left out: no operand can name it, so its value cannot be read"});
+                continue;
+            }
+            symbols.push_back({std::string(fields.label), f, lines.number()});
+        }
+    }
+    return true;
+}
+
+SymbolRun::SymbolRun(const std::string& program, std::span<const SourceName> sources,
+                     std::span<const std::string> paths, const std::string& dir)
+    : program_(program), sources_(sources.begin(), sources.end())
+{
+    // Every temporary is named for removal here, before the thread starts,
+    // so that the list is never changed from two threads.
+    run_dir_ = dir + "/values";
+    err_path_ = dir + "/values.err";
+    args_.push_back(dir + "/values-off.asm");
+    args_.insert(args_.end(), paths.begin(), paths.end());
+    args_.push_back(dir + "/values.asm");
+    if (mkdir(run_dir_.c_str(), 0700) != 0) {
+        failure_ = "can't create " + run_dir_ + ": " + std::strerror(errno);
+        return;
+    }
+    remove_later(run_dir_);
+    remove_later(run_dir_ + "/m.out");
+    for (const std::string* path : {&err_path_, &args_.front(), &args_.back()})
+        remove_later(*path);
+    thread_ = std::thread(&SymbolRun::run, this);
+}
+
+SymbolRun::~SymbolRun()
+{
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void SymbolRun::run()
+{
+    hold_fatal_signals();
+    if (!find_symbols(sources_, symbols_, warnings_, failure_))
+        return;
+    sort_by_name(symbols_);
+    // The listing is turned off first, so that the run prints little more
+    // than its own lines; the object file it writes is not used.
+    if (!write_whole(args_.front(), " opt nol\n") || !write_whole(args_.back(), value_source(symbols_))) {
+        failure_ = "can't write into the work directory: " + std::string(std::strerror(errno));
+        return;
+    }
+    ValueTail tail;
+    ChildEnd end;
+    if (!run_assembler(program_, args_, run_dir_, err_path_, take_value_line, &tail, end, failure_))
+        return;
+    ok_ = end.exited && end.status == 0 && tail.read(symbols_);
+    if (!ok_)
+        failure_ = "can't read the symbols' values from " + program_ + "'s listing";
+}
+
+bool SymbolRun::finish(std::vector<MapSymbol>& symbols, std::vector<Diagnostic>& warnings, std::string& failure)
+{
+    if (thread_.joinable())
+        thread_.join();
+    warnings.insert(warnings.end(), warnings_.begin(), warnings_.end());
+    symbols = std::move(symbols_);
+    failure = failure_;
+    return ok_;
+}

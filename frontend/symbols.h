@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The symbols of a program: where each is defined, found with the core's
+// own line splitter, and its value, read from a second run of the assembler
+// over the same sources followed by one fdb per symbol.
+#pragma once
+
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/report.h"
+#include "frontend/symmap.h"
+
+// Every label of the sources, in source order, with the line the
+// assembler's messages would name. A name that no expression can name is
+// left out with a warning: its value cannot be read. False, with the reason
+// in failure, when a source cannot be read.
+bool find_symbols(std::span<const SourceName> sources, std::vector<MapSymbol>& symbols,
+                  std::vector<Diagnostic>& warnings, std::string& failure);
+
+// The second run goes on beside the real one, in a thread of its own and in
+// a directory of its own inside the work directory, so that it costs the
+// time of the real run little more. Its result counts only when the real
+// run was clean.
+class SymbolRun {
+public:
+    // program is the assembler; sources the user's files, and paths the
+    // names the assembler reads them by, in the same order.
+    SymbolRun(const std::string& program, std::span<const SourceName> sources, std::span<const std::string> paths,
+              const std::string& dir);
+    ~SymbolRun();
+    SymbolRun(const SymbolRun&) = delete;
+    SymbolRun& operator=(const SymbolRun&) = delete;
+
+    // Waits for the run. The symbols come sorted by name, with their values;
+    // the warnings about names left out are added to warnings. False, with
+    // the reason in failure, when the values could not be read.
+    bool finish(std::vector<MapSymbol>& symbols, std::vector<Diagnostic>& warnings, std::string& failure);
+
+private:
+    void run();
+
+    std::string program_;
+    std::vector<SourceName> sources_;
+    std::vector<std::string> args_;  // the assembler's files: listing off, the sources, the fdb source
+    std::string run_dir_;
+    std::string err_path_;
+    std::vector<MapSymbol> symbols_;
+    std::vector<Diagnostic> warnings_;
+    std::string failure_;
+    bool ok_ = false;
+    std::thread thread_;
+};

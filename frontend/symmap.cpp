@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/symmap.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The listing's head: four address columns, six byte slots of three, two
+// blanks; with cycle counting on, sixteen more blanks on a line without cycles.
+constexpr std::size_t HEAD = 24;
+constexpr std::size_t CYCLE_FIELD = 16;
+
+constexpr std::string_view OPT_LINE = " opt l";
+constexpr std::string_view FDB = " fdb ";
+
+int hex_value(char c)
+{
+    if (digit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The two lower-case hex digits at text[at], or -1.
+int hex_byte(std::string_view text, std::size_t at)
+{
+    const int high = hex_value(text[at]);
+    const int low = hex_value(text[at + 1]);
+    return high < 0 || low < 0 ? -1 : high << 4 | low;
+}
+
+bool blanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+// The source text after the head, which the cycle field may widen.
+std::string_view text_of(std::string_view line)
+{
+    if (line.size() < HEAD)
+        return {};
+    std::string_view rest = line.substr(HEAD);
+    if (rest.size() > CYCLE_FIELD && blanks(rest.substr(0, CYCLE_FIELD)) && rest[CYCLE_FIELD] == ' ')
+        rest.remove_prefix(CYCLE_FIELD);
+    return rest;
+}
+
+// The listing line of value_source's first line: no address, no bytes.
+bool opt_line(std::string_view line)
+{
+    return line.size() > HEAD && blanks(line.substr(0, HEAD)) && text_of(line) == OPT_LINE;
+}
+
+// "aaaa hh ll" and twelve blanks, then " fdb NAME": the word is the value.
+bool fdb_value(std::string_view line, std::string_view name, std::uint16_t& value)
+{
+    const std::string_view text = text_of(line);
+    if (text.size() != FDB.size() + name.size() || !text.starts_with(FDB) || !text.ends_with(name))
+        return false;
+    if (hex_byte(line, 0) < 0 || hex_byte(line, 2) < 0 || line[4] != ' ' || line[7] != ' ')
+        return false;
+    const int high = hex_byte(line, 5);
+    const int low = hex_byte(line, 8);
+    if (high < 0 || low < 0 || !blanks(line.substr(10, HEAD - 10)))
+        return false;
+    value = static_cast<std::uint16_t>(high << 8 | low);
+    return true;
+}
+
+// The first sixteen bytes of a name, high byte first and zero-padded, as two
+// integers: they order names as their bytes do, and a label never has more.
+struct NameKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t index = 0;
+};
+
+NameKey name_key(std::string_view name, std::uint32_t index)
+{
+    NameKey key;
+    key.index = index;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::uint64_t byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+        (i < 8 ? key.high : key.low) |= byte << (8 * (7 - i % 8));
+    }
+    return key;
+}
+
+char* put_hex4(char* out, std::uint16_t value)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    out[0] = hex[value >> 12];
+    out[1] = hex[value >> 8 & 0xF];
+    out[2] = hex[value >> 4 & 0xF];
+    out[3] = hex[value & 0xF];
+    return out + 4;
+}
+
+char* put(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
+// The most a row of the map takes: the name's column and two blanks, "$HHHH",
+// two blanks, the file name, a colon, the line number and the newline.
+std::size_t row_room(std::size_t width, std::size_t file) { return width + 2 + 5 + 2 + file + 1 + 20 + 1; }
+
+// Writes "NAME...  $HHHH  FILE:LINE\n" at out; returns its end.
+char* put_row(char* out, const MapSymbol& s, std::size_t width, std::string_view file)
+{
+    out = put(out, s.name);
+    out = std::fill_n(out, width - s.name.size() + 2, ' ');
+    *out++ = '$';
+    out = put_hex4(out, s.value);
+    out = put(out, "  ");
+    out = put(out, file);
+    *out++ = ':';
+    out = std::to_chars(out, out + 20, s.line).ptr;
+    *out++ = '\n';
+    return out;
+}
+
+}  // namespace
+
+bool expression_name(std::string_view name)
+{
+    if (name.empty() || !(letter(name[0]) || name[0] == '_' || name[0] == '.'))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return letter(c) || digit(c) || c == '_' || c == '.' || c == '$';
+    });
+}
+
+bool noice_name(std::string_view name)
+{
+    if (name.empty() || digit(name[0]))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return letter(c) || digit(c) || c == '_' || c == '.' || c == '$' || c == '?';
+    });
+}
+
+std::string value_source(const std::vector<MapSymbol>& symbols)
+{
+    std::string text(OPT_LINE);
+    text += '\n';
+    for (const MapSymbol& s : symbols) {
+        text += FDB;
+        text += s.name;
+        text += '\n';
+    }
+    return text;
+}
+
+void ValueTail::take(std::string_view lines)
+{
+    std::size_t keep = 0;
+    for (std::size_t from = 0; from < lines.size();) {
+        const std::size_t nl = lines.find('\n', from);
+        const std::size_t end = nl == std::string_view::npos ? lines.size() : nl;
+        if (opt_line(lines.substr(from, end - from))) {
+            text_.clear();
+            keep = from;
+        }
+        from = end + 1;
+    }
+    text_.append(lines.substr(keep));
+}
+
+bool ValueTail::read(std::vector<MapSymbol>& symbols) const
+{
+    std::string_view rest = text_;
+    auto next_line = [&rest](std::string_view& line) {
+        const std::size_t nl = rest.find('\n');
+        if (nl == std::string_view::npos)
+            return false;
+        line = rest.substr(0, nl);
+        rest.remove_prefix(nl + 1);
+        return true;
+    };
+    std::string_view line;
+    if (!next_line(line) || !opt_line(line))
+        return false;
+    std::vector<std::uint16_t> values(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (!next_line(line) || !fdb_value(line, symbols[i].name, values[i]))
+            return false;
+    if (rest != "Errors: 0\n")
+        return false;
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        symbols[i].value = values[i];
+    return true;
+}
+
+void sort_by_name(std::vector<MapSymbol>& symbols)
+{
+    std::vector<NameKey> keys;
+    keys.reserve(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        keys.push_back(name_key(symbols[i].name, static_cast<std::uint32_t>(i)));
+    std::sort(keys.begin(), keys.end(), [&symbols](const NameKey& a, const NameKey& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return symbols[a.index].name < symbols[b.index].name;
+    });
+    std::vector<MapSymbol> sorted;
+    sorted.reserve(symbols.size());
+    for (const NameKey& k : keys)
+        sorted.push_back(std::move(symbols[k.index]));
+    symbols = std::move(sorted);
+}
+
+std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<std::string>& files)
+{
+    // Names are padded to the longest a label can be, so the columns stay put
+    // from one build to the next.
+    std::size_t width = 15;
+    for (const MapSymbol& s : symbols)
+        width = std::max(width, s.name.size());
+    std::size_t room = 0;
+    for (const MapSymbol& s : symbols)
+        room += row_room(width, files[static_cast<std::size_t>(s.file)].size());
+
+    const std::string head = "asm6801 symbol map: " + std::to_string(symbols.size()) +
+                             (symbols.size() == 1 ? " symbol" : " symbols") + ", by name, then by value\n";
+    std::string text(head.size() + 2 * room, '\0');
+    char* out = put(text.data(), head);
+
+    // Each row is written once, in name order; the rows by value are copies.
+    // A counting sort over the 65536 values keeps the name order within each.
+    std::vector<std::uint32_t> row(symbols.size() + 1);
+    std::vector<std::uint32_t> start(65537, 0);
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        row[i] = static_cast<std::uint32_t>(out - text.data());
+        out = put_row(out, symbols[i], width, files[static_cast<std::size_t>(symbols[i].file)]);
+        ++start[symbols[i].value + 1u];
+    }
+    row[symbols.size()] = static_cast<std::uint32_t>(out - text.data());
+    for (std::size_t v = 1; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    std::vector<std::uint32_t> by_value(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        by_value[start[symbols[i].value]++] = static_cast<std::uint32_t>(i);
+    for (const std::uint32_t i : by_value)
+        out = std::copy(text.data() + row[i], text.data() + row[i + 1], out);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}
+
+std::string noice_text(const std::vector<MapSymbol>& symbols)
+{
+    constexpr std::string_view DEFINE = "DEFINE ";
+    std::size_t room = 0;
+    for (const MapSymbol& s : symbols)
+        room += DEFINE.size() + s.name.size() + 8;
+    std::string text(room, '\0');
+    char* out = text.data();
+    for (const MapSymbol& s : symbols) {
+        if (!noice_name(s.name))
+            continue;
+        out = put(out, DEFINE);
+        out = put(out, s.name);
+        out = put(out, " 0x");
+        out = put_hex4(out, s.value);
+        *out++ = '\n';
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Symbol maps: the names a program defines, with the values the assembler
+// itself gave them, written as a plain-text map and as a NoICE command file.
+//
+// The front end never computes a value. It assembles the program a second
+// time followed by a generated source of one fdb per symbol, and reads each
+// value back from the bytes the listing shows for that fdb line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct MapSymbol {
+    std::string name;
+    int file = 0;            // position of its source among the user's files
+    std::int64_t line = 0;   // the line the assembler's messages would name
+    std::uint16_t value = 0;
+};
+
+// True when an expression can name the symbol, so that an fdb reads its
+// value: a symbol start character, then symbol characters only. A label
+// such as a+b is defined all the same, but no operand can refer to it.
+bool expression_name(std::string_view name);
+
+// True when NoICE takes the name: letters, digits and _ . $ ?, not
+// beginning with a digit.
+bool noice_name(std::string_view name);
+
+// The last source of the value run: "opt l" (a user's "opt nol" carries
+// over from file to file), then one "fdb NAME" per symbol, in order.
+std::string value_source(const std::vector<MapSymbol>& symbols);
+
+// What the value run prints from its last "opt l" listing line on: the
+// lines before it are the user's own listing, if the user's "opt l" turned
+// it on again, and are not kept.
+class ValueTail {
+public:
+    // Takes a piece of the output: whole lines, each with its newline.
+    void take(std::string_view lines);
+
+    // Reads every symbol's value from the lines kept: the listing lines of
+    // value_source(symbols), then "Errors: 0". False, with no value
+    // changed, when they are not of that shape.
+    bool read(std::vector<MapSymbol>& symbols) const;
+
+private:
+    std::string text_;
+};
+
+// Puts the symbols in the order of their names' bytes, as both files list
+// them: upper case before lower case.
+void sort_by_name(std::vector<MapSymbol>& symbols);
+
+// The map of symbols sorted by name: one header line, then every symbol as
+// NAME $HHHH FILE:LINE, first in that order, then by value with ties by
+// name. files[i] is the name of source i as the user typed it.
+std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<std::string>& files);
+
+// One DEFINE command per symbol that NoICE takes, in the order given.
+std::string noice_text(const std::vector<MapSymbol>& symbols);

@@ -1,0 +1,208 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# asm6801 --map and --noice end to end: a two-file program with symbols of
+# every kind on both CPUs (the exact map and NoICE file), the labels that no
+# operand can name, -Werror, no files after an error and an old one removed,
+# and the bench's 50,000-symbol workload against the generator's own list.
+#
+# Usage: maps.sh BINARY_DIR
+set -u
+bin=$(cd "${1:?usage: maps.sh BINARY_DIR}" && pwd) || exit 1
+root=$(cd "$(dirname "$0")/../.." && pwd)
+A=$bin/asm6801
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work/tmp
+mkdir -p "$TMPDIR" "$work/run"
+cd "$work/run" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run STATUS ARGS...: runs asm6801 here, keeps out and err, checks the status.
+run() {
+    local want=$1
+    shift
+    "$A" "$@" >out 2>err </dev/null
+    local got=$?
+    [ "$got" = "$want" ] || fail "asm6801 $*: status $got, expected $want; stderr: $(cat err)"
+}
+# same FILE TEXT: the file holds exactly TEXT.
+same() {
+    if ! cmp -s "$1" <(printf '%s' "$2"); then
+        fail "$1 differs from what was expected:"
+        diff <(printf '%s' "$2") "$1" | head -20
+    fi
+}
+absent() { [ ! -e "$1" ] || fail "$1 exists but must not"; }
+
+# ---- Symbols of every kind, in two files ------------------------------------
+# Labels on instructions, on data, alone, on org and rmb, on a statement
+# continued with a backslash (named by its last physical line), equ values
+# that look negative or lie above $7FFF, names that are mnemonics or register
+# letters. The user's "opt nol" and "opt c" carry over into the run that
+# reads the values. Line 17 is longer than a read takes: its last piece,
+# "tail nop", is a statement of its own on line 18, and the lines after it
+# are numbered one ahead of the file's.
+{
+    cat <<'SRC'
+* symbols of every kind
+a       equ     $10
+x       equ     -1
+big     equ     $8000
+top     equ     $C000
+here    org     $E000
+start   ldaa    #a
+nop     ldx     #x
+loop:   bra     loop
+wait
+        opt     nol
+tab     fcb     1,2,\
+        3
+buf     rmb     4
+        opt     c
+        jsr     sub
+SRC
+    printf '*%s' "$(printf 'x%.0s' $(seq 252))"
+    printf 'tail    nop\n'
+    printf 'more    fcb     0\n'
+} >main.asm
+cat >lib.asm <<'SRC'
+sub     staa    buf
+        rts
+b       fdb     start,x
+d       fcc     /hi/
+y       rmb     2
+fin
+SRC
+map='asm6801 symbol map: 18 symbols, by name, then by value
+a                $0010  main.asm:2
+b                $E017  lib.asm:3
+big              $8000  main.asm:4
+buf              $E00A  main.asm:14
+d                $E01B  lib.asm:4
+fin              $E01F  lib.asm:6
+here             $0000  main.asm:6
+loop             $E005  main.asm:9
+more             $E012  main.asm:19
+nop              $E002  main.asm:8
+start            $E000  main.asm:7
+sub              $E013  lib.asm:1
+tab              $E007  main.asm:13
+tail             $E011  main.asm:18
+top              $C000  main.asm:5
+wait             $E007  main.asm:10
+x                $FFFF  main.asm:3
+y                $E01D  lib.asm:5
+here             $0000  main.asm:6
+a                $0010  main.asm:2
+big              $8000  main.asm:4
+top              $C000  main.asm:5
+start            $E000  main.asm:7
+nop              $E002  main.asm:8
+loop             $E005  main.asm:9
+tab              $E007  main.asm:13
+wait             $E007  main.asm:10
+buf              $E00A  main.asm:14
+tail             $E011  main.asm:18
+more             $E012  main.asm:19
+sub              $E013  lib.asm:1
+b                $E017  lib.asm:3
+d                $E01B  lib.asm:4
+y                $E01D  lib.asm:5
+fin              $E01F  lib.asm:6
+x                $FFFF  main.asm:3
+'
+noice='DEFINE a 0x0010
+DEFINE b 0xE017
+DEFINE big 0x8000
+DEFINE buf 0xE00A
+DEFINE d 0xE01B
+DEFINE fin 0xE01F
+DEFINE here 0x0000
+DEFINE loop 0xE005
+DEFINE more 0xE012
+DEFINE nop 0xE002
+DEFINE start 0xE000
+DEFINE sub 0xE013
+DEFINE tab 0xE007
+DEFINE tail 0xE011
+DEFINE top 0xC000
+DEFINE wait 0xE007
+DEFINE x 0xFFFF
+DEFINE y 0xE01D
+'
+for cpu in 68hc11 hd6301; do
+    rm -f prog.map prog.noi prog.s19
+    run 0 -m "$cpu" -o prog.s19 --map prog.map --noice prog.noi main.asm lib.asm
+    same err ''
+    same prog.map "$map"
+    same prog.noi "$noice"
+    [ -s prog.s19 ] || fail "$cpu: no object file beside the map"
+done
+
+# ---- Labels no operand can name -----------------------------------------------
+# a+b is defined, but an operand reads a, then +b: its value cannot be read,
+# and NoICE could not take the name either.
+cat >odd.asm <<'SRC'
+a+b     nop
+ok      nop
+SRC
+run 0 --map odd.map --noice odd.noi odd.asm
+same err "odd.asm:1: warning: symbol 'a+b' is left out: no operand can name it, so its value cannot be read
+    1 | a+b     nop
+"
+same odd.map 'asm6801 symbol map: 1 symbol, by name, then by value
+ok               $0001  odd.asm:2
+ok               $0001  odd.asm:2
+'
+same odd.noi 'DEFINE ok 0x0001
+'
+run 1 -Werror --map odd.map --noice odd.noi odd.asm
+absent odd.map
+absent odd.noi
+absent odd.s19
+
+# ---- No map after an error; an old one is removed -----------------------------
+cat >bad.asm <<'SRC'
+start   nop
+        bogus
+SRC
+echo old >bad.map
+echo old >bad.noi
+run 1 --map bad.map --noice bad.noi bad.asm
+absent bad.map
+absent bad.noi
+absent bad.s19
+
+# ---- The bench's 50,000-symbol workload ---------------------------------------
+# Every symbol the generator defined, with the value and line it gave it,
+# and nothing else, in the documented layout.
+python3 "$root/bench/gen.py" w --lines 200000 --symbols 50000 >/dev/null || fail "bench/gen.py failed"
+run 0 --map w.map --noice w.noi w.asm
+python3 - w.syms w.map w.noi <<'PY' || fail "the workload's map or NoICE file is not the generator's symbols"
+import sys
+syms = [line.split() for line in open(sys.argv[1])]
+rows = sorted((name, int(value, 16), int(line)) for name, value, line in syms)
+def row(s):
+    return "%-15s  $%04X  w.asm:%d\n" % s
+want = "asm6801 symbol map: %d symbols, by name, then by value\n" % len(rows)
+want += "".join(row(s) for s in rows)
+want += "".join(row(s) for s in sorted(rows, key=lambda s: (s[1], s[0])))
+got = open(sys.argv[2]).read()
+noice = "".join("DEFINE %s 0x%04X\n" % (s[0], s[1]) for s in rows)
+ok = got == want and open(sys.argv[3]).read() == noice
+if got != want:
+    for a, b in zip(got.splitlines(), want.splitlines()):
+        if a != b:
+            print("map: %r, expected %r" % (a, b))
+            break
+sys.exit(0 if ok else 1)
+PY
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "asm6801 maps: all checks passed"
