@@ -74,7 +74,7 @@ done
 
 # The front end's page names every option and format.
 render asm6801
-for word in -m --cpu -o --output -O --format -l --listing -Werror -q --quiet --help --version \
+for word in -m --cpu -o --output -O --format -l --listing --map --noice -Werror -q --quiet --help --version \
             srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open"; do
     grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
 done
@@ -195,6 +195,16 @@ if [ -x "$bindir/asm6801" ]; then
     [ -e "$dir/bad.s19" ] && fail "asm6801.1: the bad example writes bad.s19"
     diff <(roff_example "$docs/asm6801.1" 4) "$dir/err" > "$dir/diff" ||
         fail "asm6801.1: the EXAMPLES diagnostics are not what asm6801 prints: $(cat "$dir/diff")"
+    # The SYMBOL MAPS example: its source, the map and the NoICE file.
+    roff_example "$docs/asm6801.1" 1 "SYMBOL MAPS" > "$dir/blink.asm"
+    (cd "$dir" && "$bindir/asm6801" --map blink.map --noice blink.noi blink.asm > out 2>&1) ||
+        fail "asm6801.1: the SYMBOL MAPS example exits $?"
+    [ -s "$dir/out" ] && fail "asm6801.1: the SYMBOL MAPS example prints: $(cat "$dir/out")"
+    for n in 2 3; do
+        if [ $n = 2 ]; then file=blink.map; else file=blink.noi; fi
+        diff <(roff_example "$docs/asm6801.1" $n "SYMBOL MAPS") "$dir/$file" > "$dir/diff" ||
+            fail "asm6801.1: the SYMBOL MAPS $file is not what asm6801 writes: $(cat "$dir/diff")"
+    done
 elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
     fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"
 fi
@@ -219,6 +229,7 @@ session() {     # file, heading, tools it needs...
 }
 session "$root/README.md" "A short session" asm6801
 session "$docs/guide.md" "Building with make" asm6801 make
+session "$docs/guide.md" "Symbol maps for debuggers" asm6801
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make
 session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm
