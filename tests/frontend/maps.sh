@@ -7,35 +7,8 @@
 #
 # Usage: maps.sh BINARY_DIR
 set -u
-bin=$(cd "${1:?usage: maps.sh BINARY_DIR}" && pwd) || exit 1
 root=$(cd "$(dirname "$0")/../.." && pwd)
-A=$bin/asm6801
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR" "$work/run"
-cd "$work/run" || exit 1
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# run STATUS ARGS...: runs asm6801 here, keeps out and err, checks the status.
-run() {
-    local want=$1
-    shift
-    "$A" "$@" >out 2>err </dev/null
-    local got=$?
-    [ "$got" = "$want" ] || fail "asm6801 $*: status $got, expected $want; stderr: $(cat err)"
-}
-# same FILE TEXT: the file holds exactly TEXT.
-same() {
-    if ! cmp -s "$1" <(printf '%s' "$2"); then
-        fail "$1 differs from what was expected:"
-        diff <(printf '%s' "$2") "$1" | head -20
-    fi
-}
-absent() { [ ! -e "$1" ] || fail "$1 exists but must not"; }
+. "$root/tests/frontend/common.sh" "${1:?usage: maps.sh BINARY_DIR}"
 
 # ---- Symbols of every kind, in two files ------------------------------------
 # Labels on instructions, on data, alone, on org and rmb, on a statement
@@ -201,8 +174,4 @@ if got != want:
 sys.exit(0 if ok else 1)
 PY
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "asm6801 maps: all checks passed"
+passed "asm6801 maps"

@@ -9,9 +9,8 @@
 # Exit status 77 (skipped) when srec_cmp or srec_info is missing, unless
 # ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
-bin=$(cd "${1:?usage: run.sh BINARY_DIR VERSION}" && pwd) || exit 1
+. "$(dirname "$0")/common.sh" "${1:?usage: run.sh BINARY_DIR VERSION}"
 version=${2:?usage: run.sh BINARY_DIR VERSION}
-A=$bin/asm6801
 
 for tool in srec_cmp srec_info; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -21,31 +20,6 @@ for tool in srec_cmp srec_info; do
     fi
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR" "$work/run"
-cd "$work/run" || exit 1
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# run STATUS ARGS...: runs asm6801 here, keeps out and err, checks the status.
-run() {
-    local want=$1
-    shift
-    "$A" "$@" >out 2>err </dev/null
-    local got=$?
-    [ "$got" = "$want" ] || fail "asm6801 $*: status $got, expected $want; stderr: $(cat err)"
-}
-# same FILE TEXT: the file holds exactly TEXT.
-same() {
-    if ! cmp -s "$1" <(printf '%s' "$2"); then
-        fail "$1 differs from what was expected:"
-        diff <(printf '%s' "$2") "$1" | head -20
-    fi
-}
-absent() { [ ! -e "$1" ] || fail "$1 exists but must not"; }
 # bare FILES...: the bare assembler's m.out and standard output, in bare/
 bare() {
     rm -rf bare && mkdir bare
@@ -345,8 +319,4 @@ absent never.s19
 leftovers=$(find . "$TMPDIR" -name '.*.??????' -o -name 'asm6801.*' -o -name m.out | grep -v '^./bare/m.out$')
 [ -z "$leftovers" ] || fail "temporary files left: $leftovers"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "asm6801 end to end: all checks passed"
+passed "asm6801 end to end"
