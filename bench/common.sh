@@ -60,3 +60,37 @@ make_workloads() {
         fi
     done
 }
+
+# count NAME command...: NAME and the total instructions (Ir) of the command
+# and its children, counted by callgrind; scratch files go to $WORK.
+count() {
+    local name=$1
+    shift
+    rm -f "$WORK"/cg.* "$WORK"/vg.*
+    valgrind --tool=callgrind --trace-children=yes --log-file="$WORK/vg.%p" \
+        --callgrind-out-file="$WORK/cg.%p" "$@" >/dev/null 2>"$WORK/vg.txt" ||
+        { cat "$WORK/vg.txt"; exit 1; }
+    printf '%s\t%s\n' "$name" "$(awk '/^summary:/ {s += $2} END {print s}' "$WORK"/cg.*)"
+}
+
+# front_end_bench TAG WORKLOAD [BINDIR]: what the scripts that time asm6801
+# set up: BIN (default: this repository's build/), DIR, RUNS, RES, the
+# workload's source P, and a scratch directory WORK, entered and removed at
+# the end.
+front_end_bench() {
+    BIN=$(cd "${3:-$BENCH_SRC/../build}" && pwd) || exit 2
+    DIR=${BENCH_DIR:-/tmp/asm-bench}
+    RUNS=${RUNS:-20}
+    RES=$DIR/results
+    need hyperfine valgrind python3
+    local p
+    for p in asm68hc11 asm6801; do
+        [[ -x $BIN/$p ]] || { echo "no $BIN/$p: build first" >&2; exit 2; }
+    done
+    make_workloads "$DIR" "$2"
+    mkdir -p "$RES"
+    WORK=$(mktemp -d "$DIR/$1.XXXXXX")
+    trap 'rm -rf "$WORK"' EXIT
+    cd "$WORK" || exit 2
+    P=$DIR/$2.asm
+}

@@ -18,20 +18,7 @@
 # is srec without the trap warnings' checks.
 set -u
 . "$(dirname "$0")/common.sh"
-BIN=$(cd "${1:-$BENCH_SRC/../build}" && pwd) || exit 2
-DIR=${BENCH_DIR:-/tmp/asm-bench}
-RUNS=${RUNS:-20}
-RES=$DIR/results
-need hyperfine valgrind python3
-for p in asm68hc11 asm6801; do
-    [[ -x $BIN/$p ]] || { echo "no $BIN/$p: build first" >&2; exit 2; }
-done
-make_workloads "$DIR" w200k
-mkdir -p "$RES"
-WORK=$(mktemp -d "$DIR/frontend.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-P=$DIR/w200k.asm
+front_end_bench frontend w200k "${1:-}"
 
 echo "== timing w200k: asm68hc11 and asm6801"
 hyperfine -N --style basic --warmup 3 --min-runs "$RUNS" --export-json "$RES/frontend.json" \
@@ -45,15 +32,6 @@ hyperfine -N --style basic --warmup 3 --min-runs "$RUNS" --export-json "$RES/fro
     >"$RES/frontend.hyperfine.txt" 2>&1 || { cat "$RES/frontend.hyperfine.txt"; exit 1; }
 
 echo "== instructions (callgrind, w200k, children included)"
-count() {  # count NAME command...: total Ir of the command and its children
-    local name=$1
-    shift
-    rm -f "$WORK"/cg.* "$WORK"/vg.*
-    valgrind --tool=callgrind --trace-children=yes --log-file="$WORK/vg.%p" \
-        --callgrind-out-file="$WORK/cg.%p" "$@" >/dev/null 2>"$WORK/vg.txt" ||
-        { cat "$WORK/vg.txt"; exit 1; }
-    printf '%s\t%s\n' "$name" "$(awk '/^summary:/ {s += $2} END {print s}' "$WORK"/cg.*)"
-}
 {
     count bare "$BIN/asm68hc11" "$P"
     count srec "$BIN/asm6801" -o "$WORK/out.s19" "$P"

@@ -16,20 +16,7 @@
 # is less than the processor time it takes; both are shown.
 set -u
 . "$(dirname "$0")/common.sh"
-BIN=$(cd "${1:-$BENCH_SRC/../build}" && pwd) || exit 2
-DIR=${BENCH_DIR:-/tmp/asm-bench}
-RUNS=${RUNS:-20}
-RES=$DIR/results
-need hyperfine valgrind python3
-for p in asm68hc11 asm6801; do
-    [[ -x $BIN/$p ]] || { echo "no $BIN/$p: build first" >&2; exit 2; }
-done
-make_workloads "$DIR" sym50k
-mkdir -p "$RES"
-WORK=$(mktemp -d "$DIR/maps.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 2
-P=$DIR/sym50k.asm
+front_end_bench maps sym50k "${1:-}"
 printf ' opt nol\n' >"$WORK/off.asm"
 { printf ' opt l\n'; awk '{print " fdb " $1}' "$DIR/sym50k.syms"; } >"$WORK/values.asm"
 
@@ -43,15 +30,6 @@ hyperfine -N --style basic --warmup 3 --min-runs "$RUNS" --export-json "$RES/map
     >"$RES/maps.hyperfine.txt" 2>&1 || { cat "$RES/maps.hyperfine.txt"; exit 1; }
 
 echo "== instructions (callgrind, sym50k, children included)"
-count() {  # count NAME command...: total Ir of the command and its children
-    local name=$1
-    shift
-    rm -f "$WORK"/cg.* "$WORK"/vg.*
-    valgrind --tool=callgrind --trace-children=yes --log-file="$WORK/vg.%p" \
-        --callgrind-out-file="$WORK/cg.%p" "$@" >/dev/null 2>"$WORK/vg.txt" ||
-        { cat "$WORK/vg.txt"; exit 1; }
-    printf '%s\t%s\n' "$name" "$(awk '/^summary:/ {s += $2} END {print s}' "$WORK"/cg.*)"
-}
 {
     count bare "$BIN/asm68hc11" "$P"
     count second-run "$BIN/asm68hc11" "$WORK/off.asm" "$P" "$WORK/values.asm"
