@@ -48,7 +48,20 @@ bool LogicalLines::read_piece(char* dst, int room, std::size_t& text)
     return n > 0 || limit == 0;
 }
 
-const char* LogicalLines::next()
+const char* LogicalLines::next() { return next_line(); }
+
+const char* LogicalLines::next_text(std::size_t& length)
+{
+    const char* text = next_line();
+    if (text == nullptr)
+        return nullptr;
+    length = length_;
+    if (length > 0 && line_[length - 1] == '\n')
+        line_[--length] = '\0';
+    return text;
+}
+
+const char* LogicalLines::next_line()
 {
     char* at = line_;
     int room = LINE_ROOM;
@@ -60,8 +73,10 @@ const char* LogicalLines::next()
         }
         ++number_;
         const int n = static_cast<int>(text);
-        if (n <= 2 || at[n - 2] != '\\')
+        if (n <= 2 || at[n - 2] != '\\') {
+            length_ = static_cast<std::size_t>(at - line_) + text;
             return line_;
+        }
         // The next piece overwrites the backslash: it and the newline vanish.
         backslash_column_ = n - 1;
         at += n - 2;

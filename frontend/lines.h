@@ -19,6 +19,9 @@ public:
     // as the assembler has it; null at the end. The text stays valid until
     // the next call.
     const char* next();
+    // The same without the newline at its end, as the assembler's operand
+    // field ends; length is set to the text's length.
+    const char* next_text(std::size_t& length);
     // The number of the line next returned.
     std::int64_t number() const { return number_; }
     // After next returned null: whether the file ended inside a continued
@@ -29,6 +32,7 @@ public:
 
 private:
     bool read_piece(char* dst, int room, std::size_t& text);
+    const char* next_line();
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
@@ -36,5 +40,6 @@ private:
     std::int64_t number_ = 0;
     bool dropped_ = false;
     int backslash_column_ = 0;
+    std::size_t length_ = 0;  // of the text next_line returned, its newline included
     char line_[256];
 };

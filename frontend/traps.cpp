@@ -158,10 +158,13 @@ class LineCheck {
 public:
     // Works on the line without its newline, as the assembler's operand
     // field ends at the end of the text.
-    LineCheck(const char* text, Cpu cpu) : cpu_(cpu)
+    LineCheck(const char* text, Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
+    // A text of length n; one that ends there is read in place.
+    LineCheck(const char* text, std::size_t n, Cpu cpu) : cpu_(cpu)
     {
-        const std::size_t n = text_length(text);
-        if (n < sizeof short_) {
+        if (text[n] == '\0') {
+            text_ = text;
+        } else if (n < sizeof short_) {
             std::memcpy(short_, text, n);
             short_[n] = '\0';
             text_ = short_;
@@ -582,10 +585,11 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu)
                                         std::string(bytes.substr(0, std::min<std::size_t>(bytes.find('\r'), 252)))});
     LogicalLines lines(bytes);
     bool listing = true;
-    while (const char* text = lines.next()) {
-        LineCheck check(text, cpu);
+    std::size_t length = 0;
+    while (const char* text = lines.next_text(length)) {
+        LineCheck check(text, length, cpu);
         for (Trap& t : check.run(lines.number()))
-            result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, text_length(text))});
+            result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, length)});
         if (check.listing() >= 0)
             listing = check.listing() == 1;
         if (!listing)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The front end's reading of logical lines from memory gives the very lines
 // and numbers that the assembler's reader gives from the file.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,10 +45,29 @@ Lines from_memory(const std::string& bytes)
     return lines;
 }
 
+// next_text: the same lines without their newline, and their lengths.
+Lines texts_from_memory(const std::string& bytes)
+{
+    Lines lines;
+    LogicalLines reader(bytes);
+    std::size_t length = 0;
+    while (const char* text = reader.next_text(length)) {
+        EXPECT_EQ(length, std::strlen(text));
+        lines.emplace_back(reader.number(), std::string(text));
+    }
+    return lines;
+}
+
 void expect_same(const std::string& what, const std::string& bytes)
 {
     SCOPED_TRACE(what);
-    EXPECT_EQ(from_memory(bytes), from_assembler(bytes));
+    const Lines assembler = from_assembler(bytes);
+    EXPECT_EQ(from_memory(bytes), assembler);
+    Lines stripped = assembler;
+    for (auto& [number, text] : stripped)
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+    EXPECT_EQ(texts_from_memory(bytes), stripped);
 }
 
 TEST(LogicalLines, SameAsTheAssemblersReader)
