@@ -55,14 +55,14 @@ SymbolRun::SymbolRun(const std::string& program, std::span<const SourceName> sou
     args_.push_back(dir + "/values-off.asm");
     args_.insert(args_.end(), paths.begin(), paths.end());
     args_.push_back(dir + "/values.asm");
-    if (mkdir(run_dir_.c_str(), 0700) != 0) {
-        failure_ = "can't create " + run_dir_ + ": " + std::strerror(errno);
-        return;
-    }
     remove_later(run_dir_);
     remove_later(run_dir_ + "/m.out");
     for (const std::string* path : {&err_path_, &args_.front(), &args_.back()})
         remove_later(*path);
+    if (mkdir(run_dir_.c_str(), 0700) != 0) {
+        failure_ = "can't create " + run_dir_ + ": " + std::strerror(errno);
+        return;
+    }
     thread_ = std::thread(&SymbolRun::run, this);
 }
 
