@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <unistd.h>
 
 #include "frontend/assembler.h"
 #include "frontend/files.h"
@@ -236,9 +237,17 @@ bool assemble(const Options& options, const char* argv0)
     std::string mout;
     if (!read_file(object_path, mout, failure) || !begin_output(object, options.output, failure) ||
         !write_symbols(options, staged, symbols, map, noice, failure) ||
-        !commit_converted(options, mout, object, failure) ||
-        (!options.map.empty() && !commit_output(map, failure)) ||
-        (!options.noice.empty() && !commit_output(noice, failure))) {
+        !commit_converted(options, mout, object, failure)) {
+        report_failure(failure);
+        return false;
+    }
+    const bool map_placed = !options.map.empty() && commit_output(map, failure);
+    if ((!options.map.empty() && !map_placed) || (!options.noice.empty() && !commit_output(noice, failure))) {
+        // A failed run leaves no output: what this run put in place goes.
+        if (!object.in_place)
+            unlink(object.target.c_str());
+        if (map_placed && !map.in_place)
+            unlink(map.target.c_str());
         report_failure(failure);
         return false;
     }

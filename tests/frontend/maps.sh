@@ -3,7 +3,8 @@
 # asm6801 --map and --noice end to end: a two-file program with symbols of
 # every kind on both CPUs (the exact map and NoICE file), the labels that no
 # operand can name, -Werror, no files after an error and an old one removed,
-# and the bench's 50,000-symbol workload against the generator's own list.
+# none left when a symbol file cannot be put in place, standard input, and
+# the bench's 50,000-symbol workload against the generator's own list.
 #
 # Usage: maps.sh BINARY_DIR
 set -u
@@ -148,6 +149,31 @@ run 1 --map bad.map --noice bad.noi bad.asm
 absent bad.map
 absent bad.noi
 absent bad.s19
+
+# ---- A symbol file that cannot be put in place ---------------------------------
+# The object file was renamed into place first: it goes again, and so does
+# the map when the NoICE file is the one that fails. A directory stays.
+mkdir taken.map taken.noi
+printf 'start   nop\n' >ok.asm
+run 1 --map taken.map --noice ok.noi ok.asm
+same err "asm6801: error: can't write taken.map: Is a directory
+"
+absent ok.s19
+absent ok.noi
+run 1 --map ok.map --noice taken.noi ok.asm
+same err "asm6801: error: can't write taken.noi: Is a directory
+"
+absent ok.s19
+absent ok.map
+absent ok.noi
+[ -d taken.map ] && [ -d taken.noi ] || fail "a directory named as a symbol file was removed"
+
+# ---- Standard input is named as in the diagnostics ----------------------------
+"$A" --map in.map -o in.s19 - <ok.asm 2>err || fail "a map of standard input: status $?"
+same in.map 'asm6801 symbol map: 1 symbol, by name, then by value
+start            $0000  <stdin>:1
+start            $0000  <stdin>:1
+'
 
 # ---- The bench's 50,000-symbol workload ---------------------------------------
 # Every symbol the generator defined, with the value and line it gave it,
