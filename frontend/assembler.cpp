@@ -63,7 +63,7 @@ std::string assembler_path(const char* argv0, const char* program)
 
 bool run_assembler(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                    const std::string& err_path, void (*lines_fn)(void*, std::string_view), void* context,
-                   ChildEnd& end, std::string& failure)
+                   ChildEnd& end, std::string& failure, int input)
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -81,7 +81,10 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());

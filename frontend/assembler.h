@@ -17,11 +17,12 @@ struct ChildEnd {
 };
 
 // Runs program with args (argument 0 excluded) in dir, standard input from
-// /dev/null and standard error to the file err_path; calls
+// the descriptor input (/dev/null when it is -1; the caller keeps it and
+// closes it) and standard error to the file err_path; calls
 // lines_fn(context, lines) with its standard output as it comes, in pieces
 // of whole lines, each with its newline (but the last of a run cut short in
 // the middle of a line). False, with the reason in failure, when it could
 // not be started.
 bool run_assembler(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                    const std::string& err_path, void (*lines_fn)(void*, std::string_view), void* context,
-                   ChildEnd& end, std::string& failure);
+                   ChildEnd& end, std::string& failure, int input = -1);

@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/split.h"
 #include "frontend/assembler.h"
@@ -54,13 +56,13 @@ SymbolRun::SymbolRun(const std::string& program, std::span<const SourceName> sou
     err_path_ = dir + "/values.err";
     args_.push_back(dir + "/values-off.asm");
     args_.insert(args_.end(), paths.begin(), paths.end());
-    args_.push_back(dir + "/values.asm");
-    remove_later(run_dir_);
-    remove_later(run_dir_ + "/m.out");
-    for (const std::string* path : {&err_path_, &args_.front(), &args_.back()})
-        remove_later(*path);
-    if (mkdir(run_dir_.c_str(), 0700) != 0) {
-        failure_ = "can't create " + run_dir_ + ": " + std::strerror(errno);
+    args_.push_back("/dev/stdin");
+    for (const std::string& path : {run_dir_, run_dir_ + "/m.out", err_path_, args_.front()})
+        remove_later(path);
+    // The listing is turned off first, so that the run prints little more
+    // than its own lines; the object file it writes is not used.
+    if (mkdir(run_dir_.c_str(), 0700) != 0 || !write_whole(args_.front(), " opt nol\n")) {
+        failure_ = "can't write into the work directory " + dir + ": " + std::strerror(errno);
         return;
     }
     thread_ = std::thread(&SymbolRun::run, this);
@@ -72,25 +74,45 @@ SymbolRun::~SymbolRun()
         thread_.join();
 }
 
+// The assembler starts at once and reads the fdb source from its standard
+// input when it comes to it, after the user's files; it keeps that text for
+// pass 2. Meanwhile another thread finds the labels and writes the source
+// into the pipe. A run that ends early leaves the writer with a closed pipe,
+// never waiting.
 void SymbolRun::run()
 {
     hold_fatal_signals();
-    if (!find_symbols(sources_, symbols_, warnings_, failure_))
-        return;
-    sort_by_name(symbols_);
-    // The listing is turned off first, so that the run prints little more
-    // than its own lines; the object file it writes is not used.
-    if (!write_whole(args_.front(), " opt nol\n") || !write_whole(args_.back(), value_source(symbols_))) {
-        failure_ = "can't write into the work directory: " + std::string(std::strerror(errno));
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
+        failure_ = std::string("can't make a pipe: ") + std::strerror(errno);
         return;
     }
+    std::thread writer(&SymbolRun::write_values, this, pipe_ends[1]);
     ValueTail tail;
     ChildEnd end;
-    if (!run_assembler(program_, args_, run_dir_, err_path_, take_value_line, &tail, end, failure_))
+    const bool ran =
+        run_assembler(program_, args_, run_dir_, err_path_, take_value_line, &tail, end, failure_, pipe_ends[0]);
+    close(pipe_ends[0]);
+    writer.join();
+    if (!writer_failure_.empty())
+        failure_ = writer_failure_;
+    if (!ran || !writer_failure_.empty())
         return;
     ok_ = end.exited && end.status == 0 && tail.read(symbols_);
     if (!ok_)
         failure_ = "can't read the symbols' values from " + program_ + "'s listing";
+}
+
+void SymbolRun::write_values(int fd)
+{
+    hold_fatal_signals();
+    if (find_symbols(sources_, symbols_, warnings_, writer_failure_)) {
+        sort_by_name(symbols_);
+        // A failed write ends the run on its own: its listing is not the one
+        // expected.
+        write_all(fd, value_source(symbols_));
+    }
+    close(fd);
 }
 
 bool SymbolRun::finish(std::vector<MapSymbol>& symbols, std::vector<Diagnostic>& warnings, std::string& failure)

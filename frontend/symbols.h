@@ -19,10 +19,10 @@
 bool find_symbols(std::span<const SourceName> sources, std::vector<MapSymbol>& symbols,
                   std::vector<Diagnostic>& warnings, std::string& failure);
 
-// The second run goes on beside the real one, in a thread of its own and in
-// a directory of its own inside the work directory, so that it costs the
-// time of the real run little more. Its result counts only when the real
-// run was clean.
+// The second run goes on beside the real one, in threads of its own and in
+// a directory of its own inside the work directory, and starts with it, so
+// that it takes little more time than the real run. Its result counts only
+// when the real run was clean.
 class SymbolRun {
 public:
     // program is the assembler; sources the user's files, and paths the
@@ -40,14 +40,16 @@ public:
 
 private:
     void run();
+    void write_values(int fd);
 
     std::string program_;
     std::vector<SourceName> sources_;
     std::vector<std::string> args_;  // the assembler's files: listing off, the sources, the fdb source
     std::string run_dir_;
     std::string err_path_;
-    std::vector<MapSymbol> symbols_;
-    std::vector<Diagnostic> warnings_;
+    std::vector<MapSymbol> symbols_;   // written by the writer thread until it is joined
+    std::vector<Diagnostic> warnings_;  // the same
+    std::string writer_failure_;        // the same
     std::string failure_;
     bool ok_ = false;
     std::thread thread_;
