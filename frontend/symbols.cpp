@@ -81,7 +81,7 @@ SymbolRun::~SymbolRun()
 // never waiting.
 void SymbolRun::run()
 {
-    hold_fatal_signals();
+    hold_fatal_signals();  // the writer started here holds them too
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
         failure_ = std::string("can't make a pipe: ") + std::strerror(errno);
@@ -105,7 +105,6 @@ void SymbolRun::run()
 
 void SymbolRun::write_values(int fd)
 {
-    hold_fatal_signals();
     if (find_symbols(sources_, symbols_, warnings_, writer_failure_)) {
         sort_by_name(symbols_);
         // A failed write ends the run on its own: its listing is not the one
