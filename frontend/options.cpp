@@ -41,6 +41,23 @@ bool same_file(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
 }
 
+// Whether two output names lead to one file, made already or not: the same
+// base name in the same directory.
+bool same_target(const std::string& a, const std::string& b)
+{
+    if (a == b || same_file(a, b))
+        return true;
+    const auto dir = [](const std::string& path) {
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    };
+    const auto base = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    struct stat da {};
+    struct stat db {};
+    return base(a) == base(b) && stat(dir(a).c_str(), &da) == 0 && stat(dir(b).c_str(), &db) == 0 &&
+           da.st_dev == db.st_dev && da.st_ino == db.st_ino;
+}
+
 // Long options without a letter.
 enum : int { MAP = 0x100, NOICE };
 
@@ -176,6 +193,16 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 options.noice.clear();
         }
     }
+
+    // Two outputs in one file would leave whichever was renamed last.
+    const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::string& a = *outputs[i];
+            const std::string& b = *outputs[j];
+            if (!a.empty() && a != "-" && !b.empty() && same_target(a, b))
+                note("'" + a + "' is named for two outputs");
+        }
 
     if (!problem.empty())
         return Action::usage_error;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/transcript.h"
 
-#include "frontend/split.h"
+#include "frontend/output_line.h"
 
 bool take_line(Transcript& t, std::string_view line, std::span<const std::string> names)
 {
-    const OutputLine o = split_line(line, names);
+    const OutputLine o = read_output_line(line, names);
     switch (o.kind) {
     case LineKind::listing:
         if (t.pass2_ran)

@@ -226,6 +226,8 @@ usage "unknown warning option '-Wall' (-Werror, -Wno-traps, or -Wno-NAME with a 
 usage "no object file name for standard input (give one with -o)" -
 usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed"
+usage "'x.map' is named for two outputs" -o x.map --map x.map a.asm
+usage "'out.lst' is named for two outputs" -l out.lst --noice ./out.lst a.asm
 echo stale >old.s19
 usage "unknown CPU '6809' (choose 68hc11 or hd6301)" --cpu 6809 -o old.s19 a.asm
 absent old.s19

@@ -9,6 +9,8 @@
 #include <string>
 #include <type_traits>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/asm.h"
@@ -63,8 +65,10 @@ TEST_F(DriverTest, CountLineAndCappedStatus)
         {std::int64_t{1} << 31, "Errors: 2147483648\n", 255},
         {std::int64_t{1} << 32, "Errors: 4294967296\n", 255},
     };
-    const std::string listing = testing::TempDir() + "driver_count.out";
-    const std::string object = testing::TempDir() + "driver_count.m.out";
+    // Named for the process, so that suites of other builds can run beside.
+    const std::string stem = testing::TempDir() + "driver_count_" + std::to_string(getpid());
+    const std::string listing = stem + ".out";
+    const std::string object = stem + ".m.out";
     for (const RunEnd& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EXIT(

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/asm.h"
@@ -47,9 +49,10 @@ class ReaderTest : public CoreTest {
 protected:
     std::string write_source(const std::string& bytes)
     {
-        // ctest runs the tests of this file in parallel processes: the test's
-        // own name keeps their files apart.
-        const std::string path = testing::TempDir() + "reader_" +
+        // ctest runs the tests of this file in parallel processes, and other
+        // builds' suites may run beside: the process and the test's own name
+        // keep their files apart.
+        const std::string path = testing::TempDir() + "reader_" + std::to_string(getpid()) + "_" +
                                  testing::UnitTest::GetInstance()->current_test_info()->name() +
                                  "_" + std::to_string(files_++) + ".asm";
         std::ofstream(path, std::ios::binary) << bytes;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/split.h"
+#include "frontend/output_line.h"
 #include "frontend/transcript.h"
 
 namespace {
@@ -24,7 +24,7 @@ const std::vector<std::string> several = {"/w/start.asm", "/w/a.asm", "/w/a b,7:
 
 void expect(const SplitCase& c, const std::vector<std::string>& names)
 {
-    const OutputLine o = split_line(c.line, names);
+    const OutputLine o = read_output_line(c.line, names);
     EXPECT_EQ(o.kind, c.kind) << c.line;
     EXPECT_EQ(o.file, c.file) << c.line;
     EXPECT_EQ(o.number, c.number) << c.line;
@@ -45,8 +45,8 @@ TEST(SplitLine, ListingLines)
              "0000 00 00 00 00 00 00   zmb 200",
              "                        12: looks like a diagnostic",
          }) {
-        EXPECT_EQ(split_line(line, one).kind, LineKind::listing) << line;
-        EXPECT_EQ(split_line(line, several).kind, LineKind::listing) << line;
+        EXPECT_EQ(read_output_line(line, one).kind, LineKind::listing) << line;
+        EXPECT_EQ(read_output_line(line, several).kind, LineKind::listing) << line;
     }
 }
 

@@ -26,4 +26,4 @@ struct OutputLine {
 // names are the file names the assembler was given, in order. With one name
 // the assembler prints no file name, so a diagnostic is taken as the first
 // file's; with several, a diagnostic names one of them.
-OutputLine split_line(std::string_view line, std::span<const std::string> names);
+OutputLine read_output_line(std::string_view line, std::span<const std::string> names);

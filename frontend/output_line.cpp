@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frontend/split.h"
+#include "frontend/output_line.h"
 
 #include <charconv>
 
@@ -44,7 +44,7 @@ OutputLine diagnostic(int file, long long number, std::string_view text)
 
 }  // namespace
 
-OutputLine split_line(std::string_view line, std::span<const std::string> names)
+OutputLine read_output_line(std::string_view line, std::span<const std::string> names)
 {
     if (is_listing(line))
         return {LineKind::listing, -1, 0, line};
