@@ -14,16 +14,8 @@ set -u
 
 bindir=${1:?usage: check_docs.sh BINARY_DIR}
 
-for tool in mandoc groff srec_info srec_cat python3 make; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-            echo "FAIL: $tool not installed (ASM_REQUIRE_PEERS=1)"
-            exit 1
-        fi
-        echo "SKIP: $tool not installed"
-        exit 77
-    fi
-done
+. "$(dirname "$0")/../require.sh"
+require_tools mandoc groff srec_info srec_cat python3 make
 
 bindir=$(cd "$bindir" && pwd) || exit 1
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -5,20 +5,14 @@
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/tests/require.sh"
 
 # start EDITOR BINARY_DIR: exit 77 (skipped) without the editor, or fail
 # under ASM_REQUIRE_PEERS=1; then work in a fresh directory, the programs
 # first on PATH.
 start() {
     editor=$1
-    if ! command -v "$editor" >/dev/null 2>&1; then
-        if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-            echo "FAIL: $editor not installed (ASM_REQUIRE_PEERS=1)"
-            exit 1
-        fi
-        echo "SKIP: $editor not installed"
-        exit 77
-    fi
+    require_tools "$editor"
     bindir=$(cd "${2:?usage: check_$editor.sh BINARY_DIR}" && pwd) || exit 1
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT

@@ -12,6 +12,7 @@ set -u
 bin_dir=$(cd "$1" && pwd) || exit 1
 check=$2
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../require.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -50,13 +51,7 @@ expect_prog() {
 
 # strace must be installed and allowed to trace (a container may forbid it).
 need_strace() {
-    strace -qq -o /dev/null true 2>/dev/null && return 0
-    if [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
-        echo "FAIL: strace missing or not allowed to trace (ASM_REQUIRE_PEERS=1)"
-        exit 1
-    fi
-    echo "SKIP: strace missing or not allowed to trace"
-    exit 77
+    strace -qq -o /dev/null true 2>/dev/null || unavailable "strace missing or not allowed to trace"
 }
 
 # strace -P PATH -e inject=...: the failure hits only system calls on that

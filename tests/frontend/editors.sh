@@ -8,14 +8,9 @@
 # Exit status 77 (skipped) when vim or emacs is missing, unless
 # ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
+. "$(dirname "$0")/../require.sh"
 bin=$(cd "${1:?usage: editors.sh BINARY_DIR}" && pwd) || exit 1
-for tool in vim emacs; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        [ "${ASM_REQUIRE_PEERS:-0}" = 1 ] && { echo "FAIL: $tool not installed (ASM_REQUIRE_PEERS=1)"; exit 1; }
-        echo "SKIP: $tool not installed"
-        exit 77
-    fi
-done
+require_tools vim emacs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1

@@ -9,16 +9,10 @@
 # Exit status 77 (skipped) when srec_cmp or srec_info is missing, unless
 # ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
+. "$(dirname "$0")/../require.sh"
+require_tools srec_cmp srec_info
 . "$(dirname "$0")/common.sh" "${1:?usage: run.sh BINARY_DIR VERSION}"
 version=${2:?usage: run.sh BINARY_DIR VERSION}
-
-for tool in srec_cmp srec_info; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        [ "${ASM_REQUIRE_PEERS:-0}" = 1 ] && { echo "FAIL: $tool not installed (ASM_REQUIRE_PEERS=1)"; exit 1; }
-        echo "SKIP: $tool not installed"
-        exit 77
-    fi
-done
 
 # bare FILES...: the bare assembler's m.out and standard output, in bare/
 bare() {
