@@ -7,25 +7,18 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/lines.h"
 #include "core/split.h"
 
 namespace {
 
-// Source bytes are read in large blocks; pieces of lines are cut from them.
-// in_nul is where the next NUL byte of the block lies, at or after in_pos,
-// or in_len when there is none: a line's text ends at a NUL, and a block
-// rarely holds one, so it is searched for once per block rather than once
-// per line.
+// Source bytes are read from the file in large blocks, and the line cutter
+// cuts pieces of lines from them.
 char in_buf[1 << 16];
-std::size_t in_pos = 0;
-std::size_t in_len = 0;
-std::size_t in_nul = 0;
-
-std::size_t nul_from(std::size_t from)
-{
-    const void* nul = std::memchr(in_buf + from, '\0', in_len - from);
-    return nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - in_buf) : in_len;
-}
+bool refill(LineReader& reader);
+void continuation_too_long() { warn("Continuation too long"); }
+constexpr LineReader file_reader{.refill = refill, .too_long = continuation_too_long};
+LineReader reader = file_reader;
 
 // A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
 // read a second time: pass 1 keeps its text, by file number, and pass 2
@@ -86,81 +79,22 @@ void keep(const char* bytes, std::size_t n)
     keeping->len += n;
 }
 
-// A read error is never taken for the end of the file.
-bool refill()
+// A read error is never taken for the end of the file. Pass 2 reads a kept
+// text where it lies, as one block.
+bool refill(LineReader& r)
 {
-    in_pos = 0;
     if (replay != nullptr) {
-        const std::size_t left = replay->len - replay_pos;
-        in_len = left < sizeof in_buf ? left : sizeof in_buf;
-        if (in_len != 0)
-            std::memcpy(in_buf, replay->text + replay_pos, in_len);
-        replay_pos += in_len;
+        set_block(r, replay->text + replay_pos, replay->len - replay_pos);
+        replay_pos = replay->len;
     } else {
-        in_len = std::fread(in_buf, 1, sizeof in_buf, Fd);
-        if (in_len < sizeof in_buf && std::ferror(Fd) != 0)
+        const std::size_t len = std::fread(in_buf, 1, sizeof in_buf, Fd);
+        if (len < sizeof in_buf && std::ferror(Fd) != 0)
             cant_read();
-        if (keeping != nullptr && in_len != 0)
-            keep(in_buf, in_len);
+        if (keeping != nullptr && len != 0)
+            keep(in_buf, len);
+        set_block(r, in_buf, len);
     }
-    in_nul = nul_from(0);
-    return in_len != 0;
-}
-
-// True, and steps past it, when the next source byte is a line feed.
-bool take_line_feed()
-{
-    if (in_pos == in_len && !refill())
-        return false;
-    if (in_buf[in_pos] != '\n')
-        return false;
-    ++in_pos;
-    return true;
-}
-
-// Reads at most room - 1 characters into dst, up to and including a newline,
-// and terminates them; text is set to the length of the piece as a string,
-// which a NUL byte read cuts short. A carriage return right before a line
-// feed is not part of the text, so CR LF sources read exactly like LF
-// sources; the pair takes one character of the room. Fails only at end of
-// file with nothing read; a room of 1 reads nothing and succeeds.
-bool read_piece(char* dst, int room, std::size_t& text)
-{
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
-    text = none;
-    std::size_t n = 0;
-    const std::size_t limit = room > 1 ? static_cast<std::size_t>(room - 1) : 0;
-    while (n < limit) {
-        if (in_pos == in_len && !refill())
-            break;
-        const char* src = in_buf + in_pos;
-        const std::size_t avail = in_len - in_pos;
-        const std::size_t take = avail < limit - n ? avail : limit - n;
-        const auto* nl = static_cast<const char*>(std::memchr(src, '\n', take));
-        const std::size_t len = nl != nullptr ? static_cast<std::size_t>(nl - src) + 1 : take;
-        std::memcpy(dst + n, src, len);
-        if (in_nul < in_pos + len) {
-            if (text == none)
-                text = n + (in_nul - in_pos);
-            in_nul = nul_from(in_pos + len);
-        }
-        n += len;
-        in_pos += len;
-        if (nl != nullptr) {
-            if (n >= 2 && dst[n - 2] == '\r') {
-                --n;
-                dst[n - 1] = '\n';
-            }
-            break;
-        }
-    }
-    // The room ran out on a carriage return: its line feed takes its place.
-    if (n == limit && n > 0 && dst[n - 1] == '\r' && take_line_feed())
-        dst[n - 1] = '\n';
-    dst[n] = '\0';
-    if (text == none)
-        text = n;
-    return n > 0 || limit == 0;
+    return r.len != 0;
 }
 
 // mapdn as one table load per byte, for the mnemonic's copy.
@@ -206,28 +140,10 @@ void source_close()
     Fd = nullptr;
     keeping = nullptr;
     replay = nullptr;
-    in_pos = in_len = in_nul = 0;
+    reader = file_reader;
 }
 
-int getaline()
-{
-    char* at = Line;
-    int room = LINE_ROOM;
-    for (;;) {
-        std::size_t text;
-        if (!read_piece(at, room, text))
-            return 0;
-        ++Line_num;
-        const int n = static_cast<int>(text);
-        if (n <= 2 || at[n - 2] != '\\')
-            return 1;
-        // The next piece overwrites the backslash: it and the newline vanish.
-        at += n - 2;
-        room -= n;
-        if (room < 3)
-            warn("Continuation too long");
-    }
-}
+int getaline() { return cut_line(reader, Line, Line_num) ? 1 : 0; }
 
 int parse_line()
 {
