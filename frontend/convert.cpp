@@ -94,13 +94,13 @@ using srecord::output_file_ascii_hex;
 using srecord::output_file_intel;
 using srecord::output_file_tektronix;
 
-// name         summary                                            writer
+// name         summary                                            writer, verbatim
 constexpr std::array<Format, 5> table = {{
-    {"ascii-hex", "ASCII-Hex for EPROM programmers (STX ... ETX)",   write_with<output_file_ascii_hex::create>},
-    {"binary",    "raw image from the lowest address, gaps 0xFF",     write_binary},
-    {"ihex",      "Intel HEX with 16-bit addresses",                  write_with<output_file_intel::create>},
-    {"srec",      "Motorola S-records, as the assembler writes them", write_srec},
-    {"tektronix", "Tektronix hex with 16-bit addresses",              write_with<output_file_tektronix::create>},
+    {"ascii-hex", "ASCII-Hex for EPROM programmers (STX ... ETX)",   write_with<output_file_ascii_hex::create>, false},
+    {"binary",    "raw image from the lowest address, gaps 0xFF",     write_binary, false},
+    {"ihex",      "Intel HEX with 16-bit addresses",                  write_with<output_file_intel::create>, false},
+    {"srec",      "Motorola S-records, as the assembler writes them", write_srec, true},
+    {"tektronix", "Tektronix hex with 16-bit addresses",              write_with<output_file_tektronix::create>, false},
 }};
 
 bool ends_with_nocase(std::string_view s, std::string_view suffix)

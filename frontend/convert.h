@@ -13,6 +13,7 @@ struct Format {
     // Writes the object code held by mout (the assembler's m.out) to path;
     // false, with the reason in failure, when that cannot be done.
     bool (*write)(std::string_view mout, const std::string& path, std::string& failure);
+    bool verbatim;  // the output is m.out itself, which can be moved into place
 };
 
 std::span<const Format> formats();

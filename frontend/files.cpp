@@ -192,6 +192,22 @@ bool commit_output(PendingFile& f, std::string& failure)
     return true;
 }
 
+bool move_output(const std::string& path, PendingFile& f, const std::string& target)
+{
+    f.target = target;
+    f.path = path;
+    f.in_place = false;
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    SignalsHeld held;
+    if (rename(path.c_str(), target.c_str()) != 0)
+        return false;
+    erase(temporaries, path);
+    erase(unwritten, target);
+    return true;
+}
+
 bool write_output(PendingFile& f, const std::string& target, std::string_view text, std::string& failure)
 {
     if (!begin_output(f, target, failure))
@@ -208,18 +224,22 @@ bool read_file(const std::string& path, std::string& text, std::string& failure)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = fd >= 0;
     struct stat st {};
-    if (ok && fstat(fd, &st) == 0 && st.st_size > 0)
-        text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+    // Read straight into the text, sized for the whole file and one byte
+    // more, so that the read that finds the end needs no growing.
+    std::size_t used = 0;
+    text.resize(ok && fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16);
     while (ok) {
-        const ssize_t n = read(fd, buf, sizeof buf);
+        if (used == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t n = read(fd, text.data() + used, text.size() - used);
         if (n == 0)
             break;
         if (n > 0)
-            text.append(buf, static_cast<std::size_t>(n));
+            used += static_cast<std::size_t>(n);
         else
             ok = errno == EINTR;
     }
+    text.resize(used);
     if (!ok)
         failure = "can't read " + path + ": " + std::strerror(errno);
     if (fd >= 0)

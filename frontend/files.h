@@ -35,6 +35,11 @@ struct PendingFile {
 };
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure);
 bool commit_output(PendingFile& f, std::string& failure);
+// Renames path, a file written in full in the work directory, over the
+// target, a regular file or none, as commit_output does; false, with
+// nothing changed, when that cannot be done (another file system), and the
+// output must be written by begin_output and commit_output instead.
+bool move_output(const std::string& path, PendingFile& f, const std::string& target);
 // begin_output, then text written in full to f.path.
 bool write_output(PendingFile& f, const std::string& target, std::string_view text, std::string& failure);
 

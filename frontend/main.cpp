@@ -120,8 +120,15 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
     return false;
 }
 
-bool commit_converted(const Options& options, std::string_view mout, PendingFile& object, std::string& failure)
+// The object file, converted from m.out at path (read once: mout may hold
+// it already) and renamed into place; S-records are m.out itself, moved.
+bool place_object(const Options& options, const std::string& path, std::string& mout, PendingFile& object,
+                  std::string& failure)
 {
+    if (options.format->verbatim && move_output(path, object, options.output))
+        return true;
+    if ((mout.empty() && !read_file(path, mout, failure)) || !begin_output(object, options.output, failure))
+        return false;
     if (!options.format->write(mout, object.path, failure)) {
         failure = "can't write " + options.output + ": " + failure;
         return false;
@@ -214,11 +221,9 @@ bool assemble(const Options& options, const char* argv0)
     take_stderr(err_path, t.failures);
     // The wrap past $FFFF is read from a listing: without one, a second run
     // makes it, when the object code shows that it may be needed.
-    if (options.listing.empty() && t.pass2_ran) {
-        std::string mout;
-        if (read_file(object_path, mout, failure))
-            traps.relist_if_wrapped(mout, program, staged.names, dir);
-    }
+    std::string mout;
+    if (options.listing.empty() && t.pass2_ran && traps.relists() && read_file(object_path, mout, failure))
+        traps.relist_if_wrapped(mout, program, staged.names, dir);
     std::vector<Diagnostic> shown;
     bool ok = judge(options, program, end, t, traps, shown);
     std::vector<MapSymbol> symbols;
@@ -234,10 +239,8 @@ bool assemble(const Options& options, const char* argv0)
     PendingFile object;
     PendingFile map;
     PendingFile noice;
-    std::string mout;
-    if (!read_file(object_path, mout, failure) || !begin_output(object, options.output, failure) ||
-        !write_symbols(options, staged, symbols, map, noice, failure) ||
-        !commit_converted(options, mout, object, failure)) {
+    if (!write_symbols(options, staged, symbols, map, noice, failure) ||
+        !place_object(options, object_path, mout, object, failure)) {
         report_failure(failure);
         return false;
     }

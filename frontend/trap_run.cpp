@@ -165,7 +165,7 @@ void TrapRun::listing_line(std::string_view line)
 void TrapRun::relist_if_wrapped(std::string_view mout, const std::string& program, std::vector<std::string> names,
                                 const std::string& dir)
 {
-    if (!switches_.on("address-wrap") || !may_wrap(mout) || names.empty())
+    if (!relists() || !may_wrap(mout) || names.empty())
         return;
     // A marker of one comment line, and no "opt nol" after it.
     const std::string marker = dir + "/relist.asm";

@@ -25,6 +25,8 @@ public:
     // Each line of the user's listing, in order.
     void listing_line(std::string_view line);
 
+    // Whether a run that made no listing needs relist_if_wrapped.
+    bool relists() const { return switches_.on("address-wrap"); }
     // For a run that made no listing: when its object code (mout) may hold
     // a statement that passes $FFFF, runs program again on the same files
     // (names, the marker first) in dir, with a listing, to find it.

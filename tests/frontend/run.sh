@@ -79,6 +79,25 @@ same p2.hex "$srec"
 run 0 -o p.obj a.asm b.asm
 same p.obj "$srec"
 
+# S-records are the assembler's m.out renamed into place; from a work
+# directory on another file system they are copied. Either way the file has
+# the mode of a new file and replaces an old one, even a read-only one.
+other_fs=
+if [ -d /dev/shm ] && [ "$(stat -c %d /dev/shm)" != "$(stat -c %d .)" ]; then
+    other_fs=$(mktemp -d /dev/shm/asm6801-test.XXXXXX)
+fi
+mask=$(umask)
+for tmp in "$TMPDIR" $other_fs; do
+    echo stale >moved.s19
+    chmod 0444 moved.s19
+    umask 027
+    TMPDIR=$tmp run 0 -o moved.s19 a.asm b.asm
+    umask "$mask"
+    same moved.s19 "$srec"
+    [ "$(stat -c %a moved.s19)" = 640 ] || fail "moved.s19 by $tmp: mode $(stat -c %a moved.s19), expected 640"
+done
+[ -z "$other_fs" ] || { [ -z "$(ls -A "$other_fs")" ] || fail "files left in $other_fs"; rmdir "$other_fs"; }
+
 run 0 -l p.lst -o p.s19 a.asm b.asm
 same p.lst "$listing"
 cmp -s p.lst <(grep -v '^Errors: ' bare/listing) || fail "p.lst is not the bare assembler's listing"
