@@ -184,8 +184,9 @@ bool assemble(const Options& options, const char* argv0)
         return false;
     }
 
+    const bool maps = !options.map.empty() || !options.noice.empty();
     TrapRun traps(std::string_view(options.program) == "asm6301" ? Cpu::HD6301 : Cpu::HC11, options.traps,
-                  staged.sources);
+                  staged.sources, maps);
     PendingFile listing;
     Reading reading{{}, &staged.names, nullptr, &traps};
     static char listing_buffer[1 << 16];
@@ -210,8 +211,8 @@ bool assemble(const Options& options, const char* argv0)
     remove_later(object_path);
     const std::string program = assembler_path(argv0, options.program);
     std::optional<SymbolRun> symbol_run;
-    if (!options.map.empty() || !options.noice.empty())
-        symbol_run.emplace(program, staged.sources, std::span(staged.names).subspan(1), dir);
+    if (maps)
+        symbol_run.emplace(program, traps, std::span(staged.names).subspan(1), dir);
     ChildEnd end;
     if (!run_assembler(program, staged.names, dir, err_path, take, &reading, end, failure)) {
         report_failure(failure);

@@ -7,48 +7,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/split.h"
 #include "frontend/assembler.h"
 #include "frontend/files.h"
-#include "frontend/lines.h"
 
 namespace {
 
 void take_value_line(void* context, std::string_view line) { static_cast<ValueTail*>(context)->take(line); }
 
-}  // namespace
-
-bool find_symbols(std::span<const SourceName> sources, std::vector<MapSymbol>& symbols,
-                  std::vector<Diagnostic>& warnings, std::string& failure)
+// The symbols of the labels, in the same order; a name that no expression
+// can name is left out with a warning: its value cannot be read.
+void find_symbols(std::vector<FileLabel>& labels, std::vector<MapSymbol>& symbols, std::vector<Diagnostic>& warnings)
 {
     // After a clean run every label is defined once: the assembler reports a
     // label it cannot define (a bad or long name, a second definition, an
     // unknown mnemonic) as an error.
-    for (std::size_t file = 0; file < sources.size(); ++file) {
-        std::string bytes;
-        if (!read_file(sources[file].path, bytes, failure))
-            return false;
-        LogicalLines lines(bytes);
-        Fields fields;
-        while (const char* line = lines.next()) {
-            if (!split_line(line, fields) || fields.label.empty())
-                continue;
-            const int f = static_cast<int>(file);
-            if (!expression_name(fields.label)) {
-                warnings.push_back({f, lines.number(), Severity::warning,
-                                    "symbol '" + std::string(fields.label) +
-                                        "' is left out: no operand can name it, so its value cannot be read"});
-                continue;
-            }
-            symbols.push_back({std::string(fields.label), f, lines.number()});
+    symbols.reserve(labels.size());
+    for (FileLabel& l : labels) {
+        if (!expression_name(l.label.name)) {
+            warnings.push_back({l.file, l.label.line, Severity::warning,
+                                "symbol '" + l.label.name +
+                                    "' is left out: no operand can name it, so its value cannot be read"});
+            continue;
         }
+        symbols.push_back({std::move(l.label.name), l.file, l.label.line});
     }
-    return true;
 }
 
-SymbolRun::SymbolRun(const std::string& program, std::span<const SourceName> sources,
-                     std::span<const std::string> paths, const std::string& dir)
-    : program_(program), sources_(sources.begin(), sources.end())
+}  // namespace
+
+SymbolRun::SymbolRun(const std::string& program, TrapRun& scan, std::span<const std::string> paths,
+                     const std::string& dir)
+    : program_(program), scan_(scan)
 {
     // Every temporary is named for removal here, before the thread starts,
     // so that the list is never changed from two threads.
@@ -105,7 +94,9 @@ void SymbolRun::run()
 
 void SymbolRun::write_values(int fd)
 {
-    if (find_symbols(sources_, symbols_, warnings_, writer_failure_)) {
+    std::vector<FileLabel> labels;
+    if (scan_.labels(labels, writer_failure_)) {
+        find_symbols(labels, symbols_, warnings_);
         sort_by_name(symbols_);
         // A failed write ends the run on its own: its listing is not the one
         // expected.

@@ -11,13 +11,7 @@
 
 #include "frontend/report.h"
 #include "frontend/symmap.h"
-
-// Every label of the sources, in source order, with the line the
-// assembler's messages would name. A name that no expression can name is
-// left out with a warning: its value cannot be read. False, with the reason
-// in failure, when a source cannot be read.
-bool find_symbols(std::span<const SourceName> sources, std::vector<MapSymbol>& symbols,
-                  std::vector<Diagnostic>& warnings, std::string& failure);
+#include "frontend/trap_run.h"
 
 // The second run goes on beside the real one, in threads of its own and in
 // a directory of its own inside the work directory, and starts with it, so
@@ -25,10 +19,9 @@ bool find_symbols(std::span<const SourceName> sources, std::vector<MapSymbol>& s
 // when the real run was clean.
 class SymbolRun {
 public:
-    // program is the assembler; sources the user's files, and paths the
-    // names the assembler reads them by, in the same order.
-    SymbolRun(const std::string& program, std::span<const SourceName> sources, std::span<const std::string> paths,
-              const std::string& dir);
+    // program is the assembler; scan reads the user's files for their
+    // labels, and paths are the names the assembler reads them by.
+    SymbolRun(const std::string& program, TrapRun& scan, std::span<const std::string> paths, const std::string& dir);
     ~SymbolRun();
     SymbolRun(const SymbolRun&) = delete;
     SymbolRun& operator=(const SymbolRun&) = delete;
@@ -43,7 +36,7 @@ private:
     void write_values(int fd);
 
     std::string program_;
-    std::vector<SourceName> sources_;
+    TrapRun& scan_;
     std::vector<std::string> args_;  // the assembler's files: listing off, the sources, the fdb source
     std::string run_dir_;
     std::string err_path_;

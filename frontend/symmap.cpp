@@ -2,7 +2,10 @@
 #include "frontend/symmap.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -79,13 +82,21 @@ struct NameKey {
 
 NameKey name_key(std::string_view name, std::uint32_t index)
 {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), sizeof bytes));
     NameKey key;
     key.index = index;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const std::uint64_t byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-        (i < 8 ? key.high : key.low) |= byte << (8 * (7 - i % 8));
+    for (int i = 0; i < 8; ++i) {
+        key.high = key.high << 8 | bytes[i];
+        key.low = key.low << 8 | bytes[8 + i];
     }
     return key;
+}
+
+// Byte b (0 first) of the sixteen a key holds.
+unsigned key_byte(const NameKey& key, int b)
+{
+    return static_cast<unsigned>((b < 8 ? key.high >> (56 - 8 * b) : key.low >> (120 - 8 * b)) & 0xFF);
 }
 
 char* put_hex4(char* out, std::uint16_t value)
@@ -193,19 +204,43 @@ bool ValueTail::read(std::vector<MapSymbol>& symbols) const
 
 void sort_by_name(std::vector<MapSymbol>& symbols)
 {
+    const std::size_t n = symbols.size();
     std::vector<NameKey> keys;
-    keys.reserve(symbols.size());
-    for (std::size_t i = 0; i < symbols.size(); ++i)
+    keys.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
         keys.push_back(name_key(symbols[i].name, static_cast<std::uint32_t>(i)));
-    std::sort(keys.begin(), keys.end(), [&symbols](const NameKey& a, const NameKey& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        return symbols[a.index].name < symbols[b.index].name;
-    });
+    // A radix sort, one byte of the keys at a time from the last: each pass
+    // is stable, and one whose byte is the same in every key is skipped.
+    // The counts of each byte's values do not change from pass to pass, so
+    // one reading of the keys takes them all.
+    std::vector<std::array<std::uint32_t, 256>> counts(16);
+    for (const NameKey& k : keys)
+        for (int b = 0; b < 16; ++b)
+            ++counts[static_cast<std::size_t>(b)][key_byte(k, b)];
+    std::vector<NameKey> spare(n);
+    for (int b = 15; b >= 0; --b) {
+        std::array<std::uint32_t, 256>& start = counts[static_cast<std::size_t>(b)];
+        if (n == 0 || start[key_byte(keys[0], b)] == n)
+            continue;
+        std::uint32_t before = 0;
+        for (std::uint32_t& c : start)
+            before += std::exchange(c, before);
+        for (const NameKey& k : keys)
+            spare[start[key_byte(k, b)]++] = k;
+        keys.swap(spare);
+    }
+    // Names that share their first sixteen bytes go by all of them.
+    const auto same_key = [](const NameKey& a, const NameKey& b) { return a.high == b.high && a.low == b.low; };
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end = std::find_if_not(run + 1, keys.end(), [&](const NameKey& k) { return same_key(k, *run); });
+        if (end - run > 1)
+            std::sort(run, end, [&symbols](const NameKey& a, const NameKey& b) {
+                return symbols[a.index].name < symbols[b.index].name;
+            });
+        run = end;
+    }
     std::vector<MapSymbol> sorted;
-    sorted.reserve(symbols.size());
+    sorted.reserve(n);
     for (const NameKey& k : keys)
         sorted.push_back(std::move(symbols[k.index]));
     symbols = std::move(sorted);

@@ -13,21 +13,6 @@
 
 namespace {
 
-std::string read_source(const std::string& path, bool& ok)
-{
-    std::string bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ok = f != nullptr;
-    if (!ok)
-        return bytes;
-    char buf[1 << 16];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        bytes.append(buf, n);
-    ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return bytes;
-}
-
 int hex_digit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -108,10 +93,10 @@ void relisted(void* context, std::string_view lines)
 
 }  // namespace
 
-TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
-    : switches_(switches), sources_(sources)
+TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources, bool labels)
+    : switches_(switches), sources_(sources), want_labels_(labels)
 {
-    if (switches.any())
+    if (switches.any() || labels)
         checker_ = std::thread([this, cpu] { check_sources(cpu); });
 }
 
@@ -124,12 +109,19 @@ TrapRun::~TrapRun()
 void TrapRun::check_sources(Cpu cpu)
 {
     const TrapSwitches& switches = switches_;
+    const SourceWants wants{switches.any(), want_labels_};
     for (std::size_t i = 0; i < sources_.size(); ++i) {
-        bool ok = false;
-        const std::string bytes = read_source(sources_[i].path, ok);
-        if (!ok)
-            continue;  // the assembler says why
-        SourceTraps found = source_traps(bytes, cpu);
+        std::string bytes;
+        std::string failure;
+        if (!read_file(sources_[i].path, bytes, failure)) {
+            // The assembler says why; a map is not made without its labels.
+            if (label_failure_.empty())
+                label_failure_ = failure;
+            continue;
+        }
+        SourceTraps found = source_traps(bytes, cpu, wants);
+        for (SourceLabel& label : found.labels)
+            labels_.push_back(FileLabel{static_cast<int>(i), std::move(label)});
         for (FileTrap& t : found.traps)
             if (switches.on(t.trap.name))
                 found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
@@ -140,6 +132,15 @@ void TrapRun::check_sources(Cpu cpu)
                 listed_lines_ += static_cast<std::size_t>(run.last - run.first + 1);
             }
     }
+    labels_read_.set_value();
+}
+
+bool TrapRun::labels(std::vector<FileLabel>& found, std::string& failure)
+{
+    labels_read_.get_future().wait();
+    found = std::move(labels_);
+    failure = label_failure_;
+    return failure.empty();
 }
 
 void TrapRun::listing_line(std::string_view line)
@@ -214,8 +215,9 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
                 before += size(listed_[run]);
             const int file = listed_[run].file;
             const std::int64_t line = listed_[run].lines.first + static_cast<std::int64_t>(k - before);
-            bool ok = false;
-            const std::string bytes = read_source(sources_[file].path, ok);
+            std::string bytes;
+            std::string failure;
+            read_file(sources_[file].path, bytes, failure);
             LogicalLines lines(bytes);
             const char* text = lines.next();
             while (text != nullptr && lines.number() < line)

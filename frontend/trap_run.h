@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,11 +14,18 @@
 #include "frontend/report.h"
 #include "frontend/traps.h"
 
+// A label of one of the sources.
+struct FileLabel {
+    int file;
+    SourceLabel label;
+};
+
 class TrapRun {
 public:
     // Checks every source the assembler is given (not the marker), in a
-    // thread of its own while the assembler runs.
-    TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources);
+    // thread of its own while the assembler runs; with labels, the same
+    // reading finds the labels of the sources for a symbol map.
+    TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources, bool labels = false);
     ~TrapRun();
     TrapRun(const TrapRun&) = delete;
     TrapRun& operator=(const TrapRun&) = delete;
@@ -32,6 +40,12 @@ public:
     // (names, the marker first) in dir, with a listing, to find it.
     void relist_if_wrapped(std::string_view mout, const std::string& program, std::vector<std::string> names,
                            const std::string& dir);
+
+    // Waits for the labels of every source, in order of files and lines:
+    // found[i] is the label of file found[i].file at line found[i].line.
+    // False, with the reason in failure, when a source could not be read.
+    // Called once, when the labels were asked for.
+    bool labels(std::vector<FileLabel>& found, std::string& failure);
 
     // Adds the warnings to the run's diagnostics: on a line where the
     // assembler reports an error, a note that says why instead.
@@ -55,5 +69,9 @@ private:
     long address_ = -1;
     int bytes_ = 0;
     std::vector<std::size_t> wrapped_;  // statements whose bytes pass $FFFF
+    bool want_labels_;
+    std::vector<FileLabel> labels_;  // written by the checker until labels_read_ is ready
+    std::string label_failure_;      // the same
+    std::promise<void> labels_read_;
     std::thread checker_;  // the only writer of found_ and listed_ until joined
 };

@@ -180,6 +180,8 @@ public:
     std::vector<Trap> run(std::int64_t line);
     // After run: 1 for a line that turns the listing on, 0 off, else -1.
     int listing() const { return listing_; }
+    // After run: the label field of a statement; empty for other lines.
+    std::string_view label() const { return statement_ ? fields_.label : std::string_view(); }
 
 private:
     int column(const char* p) const { return static_cast<int>(p - text_) + 1; }
@@ -201,18 +203,20 @@ private:
     const char* text_;
     Cpu cpu_;
     Fields fields_;
+    bool statement_ = false;  // fields_ holds the line's fields
     int listing_ = -1;
     std::vector<Trap> traps_;
 };
 
 std::vector<Trap> LineCheck::run(std::int64_t line)
 {
+    statement_ = split_line(text_, fields_);
     if (line == 1 && std::strncmp(text_, "\xEF\xBB\xBF", 3) == 0) {
         add("bom", text_, "the file begins with a UTF-8 byte-order mark, which is read as text of this line",
             "save the file without a byte-order mark");
         return std::move(traps_);
     }
-    if (!split_line(text_, fields_))
+    if (!statement_)
         return {};
     const Fields& f = fields_;
     const OpEntry* row = f.op.empty() ? nullptr : look(f.op, cpu_);
@@ -573,9 +577,17 @@ bool TrapSwitches::on(std::string_view name) const
 
 std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu) { return LineCheck(text, cpu).run(line); }
 
-SourceTraps source_traps(std::string_view bytes, Cpu cpu)
+SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
 {
     SourceTraps result;
+    if (!wants.traps) {
+        LogicalLines lines(bytes);
+        Fields fields;
+        while (const char* text = lines.next())
+            if (wants.labels && split_line(text, fields) && !fields.label.empty())
+                result.labels.push_back(SourceLabel{lines.number(), std::string(fields.label)});
+        return result;
+    }
     if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
         result.traps.push_back(FileTrap{1,
                                         Trap{"cr-line-ends", 1,
@@ -590,6 +602,8 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu)
         LineCheck check(text, length, cpu);
         for (Trap& t : check.run(lines.number()))
             result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, length)});
+        if (wants.labels && !check.label().empty())
+            result.labels.push_back(SourceLabel{lines.number(), std::string(check.label())});
         if (check.listing() >= 0)
             listing = check.listing() == 1;
         if (!listing)

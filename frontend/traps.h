@@ -40,16 +40,30 @@ struct LineRun {
     bool operator==(const LineRun&) const = default;
 };
 
+// A label as the line splitter finds it, with the number of its line.
+struct SourceLabel {
+    std::int64_t line;
+    std::string name;
+};
+
 struct SourceTraps {
-    std::vector<FileTrap> traps;  // in line order
-    std::vector<LineRun> listed;  // the lines that pass 2 lists, in order
+    std::vector<FileTrap> traps;      // in line order
+    std::vector<LineRun> listed;      // the lines that pass 2 lists, in order
+    std::vector<SourceLabel> labels;  // in line order
+};
+
+// What one reading of a source finds: the traps and the listed lines, the
+// labels, or both, from one split of each line.
+struct SourceWants {
+    bool traps = true;
+    bool labels = false;
 };
 
 // Reads a whole source as the assembler does and returns the traps of its
 // lines, and those that only the whole file shows: line ends of a lone
 // carriage return, and a last line dropped as an unfinished continuation.
 // listed follows the opt statements that turn the listing off and on.
-SourceTraps source_traps(std::string_view bytes, Cpu cpu);
+SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants = {});
 
 // Every warning name, in the order of the manual page.
 extern const std::span<const char* const> trap_names;

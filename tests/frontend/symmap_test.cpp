@@ -148,14 +148,17 @@ TEST(Symmap, NamesSortByTheirBytes)
 {
     std::vector<MapSymbol> symbols;
     for (const char* name : {"loop", "abcdefgh1", "Loop", "a_", "abcdefgh", "a", "_x", ".x", "abcdefghijklmnp",
-                             "abcdefghijklmno", "a.", "Z", "abcdefgh0"})
+                             "abcdefghijklmnopz", "abcdefghijklmno", "a.", "Z", "abcdefghijklmnopa", "abcdefgh0",
+                             "abcdefghijklmnop"})
         symbols.push_back({name});
     sort_by_name(symbols);
     std::vector<std::string> names;
     for (const MapSymbol& s : symbols)
         names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{".x", "Loop", "Z", "_x", "a", "a.", "a_", "abcdefgh", "abcdefgh0",
-                                               "abcdefgh1", "abcdefghijklmno", "abcdefghijklmnp", "loop"}));
+                                               "abcdefgh1", "abcdefghijklmno", "abcdefghijklmnop",
+                                               "abcdefghijklmnopa", "abcdefghijklmnopz", "abcdefghijklmnp",
+                                               "loop"}));
 }
 
 TEST(Symmap, MapListsByNameThenByValue)
