@@ -72,31 +72,19 @@ bool fdb_value(std::string_view line, std::string_view name, std::uint16_t& valu
     return true;
 }
 
-// The first sixteen bytes of a name, high byte first and zero-padded, as two
-// integers: they order names as their bytes do, and a label never has more.
+// The first sixteen bytes of a name, zero-padded: they order names as
+// their bytes do, and a label rarely has more.
 struct NameKey {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
+    std::array<unsigned char, 16> bytes{};
     std::uint32_t index = 0;
 };
 
 NameKey name_key(std::string_view name, std::uint32_t index)
 {
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), sizeof bytes));
     NameKey key;
+    std::memcpy(key.bytes.data(), name.data(), std::min(name.size(), key.bytes.size()));
     key.index = index;
-    for (int i = 0; i < 8; ++i) {
-        key.high = key.high << 8 | bytes[i];
-        key.low = key.low << 8 | bytes[8 + i];
-    }
     return key;
-}
-
-// Byte b (0 first) of the sixteen a key holds.
-unsigned key_byte(const NameKey& key, int b)
-{
-    return static_cast<unsigned>((b < 8 ? key.high >> (56 - 8 * b) : key.low >> (120 - 8 * b)) & 0xFF);
 }
 
 char* put_hex4(char* out, std::uint16_t value)
@@ -215,22 +203,22 @@ void sort_by_name(std::vector<MapSymbol>& symbols)
     // one reading of the keys takes them all.
     std::vector<std::array<std::uint32_t, 256>> counts(16);
     for (const NameKey& k : keys)
-        for (int b = 0; b < 16; ++b)
-            ++counts[static_cast<std::size_t>(b)][key_byte(k, b)];
+        for (std::size_t b = 0; b < 16; ++b)
+            ++counts[b][k.bytes[b]];
     std::vector<NameKey> spare(n);
-    for (int b = 15; b >= 0; --b) {
-        std::array<std::uint32_t, 256>& start = counts[static_cast<std::size_t>(b)];
-        if (n == 0 || start[key_byte(keys[0], b)] == n)
+    for (std::size_t b = 16; b-- > 0;) {
+        std::array<std::uint32_t, 256>& start = counts[b];
+        if (n == 0 || start[keys[0].bytes[b]] == n)
             continue;
         std::uint32_t before = 0;
         for (std::uint32_t& c : start)
             before += std::exchange(c, before);
         for (const NameKey& k : keys)
-            spare[start[key_byte(k, b)]++] = k;
+            spare[start[k.bytes[b]]++] = k;
         keys.swap(spare);
     }
     // Names that share their first sixteen bytes go by all of them.
-    const auto same_key = [](const NameKey& a, const NameKey& b) { return a.high == b.high && a.low == b.low; };
+    const auto same_key = [](const NameKey& a, const NameKey& b) { return a.bytes == b.bytes; };
     for (auto run = keys.begin(); run != keys.end();) {
         auto end = std::find_if_not(run + 1, keys.end(), [&](const NameKey& k) { return same_key(k, *run); });
         if (end - run > 1)
