@@ -5,6 +5,7 @@
 #include <csignal>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,30 +19,36 @@ namespace {
 // buffer grows it.
 void read_lines(int fd, void (*lines_fn)(void*, std::string_view), void* context)
 {
-    std::vector<char> buf(1 << 20);
+    // Not cleared first: only what read wrote is ever looked at.
+    std::size_t size = 1 << 20;
+    auto buf = std::make_unique_for_overwrite<char[]>(size);
     std::size_t used = 0;
     for (;;) {
-        if (used == buf.size())
-            buf.resize(buf.size() * 2);
-        const ssize_t n = read(fd, buf.data() + used, buf.size() - used);
+        if (used == size) {
+            auto larger = std::make_unique_for_overwrite<char[]>(2 * size);
+            std::memcpy(larger.get(), buf.get(), used);
+            buf = std::move(larger);
+            size *= 2;
+        }
+        const ssize_t n = read(fd, buf.get() + used, size - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         const std::size_t end = used + static_cast<std::size_t>(n);
         // What was kept from before holds no newline: look in what came.
-        const void* last = memrchr(buf.data() + used, '\n', end - used);
+        const void* last = memrchr(buf.get() + used, '\n', end - used);
         used = end;
         if (last == nullptr)
             continue;
-        const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - buf.data()) + 1;
-        lines_fn(context, std::string_view(buf.data(), whole));
+        const std::size_t whole = static_cast<std::size_t>(static_cast<const char*>(last) - buf.get()) + 1;
+        lines_fn(context, std::string_view(buf.get(), whole));
         used = end - whole;
-        std::memmove(buf.data(), buf.data() + whole, used);
+        std::memmove(buf.get(), buf.get() + whole, used);
     }
     // A run cut short can end without a newline.
     if (used > 0)
-        lines_fn(context, std::string_view(buf.data(), used));
+        lines_fn(context, std::string_view(buf.get(), used));
 }
 
 }  // namespace

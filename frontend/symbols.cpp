@@ -14,22 +14,29 @@ namespace {
 
 void take_value_line(void* context, std::string_view line) { static_cast<ValueTail*>(context)->take(line); }
 
-// The symbols of the labels, in the same order; a name that no expression
-// can name is left out with a warning: its value cannot be read.
-void find_symbols(std::vector<FileLabel>& labels, std::vector<MapSymbol>& symbols, std::vector<Diagnostic>& warnings)
+// The symbols of the labels of each file, in the same order; a name that no
+// expression can name is left out with a warning: its value cannot be read.
+void find_symbols(std::vector<std::vector<SourceLabel>>& labels, std::vector<MapSymbol>& symbols,
+                  std::vector<Diagnostic>& warnings)
 {
     // After a clean run every label is defined once: the assembler reports a
     // label it cannot define (a bad or long name, a second definition, an
     // unknown mnemonic) as an error.
-    symbols.reserve(labels.size());
-    for (FileLabel& l : labels) {
-        if (!expression_name(l.label.name)) {
-            warnings.push_back({l.file, l.label.line, Severity::warning,
-                                "symbol '" + l.label.name +
-                                    "' is left out: no operand can name it, so its value cannot be read"});
-            continue;
+    std::size_t count = 0;
+    for (const std::vector<SourceLabel>& in_file : labels)
+        count += in_file.size();
+    symbols.reserve(count);
+    for (std::size_t file = 0; file < labels.size(); ++file) {
+        const int f = static_cast<int>(file);
+        for (SourceLabel& l : labels[file]) {
+            if (!expression_name(l.name)) {
+                warnings.push_back({f, l.line, Severity::warning,
+                                    "symbol '" + l.name +
+                                        "' is left out: no operand can name it, so its value cannot be read"});
+                continue;
+            }
+            symbols.push_back({std::move(l.name), f, l.line});
         }
-        symbols.push_back({std::move(l.label.name), l.file, l.label.line});
     }
 }
 
@@ -88,21 +95,27 @@ void SymbolRun::run()
     if (!ran || !writer_failure_.empty())
         return;
     ok_ = end.exited && end.status == 0 && tail.read(symbols_);
-    if (!ok_)
+    if (ok_)
+        reorder(symbols_, order_);
+    else
         failure_ = "can't read the symbols' values from " + program_ + "'s listing";
 }
 
+// The fdb lines go in source order, so that the assembler need not wait for
+// the sort, which is done while it runs.
 void SymbolRun::write_values(int fd)
 {
-    std::vector<FileLabel> labels;
-    if (scan_.labels(labels, writer_failure_)) {
+    std::vector<std::vector<SourceLabel>> labels;
+    const bool found = scan_.labels(labels, writer_failure_);
+    if (found) {
         find_symbols(labels, symbols_, warnings_);
-        sort_by_name(symbols_);
         // A failed write ends the run on its own: its listing is not the one
         // expected.
         write_all(fd, value_source(symbols_));
     }
     close(fd);
+    if (found)
+        order_ = name_order(symbols_);
 }
 
 bool SymbolRun::finish(std::vector<MapSymbol>& symbols, std::vector<Diagnostic>& warnings, std::string& failure)

@@ -41,6 +41,7 @@ private:
     std::string run_dir_;
     std::string err_path_;
     std::vector<MapSymbol> symbols_;   // written by the writer thread until it is joined
+    std::vector<std::uint32_t> order_;  // the same: the symbols' order by name
     std::vector<Diagnostic> warnings_;  // the same
     std::string writer_failure_;        // the same
     std::string failure_;

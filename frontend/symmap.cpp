@@ -99,9 +99,20 @@ char* put_hex4(char* out, std::uint16_t value)
 
 char* put(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
 
-// The most a row of the map takes: the name's column and two blanks, "$HHHH",
+std::size_t digits(std::int64_t n)
+{
+    std::size_t d = 1;
+    for (; n >= 10; n /= 10)
+        ++d;
+    return d;
+}
+
+// What a row of the map takes: the name's column and two blanks, "$HHHH",
 // two blanks, the file name, a colon, the line number and the newline.
-std::size_t row_room(std::size_t width, std::size_t file) { return width + 2 + 5 + 2 + file + 1 + 20 + 1; }
+std::size_t row_size(std::size_t width, std::size_t file, std::int64_t line)
+{
+    return width + 2 + 5 + 2 + file + 1 + digits(line) + 1;
+}
 
 // Writes "NAME...  $HHHH  FILE:LINE\n" at out; returns its end.
 char* put_row(char* out, const MapSymbol& s, std::size_t width, std::string_view file)
@@ -113,7 +124,7 @@ char* put_row(char* out, const MapSymbol& s, std::size_t width, std::string_view
     out = put(out, "  ");
     out = put(out, file);
     *out++ = ':';
-    out = std::to_chars(out, out + 20, s.line).ptr;
+    out = std::to_chars(out, out + digits(s.line), s.line).ptr;
     *out++ = '\n';
     return out;
 }
@@ -190,7 +201,7 @@ bool ValueTail::read(std::vector<MapSymbol>& symbols) const
     return true;
 }
 
-void sort_by_name(std::vector<MapSymbol>& symbols)
+std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols)
 {
     const std::size_t n = symbols.size();
     std::vector<NameKey> keys;
@@ -227,10 +238,19 @@ void sort_by_name(std::vector<MapSymbol>& symbols)
             });
         run = end;
     }
-    std::vector<MapSymbol> sorted;
-    sorted.reserve(n);
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
     for (const NameKey& k : keys)
-        sorted.push_back(std::move(symbols[k.index]));
+        order.push_back(k.index);
+    return order;
+}
+
+void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& order)
+{
+    std::vector<MapSymbol> sorted;
+    sorted.reserve(order.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(symbols[i]));
     symbols = std::move(sorted);
 }
 
@@ -243,7 +263,7 @@ std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<st
         width = std::max(width, s.name.size());
     std::size_t room = 0;
     for (const MapSymbol& s : symbols)
-        room += row_room(width, files[static_cast<std::size_t>(s.file)].size());
+        room += row_size(width, files[static_cast<std::size_t>(s.file)].size(), s.line);
 
     const std::string head = "asm6801 symbol map: " + std::to_string(symbols.size()) +
                              (symbols.size() == 1 ? " symbol" : " symbols") + ", by name, then by value\n";

@@ -49,9 +49,11 @@ private:
     std::string text_;
 };
 
-// Puts the symbols in the order of their names' bytes, as both files list
-// them: upper case before lower case.
-void sort_by_name(std::vector<MapSymbol>& symbols);
+// The order of the symbols' names' bytes, as both files list them (upper
+// case before lower case): symbols[order[0]] comes first.
+std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols);
+// Puts the symbols in that order.
+void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& order);
 
 // The map of symbols sorted by name: one header line, then every symbol as
 // NAME $HHHH FILE:LINE, first in that order, then by value with ties by

@@ -110,6 +110,7 @@ void TrapRun::check_sources(Cpu cpu)
 {
     const TrapSwitches& switches = switches_;
     const SourceWants wants{switches.any(), want_labels_};
+    labels_.resize(want_labels_ ? sources_.size() : 0);
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         std::string bytes;
         std::string failure;
@@ -120,8 +121,8 @@ void TrapRun::check_sources(Cpu cpu)
             continue;
         }
         SourceTraps found = source_traps(bytes, cpu, wants);
-        for (SourceLabel& label : found.labels)
-            labels_.push_back(FileLabel{static_cast<int>(i), std::move(label)});
+        if (want_labels_)
+            labels_[i] = std::move(found.labels);
         for (FileTrap& t : found.traps)
             if (switches.on(t.trap.name))
                 found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
@@ -135,7 +136,7 @@ void TrapRun::check_sources(Cpu cpu)
     labels_read_.set_value();
 }
 
-bool TrapRun::labels(std::vector<FileLabel>& found, std::string& failure)
+bool TrapRun::labels(std::vector<std::vector<SourceLabel>>& found, std::string& failure)
 {
     labels_read_.get_future().wait();
     found = std::move(labels_);

@@ -14,12 +14,6 @@
 #include "frontend/report.h"
 #include "frontend/traps.h"
 
-// A label of one of the sources.
-struct FileLabel {
-    int file;
-    SourceLabel label;
-};
-
 class TrapRun {
 public:
     // Checks every source the assembler is given (not the marker), in a
@@ -41,11 +35,10 @@ public:
     void relist_if_wrapped(std::string_view mout, const std::string& program, std::vector<std::string> names,
                            const std::string& dir);
 
-    // Waits for the labels of every source, in order of files and lines:
-    // found[i] is the label of file found[i].file at line found[i].line.
-    // False, with the reason in failure, when a source could not be read.
-    // Called once, when the labels were asked for.
-    bool labels(std::vector<FileLabel>& found, std::string& failure);
+    // Waits for the labels of every source: found[i] holds those of source
+    // i, in line order. False, with the reason in failure, when a source
+    // could not be read. Called once, when the labels were asked for.
+    bool labels(std::vector<std::vector<SourceLabel>>& found, std::string& failure);
 
     // Adds the warnings to the run's diagnostics: on a line where the
     // assembler reports an error, a note that says why instead.
@@ -70,8 +63,8 @@ private:
     int bytes_ = 0;
     std::vector<std::size_t> wrapped_;  // statements whose bytes pass $FFFF
     bool want_labels_;
-    std::vector<FileLabel> labels_;  // written by the checker until labels_read_ is ready
-    std::string label_failure_;      // the same
+    std::vector<std::vector<SourceLabel>> labels_;  // written by the checker until labels_read_ is ready
+    std::string label_failure_;                     // the same
     std::promise<void> labels_read_;
     std::thread checker_;  // the only writer of found_ and listed_ until joined
 };

@@ -151,7 +151,7 @@ TEST(Symmap, NamesSortByTheirBytes)
                              "abcdefghijklmnopz", "abcdefghijklmno", "a.", "Z", "abcdefghijklmnopa", "abcdefgh0",
                              "abcdefghijklmnop"})
         symbols.push_back({name});
-    sort_by_name(symbols);
+    reorder(symbols, name_order(symbols));
     std::vector<std::string> names;
     for (const MapSymbol& s : symbols)
         names.push_back(s.name);
@@ -174,7 +174,7 @@ TEST(Symmap, MapListsByNameThenByValue)
         {"x",      1, 7,  0x0000},
     };
     const std::vector<std::string> files = {"main.asm", "lib/defs.asm"};
-    sort_by_name(symbols);
+    reorder(symbols, name_order(symbols));
     EXPECT_EQ(map_text(symbols, files),
               "asm6801 symbol map: 7 symbols, by name, then by value\n"
               "Loop             $0010  lib/defs.asm:2\n"
