@@ -49,4 +49,8 @@ print("                  median   +time / asm6801   instructions   +instr / asm6
 for name, r in runs.items():
     t, i = r["median"], int(ir[name])
     print(f"{name:14s} {t * 1000:7.1f} ms  {(t - base_t) / base_t:+8.2f}      {i / 1e6:9.1f} M  {(i - base_i) / base_i:+10.2f}")
+# What a map adds beyond the second run is the front end's own work: finding
+# the labels, sorting them, reading the values and writing the files.
+own = int(ir["map"]) - base_i - int(ir["second-run"])
+print(f"front end's own work for --map: {own / 1e6:.1f} M instructions, {own / base_i:.2f} of a run")
 PY

@@ -115,6 +115,12 @@ for cpu in 68hc11 hd6301; do
     same prog.noi "$noice"
     [ -s prog.s19 ] || fail "$cpu: no object file beside the map"
 done
+# Without the trap checks, whose reading of the sources finds the labels
+# too, the labels are found all the same.
+rm -f prog.map prog.noi
+run 0 -Wno-traps --map prog.map --noice prog.noi main.asm lib.asm
+same prog.map "$map"
+same prog.noi "$noice"
 
 # ---- Labels no operand can name -----------------------------------------------
 # a+b is defined, but an operand reads a, then +b: its value cannot be read,
