@@ -94,7 +94,7 @@ void relisted(void* context, std::string_view lines)
 }  // namespace
 
 TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources, bool labels)
-    : switches_(switches), sources_(sources), want_labels_(labels)
+    : switches_(switches), wrap_checked_(switches.on("address-wrap")), sources_(sources), want_labels_(labels)
 {
     if (switches.any() || labels)
         checker_ = std::thread([this, cpu] { check_sources(cpu); });
@@ -127,7 +127,7 @@ void TrapRun::check_sources(Cpu cpu)
             if (switches.on(t.trap.name))
                 found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
                                             t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
-        if (switches.on("address-wrap"))
+        if (wrap_checked_)
             for (const LineRun& run : found.listed) {
                 listed_.push_back(Listed{static_cast<int>(i), run});
                 listed_lines_ += static_cast<std::size_t>(run.last - run.first + 1);
@@ -146,6 +146,8 @@ bool TrapRun::labels(std::vector<std::vector<SourceLabel>>& found, std::string& 
 
 void TrapRun::listing_line(std::string_view line)
 {
+    if (!wrap_checked_)
+        return;
     const bool blank_address = line.substr(0, ADDRESS) == "    ";
     if (blank_address && hex_pair(line, ADDRESS + 1)) {  // more bytes of the statement
         bytes_ += bytes_from(line, SLOTS);

@@ -28,7 +28,7 @@ public:
     void listing_line(std::string_view line);
 
     // Whether a run that made no listing needs relist_if_wrapped.
-    bool relists() const { return switches_.on("address-wrap"); }
+    bool relists() const { return wrap_checked_; }
     // For a run that made no listing: when its object code (mout) may hold
     // a statement that passes $FFFF, runs program again on the same files
     // (names, the marker first) in dir, with a listing, to find it.
@@ -53,6 +53,7 @@ private:
     void end_statement();
 
     const TrapSwitches& switches_;
+    const bool wrap_checked_;  // address-wrap is on: the listing is read
     std::span<const SourceName> sources_;
     std::vector<Diagnostic> found_;
     std::vector<Listed> listed_;  // the lines pass 2 lists, all files in order

@@ -102,6 +102,7 @@ wrap3.asm:5:2: note: place the code with org so that it ends at \$FFFF
 printf ' org $FFFC\n fdb 1,2\n org 0\n fcb 3\n' > top.asm
 check 0 "" top.asm
 check 0 "" -Wno-address-wrap wrap2.asm
+check 0 "" -Wno-address-wrap -l wrap2.lst wrap2.asm
 
 # What only the whole file shows: a byte-order mark, line ends of a lone
 # CR (both rejected by the assembler: notes), a last line lost.
