@@ -52,6 +52,27 @@ bool is_regular(const char* path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Whether st is the file behind one of this program's standard streams, as
+// /dev/stdout is, and so is the file that standard output was sent to: the
+// name of an open stream, not a file to replace or remove.
+bool is_own_stream(const struct stat& st)
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        struct stat s {};
+        if (fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Whether an output named target is written in place: it exists and is no
+// regular file (/dev/null, a FIFO, a terminal), or it is an open stream.
+bool written_in_place(const std::string& target)
+{
+    struct stat st {};
+    return stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (!S_ISREG(st.st_mode) || is_own_stream(st));
+}
+
 // Only calls that are safe in a signal handler; the strings are not changed
 // while it can run.
 void remove_all_now()
@@ -141,7 +162,11 @@ bool make_work_dir(std::string& path, std::string& failure)
 
 void remove_later(const std::string& path) { add(temporaries, path); }
 
-void remove_unless_written(const std::string& target) { add(unwritten, target); }
+void remove_unless_written(const std::string& target)
+{
+    if (!written_in_place(target))
+        add(unwritten, target);
+}
 
 void hold_fatal_signals()
 {
@@ -152,8 +177,7 @@ void hold_fatal_signals()
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
     f.target = target;
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    if (written_in_place(target)) {
         f.path = target;
         f.in_place = true;
         return true;
@@ -197,8 +221,7 @@ bool move_output(const std::string& path, PendingFile& f, const std::string& tar
     f.target = target;
     f.path = path;
     f.in_place = false;
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (written_in_place(target))
         return false;
     SignalsHeld held;
     if (rename(path.c_str(), target.c_str()) != 0)

@@ -22,12 +22,14 @@ void hold_fatal_signals();
 
 // Registers an output: what an earlier run left there is removed at the end
 // unless commit_output replaced it. Only a regular file (or a link to one)
-// is ever removed: /dev/null stays what it is.
+// is ever removed: /dev/null stays what it is, and so does /dev/stdout, even
+// where standard output goes to a regular file.
 void remove_unless_written(const std::string& target);
 
 // An output is written at path, a temporary name beside the target, and
 // renamed over the target by commit. A target that exists and is no regular
-// file (/dev/null, a FIFO, a terminal) is written in place.
+// file (/dev/null, a FIFO, a terminal), or that is one of the program's own
+// standard streams (/dev/stdout), is written in place.
 struct PendingFile {
     std::string target;
     std::string path;

@@ -268,6 +268,25 @@ same err 'sub/c,1: d.asm:2: error: Unrecognized Mnemonic
 # /dev/null takes the object code and stays what it is.
 run 0 -o /dev/null a.asm b.asm
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
+# An output named '-' is standard output. A name for standard output, here a
+# link like /dev/stdout, is written in place while standard output is a
+# regular file (out): the link stays, and is not removed after an error.
+run 0 -o - a.asm b.asm
+same out "$srec"
+run 0 --noice - -o p10.s19 a.asm b.asm
+same out 'DEFINE start 0xE000
+DEFINE sub 0xE007
+'
+ln -sf /proc/self/fd/1 to-stdout
+run 0 -O ihex -o to-stdout a.asm b.asm
+same out ':0DE000008641BDE00720F9B7100039E000AF
+:00000001FF
+'
+run 1 -q -o to-stdout e1.asm e2.asm
+same out ""
+usage "'-' is named for two outputs" -l - -o - a.asm
+usage "'to-stdout' is named for two outputs" --map - -o to-stdout a.asm
+[ -L to-stdout ] || fail "the link to standard output was replaced or removed"
 
 # ---- Standard input and pipes ------------------------------------------------
 "$A" -o s.s19 - b.asm <a.asm 2>err || fail "a.asm from standard input: status $?"
