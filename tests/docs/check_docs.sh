@@ -197,6 +197,16 @@ if [ -x "$bindir/asm6801" ]; then
         diff <(roff_example "$docs/asm6801.1" $n "SYMBOL MAPS") "$dir/$file" > "$dir/diff" ||
             fail "asm6801.1: the SYMBOL MAPS $file is not what asm6801 writes: $(cat "$dir/diff")"
     done
+
+    # The warning shown under WARNINGS is what asm6801 prints for it.
+    dir=$work/session-warning
+    mkdir -p "$dir"
+    printf '* prog\n org $E000\n ldaa #(5)\n' > "$dir/prog.asm"
+    (cd "$dir" && "$bindir/asm6801" prog.asm > out 2> err) || fail "asm6801.1: the warning example exits $?"
+    awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on && /^\.EX/ {p = 1; next} /^\.EE/ {p = 0} p' "$docs/asm6801.1" |
+        sed 's/\\-/-/g; s/\\(ha/^/g' > "$dir/want"
+    diff "$dir/want" "$dir/err" > "$dir/diff" ||
+        fail "asm6801.1: the WARNINGS example is not what asm6801 prints: $(cat "$dir/diff")"
 elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
     fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"
 fi
@@ -225,16 +235,6 @@ session "$docs/guide.md" "Symbol maps for debuggers" asm6801
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make
 session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm
-
-# The warning shown under WARNINGS is what asm6801 prints for it.
-dir=$work/session-warning
-mkdir -p "$dir"
-printf '* prog\n org $E000\n ldaa #(5)\n' > "$dir/prog.asm"
-(cd "$dir" && "$bindir/asm6801" prog.asm > out 2> err) || fail "asm6801.1: the warning example exits $?"
-awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on && /^\.EX/ {p = 1; next} /^\.EE/ {p = 0} p' "$docs/asm6801.1" |
-    sed 's/\\-/-/g; s/\\(ha/^/g' > "$dir/want"
-diff "$dir/want" "$dir/err" > "$dir/diff" ||
-    fail "asm6801.1: the WARNINGS example is not what asm6801 prints: $(cat "$dir/diff")"
 
 dir=$work/session-cycles
 mkdir -p "$dir"
