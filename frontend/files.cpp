@@ -52,25 +52,33 @@ bool is_regular(const char* path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Whether st is the file behind one of this program's standard streams, as
-// /dev/stdout is, and so is the file that standard output was sent to: the
-// name of an open stream, not a file to replace or remove.
-bool is_own_stream(const struct stat& st)
+bool closed_at_start[3];  // standard streams the program was started without
+
+// The standard stream (standard output or error) that an output named
+// target is: "-", /dev/stdout, or the file that standard output was sent
+// to; -1 for any other name. Such an output is written through the
+// stream, at its offset (">>" appends), never replaced or removed.
+int own_stream(const std::string& target)
 {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (target == "-")
+        return STDOUT_FILENO;
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0)
+        return -1;
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
         struct stat s {};
-        if (fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino)
-            return true;
+        if (!closed_at_start[fd] && fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino)
+            return fd;
     }
-    return false;
+    return -1;
 }
 
 // Whether an output named target is written in place: it exists and is no
-// regular file (/dev/null, a FIFO, a terminal), or it is an open stream.
+// regular file (/dev/null, a FIFO, a terminal).
 bool written_in_place(const std::string& target)
 {
     struct stat st {};
-    return stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (!S_ISREG(st.st_mode) || is_own_stream(st));
+    return stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
 // Only calls that are safe in a signal handler; the strings are not changed
@@ -164,9 +172,24 @@ void remove_later(const std::string& path) { add(temporaries, path); }
 
 void remove_unless_written(const std::string& target)
 {
-    if (!written_in_place(target))
+    if (own_stream(target) < 0 && !written_in_place(target))
         add(unwritten, target);
 }
+
+void hold_standard_streams()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            closed_at_start[fd] = true;
+            // open takes the lowest free descriptor: this one.
+            if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+                std::_Exit(1);
+        }
+}
+
+bool stream_closed(int fd) { return closed_at_start[fd]; }
+
+std::string output_name(const std::string& target) { return target == "-" ? "standard output" : target; }
 
 void hold_fatal_signals()
 {
@@ -177,14 +200,17 @@ void hold_fatal_signals()
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
     f.target = target;
-    if (written_in_place(target)) {
+    f.stream = own_stream(target);
+    if (f.stream < 0 && written_in_place(target)) {
         f.path = target;
         f.in_place = true;
         return true;
     }
+    // A stream's output is made in the work directory, then copied to it.
     const std::size_t slash = target.rfind('/');
     const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    std::string name = target.substr(0, base) + "." + target.substr(base) + ".XXXXXX";
+    std::string name = f.stream >= 0 ? work_dir + "/output.XXXXXX"
+                                     : target.substr(0, base) + "." + target.substr(base) + ".XXXXXX";
     install_cleanup();
     int fd;
     {
@@ -194,7 +220,7 @@ bool begin_output(PendingFile& f, const std::string& target, std::string& failur
             temporaries.push_back(name);
     }
     if (fd < 0) {
-        failure = "can't create " + target + ": " + std::strerror(errno);
+        failure = "can't create " + output_name(target) + ": " + std::strerror(errno);
         return false;
     }
     fchmod(fd, creation_mode());
@@ -206,6 +232,18 @@ bool begin_output(PendingFile& f, const std::string& target, std::string& failur
 
 bool commit_output(PendingFile& f, std::string& failure)
 {
+    if (f.stream >= 0) {
+        std::string text;
+        if (!read_file(f.path, text, failure))
+            return false;
+        if (closed_at_start[f.stream])
+            errno = EBADF;
+        if (closed_at_start[f.stream] || !write_all(f.stream, text)) {
+            failure = "can't write " + output_name(f.target) + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
     SignalsHeld held;
     if (!f.in_place && rename(f.path.c_str(), f.target.c_str()) != 0) {
         failure = "can't write " + f.target + ": " + std::strerror(errno);
@@ -221,7 +259,7 @@ bool move_output(const std::string& path, PendingFile& f, const std::string& tar
     f.target = target;
     f.path = path;
     f.in_place = false;
-    if (written_in_place(target))
+    if (own_stream(target) >= 0 || written_in_place(target))
         return false;
     SignalsHeld held;
     if (rename(path.c_str(), target.c_str()) != 0)
@@ -236,7 +274,7 @@ bool write_output(PendingFile& f, const std::string& target, std::string_view te
     if (!begin_output(f, target, failure))
         return false;
     if (!write_whole(f.path, text)) {
-        failure = "can't write " + target + ": " + std::strerror(errno);
+        failure = "can't write " + output_name(target) + ": " + std::strerror(errno);
         return false;
     }
     return true;

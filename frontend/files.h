@@ -22,18 +22,30 @@ void hold_fatal_signals();
 
 // Registers an output: what an earlier run left there is removed at the end
 // unless commit_output replaced it. Only a regular file (or a link to one)
-// is ever removed: /dev/null stays what it is, and so does /dev/stdout, even
-// where standard output goes to a regular file.
+// is ever removed: /dev/null stays what it is, and so does an output that is
+// a standard stream.
 void remove_unless_written(const std::string& target);
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that the program was
+// started without, so that no file it opens takes one of them; an output to
+// such a stream fails. Called first.
+void hold_standard_streams();
+bool stream_closed(int fd);
+
+// An output's name in messages: "-" is standard output.
+std::string output_name(const std::string& target);
 
 // An output is written at path, a temporary name beside the target, and
 // renamed over the target by commit. A target that exists and is no regular
-// file (/dev/null, a FIFO, a terminal), or that is one of the program's own
-// standard streams (/dev/stdout), is written in place.
+// file (/dev/null, a FIFO, a terminal) is written in place. An output to a
+// standard stream ("-", /dev/stdout, the file standard output was sent to)
+// is written in the work directory and copied to the stream by commit, at
+// the stream's offset.
 struct PendingFile {
     std::string target;
     std::string path;
     bool in_place = false;
+    int stream = -1;  // the descriptor of a standard stream
 };
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure);
 bool commit_output(PendingFile& f, std::string& failure);

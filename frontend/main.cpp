@@ -106,7 +106,9 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
 {
     std::string failure;
     if (out == stdout) {
-        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        if (stream_closed(STDOUT_FILENO))
+            errno = EBADF;
+        else if (std::fflush(stdout) == 0 && !std::ferror(stdout))
             return true;
         failure = std::string("can't write the listing: ") + std::strerror(errno);
     } else {
@@ -130,7 +132,7 @@ bool place_object(const Options& options, const std::string& path, std::string& 
     if ((mout.empty() && !read_file(path, mout, failure)) || !begin_output(object, options.output, failure))
         return false;
     if (!options.format->write(mout, object.path, failure)) {
-        failure = "can't write " + options.output + ": " + failure;
+        failure = "can't write " + output_name(options.output) + ": " + failure;
         return false;
     }
     return commit_output(object, failure);
@@ -262,6 +264,7 @@ bool assemble(const Options& options, const char* argv0)
 
 int main(int argc, char** argv)
 {
+    hold_standard_streams();
     Options options;
     std::string problem;
     switch (parse_options(argc, argv, options, problem)) {

@@ -197,8 +197,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
 
     // Two outputs in one file would leave whichever was renamed last, and
     // two on standard output would run into each other.
-    // "/dev/fd/1", not "/dev/stdout": no temporary file can be made beside it.
-    const auto path = [](const std::string& name) { return name == "-" ? std::string("/dev/fd/1") : name; };
+    const auto path = [](const std::string& name) { return name == "-" ? std::string("/dev/stdout") : name; };
     const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
@@ -207,11 +206,6 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
             if (!a.empty() && !b.empty() && same_target(path(a), path(b)))
                 note("'" + a + "' is named for two outputs");
         }
-    // The listing on standard output is passed on line by line; the other
-    // outputs are files written whole, there by the stream's name.
-    for (std::string* output : {&options.output, &options.map, &options.noice})
-        if (*output == "-")
-            *output = path(*output);
 
     if (!problem.empty())
         return Action::usage_error;

@@ -285,6 +285,15 @@ same out ':0DE000008641BDE00720F9B7100039E000AF
 run 1 -q -o to-stdout e1.asm e2.asm
 same out ""
 usage "'-' is named for two outputs" -l - -o - a.asm
+# Written through the stream, at its offset: nothing before or after is lost.
+{ echo header; "$A" -o - a.asm b.asm; echo trailer; } >log 2>err
+same log "header
+${srec}trailer
+"
+"$A" --map - -o p10.s19 a.asm b.asm >&- 2>err
+[ $? = 1 ] || fail "a map to a closed standard output: status not 1"
+same err "asm6801: error: can't write standard output: Bad file descriptor
+"
 usage "'to-stdout' is named for two outputs" --map - -o to-stdout a.asm
 [ -L to-stdout ] || fail "the link to standard output was replaced or removed"
 
