@@ -18,7 +18,9 @@ std::vector<std::string> temporaries;
 std::vector<std::string> unwritten;  // outputs this run has not written
 std::string work_dir;
 
-constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+// The signals that end a program by default (without a core dump, or, for
+// SIGQUIT and SIGXFSZ, with one), but those a debugger or profiler sends.
+constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXFSZ};
 
 // The lists change with the fatal signals blocked, so the handler never sees
 // them half changed.
@@ -164,7 +166,18 @@ bool make_work_dir(std::string& path, std::string& failure)
         failure = "can't create a work directory in " + base + ": " + std::strerror(errno);
         return false;
     }
-    work_dir = path = name;
+    work_dir = name;
+    // The assembler runs in the directory, so its files are named from the root.
+    if (name[0] != '/') {
+        char* absolute = realpath(name.c_str(), nullptr);
+        if (absolute == nullptr) {
+            failure = "can't find the work directory " + name + ": " + std::strerror(errno);
+            return false;
+        }
+        work_dir = name = absolute;
+        std::free(absolute);
+    }
+    path = name;
     return true;
 }
 
@@ -190,6 +203,8 @@ void hold_standard_streams()
 bool stream_closed(int fd) { return closed_at_start[fd]; }
 
 std::string output_name(const std::string& target) { return target == "-" ? "standard output" : target; }
+
+bool shared_output(const std::string& target) { return own_stream(target) < 0 && written_in_place(target); }
 
 void hold_fatal_signals()
 {

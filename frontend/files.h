@@ -34,6 +34,9 @@ bool stream_closed(int fd);
 
 // An output's name in messages: "-" is standard output.
 std::string output_name(const std::string& target);
+// Whether several outputs may name target: a device or FIFO that is written
+// in place (/dev/null), not a standard stream.
+bool shared_output(const std::string& target);
 
 // An output is written at path, a temporary name beside the target, and
 // renamed over the target by commit. A target that exists and is no regular

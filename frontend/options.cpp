@@ -4,6 +4,8 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include "frontend/files.h"
+
 namespace {
 
 // cpu       program
@@ -115,8 +117,20 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
     opterr = 0;
     optind = 1;
     int c;
-    while ((c = getopt_long(argc, argv, ":m:o:O:l:W:qhV", long_options, nullptr)) != -1) {
+    // An output's file name, which an empty argument (an unset make
+    // variable) would silently drop.
+    auto output_file = [&note](std::string& name, const char* option) {
+        name = optarg;
+        if (name.empty())
+            note("option '" + std::string(option) + "' needs a file name, not an empty one");
+    };
+    // The leading '-' returns the files in order among the options, as 1,
+    // also where POSIXLY_CORRECT would end the options at the first file.
+    while ((c = getopt_long(argc, argv, "-:m:o:O:l:W:qhV", long_options, nullptr)) != -1) {
         switch (c) {
+        case 1:
+            options.sources.emplace_back(optarg);
+            break;
         case 'm': {
             options.program = nullptr;
             for (const auto& [cpu, program] : cpus)
@@ -127,7 +141,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
             break;
         }
         case 'o':
-            options.output = optarg;
+            output_file(options.output, "-o");
             break;
         case 'O':
             format = optarg;
@@ -136,13 +150,13 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 note("unknown format '" + format + "' (choose " + format_names() + ")");
             break;
         case 'l':
-            options.listing = optarg;
+            output_file(options.listing, "-l");
             break;
         case MAP:
-            options.map = optarg;
+            output_file(options.map, "--map");
             break;
         case NOICE:
-            options.noice = optarg;
+            output_file(options.noice, "--noice");
             break;
         case 'W':
             if (std::string_view(optarg) == "error")
@@ -203,7 +217,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const std::string& a = *outputs[i];
             const std::string& b = *outputs[j];
-            if (!a.empty() && !b.empty() && same_target(path(a), path(b)))
+            if (!a.empty() && !b.empty() && !(shared_output(a) && shared_output(b)) && same_target(path(a), path(b)))
                 note("'" + a + "' is named for two outputs");
         }
 

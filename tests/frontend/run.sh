@@ -86,8 +86,10 @@ other_fs=
 if [ -d /dev/shm ] && [ "$(stat -c %d /dev/shm)" != "$(stat -c %d .)" ]; then
     other_fs=$(mktemp -d /dev/shm/asm6801-test.XXXXXX)
 fi
+# A relative TMPDIR too: the assembler runs in the work directory.
+mkdir reltmp
 mask=$(umask)
-for tmp in "$TMPDIR" $other_fs; do
+for tmp in "$TMPDIR" $other_fs reltmp; do
     echo stale >moved.s19
     chmod 0444 moved.s19
     umask 027
@@ -97,6 +99,7 @@ for tmp in "$TMPDIR" $other_fs; do
     [ "$(stat -c %a moved.s19)" = 640 ] || fail "moved.s19 by $tmp: mode $(stat -c %a moved.s19), expected 640"
 done
 [ -z "$other_fs" ] || { [ -z "$(ls -A "$other_fs")" ] || fail "files left in $other_fs"; rmdir "$other_fs"; }
+rmdir reltmp || fail "files left in reltmp"
 
 run 0 -l p.lst -o p.s19 a.asm b.asm
 same p.lst "$listing"
@@ -237,6 +240,8 @@ usage "option '-o' needs an argument" a.asm -o
 usage "option '--listing' needs an argument" a.asm --listing
 usage "unknown warning option '-Wall' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))" -Wall a.asm
 usage "no object file name for standard input (give one with -o)" -
+usage "option '-o' needs a file name, not an empty one" -o '' a.asm
+usage "option '--map' needs a file name, not an empty one" --map= a.asm
 usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed"
 usage "'x.map' is named for two outputs" -o x.map --map x.map a.asm
@@ -265,9 +270,11 @@ printf ' nop\n bogus\n' >"sub/c,1: d.asm"
 run 1 -q -- -lead.asm "sub/c,1: d.asm"
 same err 'sub/c,1: d.asm:2: error: Unrecognized Mnemonic
 '
-# /dev/null takes the object code and stays what it is.
+# /dev/null takes the object code and stays what it is, also for all the
+# outputs at once.
 run 0 -o /dev/null a.asm b.asm
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
+run 0 -o /dev/null -l /dev/null --map /dev/null a.asm b.asm
 # An output named '-' is standard output. A name for standard output, here a
 # link like /dev/stdout, is written in place while standard output is a
 # regular file (out): the link stays, and is not removed after an error.
@@ -296,6 +303,11 @@ same err "asm6801: error: can't write standard output: Bad file descriptor
 "
 usage "'to-stdout' is named for two outputs" --map - -o to-stdout a.asm
 [ -L to-stdout ] || fail "the link to standard output was replaced or removed"
+
+# Files and options in any order, also where POSIXLY_CORRECT would end the
+# options at the first file.
+POSIXLY_CORRECT=1 "$A" a.asm -o posix.s19 b.asm 2>err || fail "POSIXLY_CORRECT: status $?"
+same posix.s19 "$srec"
 
 # ---- Standard input and pipes ------------------------------------------------
 "$A" -o s.s19 - b.asm <a.asm 2>err || fail "a.asm from standard input: status $?"
@@ -346,17 +358,20 @@ fi
 # The FIFO has no writer, so asm6801 waits in copying it; it has its work
 # directory (and its signal handlers) by then.
 mkfifo never.asm
-echo stale >never.s19
-"$A" never.asm 2>/dev/null &
-pid=$!
-for _ in $(seq 100); do
-    compgen -G "$TMPDIR/asm6801.*" >/dev/null && break
-    sleep 0.05
+for signal in TERM:143 HUP:129 USR1:138 ALRM:142; do
+    echo stale >never.s19
+    "$A" never.asm 2>/dev/null &
+    pid=$!
+    for _ in $(seq 100); do
+        compgen -G "$TMPDIR/asm6801.*" >/dev/null && break
+        sleep 0.05
+    done
+    kill -"${signal%:*}" "$pid"
+    wait "$pid"
+    [ $? = "${signal#*:}" ] || fail "asm6801 killed by SIG${signal%:*} does not end by it"
+    absent never.s19
+    compgen -G "$TMPDIR/asm6801.*" >/dev/null && fail "SIG${signal%:*} left the work directory"
 done
-kill -TERM "$pid"
-wait "$pid"
-[ $? = 143 ] || fail "asm6801 killed by SIGTERM does not end by it"
-absent never.s19
 
 # Nothing temporary is left behind, here or in TMPDIR.
 leftovers=$(find . "$TMPDIR" -name '.*.??????' -o -name 'asm6801.*' -o -name m.out | grep -v '^./bare/m.out$')
