@@ -187,6 +187,7 @@ void TrapRun::relist_if_wrapped(std::string_view mout, const std::string& progra
     statements_ = 0;
     address_ = -1;
     bytes_ = 0;
+    at_top_ = false;
     wrapped_.clear();
     Relisting r{{}, &names, this};
     ChildEnd end;
@@ -196,8 +197,16 @@ void TrapRun::relist_if_wrapped(std::string_view mout, const std::string& progra
 
 void TrapRun::end_statement()
 {
-    if (statements_ > 0 && address_ >= 0 && address_ + bytes_ > 0x10000)
-        wrapped_.push_back(statements_ - 1);
+    // A line with an address and no bytes (org, equ, rmb) may move the
+    // location counter: only bytes at $0000 right after bytes that ended at
+    // $FFFF are known to have wrapped.
+    if (statements_ > 0 && address_ >= 0) {
+        if (address_ + bytes_ > 0x10000)
+            wrapped_.push_back({statements_ - 1, false});
+        else if (bytes_ > 0 && address_ == 0 && at_top_)
+            wrapped_.push_back({statements_ - 1, true});
+        at_top_ = bytes_ > 0 && address_ + bytes_ == 0x10000;
+    }
     address_ = -1;
     bytes_ = 0;
 }
@@ -213,7 +222,7 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
         auto size = [](const Listed& l) { return static_cast<std::size_t>(l.lines.last - l.lines.first + 1); };
         std::size_t run = 0;
         std::size_t before = 0;  // statements in the runs before run
-        for (const std::size_t k : wrapped_) {
+        for (const auto [k, after] : wrapped_) {
             for (; before + size(listed_[run]) <= k; ++run)
                 before += size(listed_[run]);
             const int file = listed_[run].file;
@@ -229,8 +238,10 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
             if (text == nullptr || lines.number() != line || !split_line(text, f))
                 continue;
             found_.push_back(Diagnostic{file, line, Severity::warning,
-                                        "the bytes of this statement run past $FFFF: the location counter wraps to "
-                                        "$0000",
+                                        after ? "the location counter passed $FFFF before this statement: its "
+                                                "bytes are placed at $0000"
+                                              : "the bytes of this statement run past $FFFF: the location counter "
+                                                "wraps to $0000",
                                         static_cast<int>(f.op.data() - text) + 1, "address-wrap",
                                         "place the code with org so that it ends at $FFFF",
                                         std::string(text, text_length(text))});

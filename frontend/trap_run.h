@@ -62,7 +62,12 @@ private:
     std::size_t statements_ = 0;
     long address_ = -1;
     int bytes_ = 0;
-    std::vector<std::size_t> wrapped_;  // statements whose bytes pass $FFFF
+    bool at_top_ = false;  // the last statement with bytes ended at $FFFF
+    struct Wrap {
+        std::size_t statement;
+        bool after;  // placed at $0000 after bytes that ended at $FFFF, not passing it
+    };
+    std::vector<Wrap> wrapped_;
     bool want_labels_;
     std::vector<std::vector<SourceLabel>> labels_;  // written by the checker until labels_read_ is ready
     std::string label_failure_;                     // the same
