@@ -123,19 +123,26 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
 }
 
 // The object file, converted from m.out at path (read once: mout may hold
-// it already) and renamed into place; S-records are m.out itself, moved.
-bool place_object(const Options& options, const std::string& path, std::string& mout, PendingFile& object,
-                  std::string& failure)
+// it already) and put in place; S-records are m.out itself, moved. The
+// conversion is written in the work directory dir first: the srecord
+// library's writer would end the program on a failed write, in words of its
+// own.
+bool place_object(const Options& options, const std::string& dir, const std::string& path, std::string& mout,
+                  PendingFile& object, std::string& failure)
 {
     if (options.format->verbatim && move_output(path, object, options.output))
         return true;
-    if ((mout.empty() && !read_file(path, mout, failure)) || !begin_output(object, options.output, failure))
+    const std::string converted = dir + "/object";
+    remove_later(converted);
+    std::string text;
+    if (mout.empty() && !read_file(path, mout, failure))
         return false;
-    if (!options.format->write(mout, object.path, failure)) {
+    if (!options.format->write(mout, converted, failure)) {
         failure = "can't write " + output_name(options.output) + ": " + failure;
         return false;
     }
-    return commit_output(object, failure);
+    return read_file(converted, text, failure) && write_output(object, options.output, text, failure) &&
+           commit_output(object, failure);
 }
 
 // The symbols' values from the second run; -Werror makes the warnings
@@ -243,7 +250,7 @@ bool assemble(const Options& options, const char* argv0)
     PendingFile map;
     PendingFile noice;
     if (!write_symbols(options, staged, symbols, map, noice, failure) ||
-        !place_object(options, object_path, mout, object, failure)) {
+        !place_object(options, dir, object_path, mout, object, failure)) {
         report_failure(failure);
         return false;
     }

@@ -216,9 +216,10 @@ absent p9.s19
 run 1 -q -o /dev/full a.asm b.asm
 same err "asm6801: error: can't write /dev/full: No space left on device
 "
-# The srecord library reports its own failed writes, in its own words.
+# A conversion too, in one line of the same form.
 run 1 -q -o /dev/full -O ihex a.asm b.asm
-grep -q '^asm6801: /dev/full: .*No space left on device' err || fail "ihex to /dev/full: $(cat err)"
+same err "asm6801: error: can't write /dev/full: No space left on device
+"
 
 # ---- Usage errors: status 2, the fix named, no object file ------------------
 try="Try 'asm6801 --help' for more information."
