@@ -22,6 +22,7 @@
 ;;; Code:
 
 (require 'compile)
+(require 'seq)
 
 (defgroup asm6801 nil
   "Sources of the asm68hc11 and asm6301 assemblers."
@@ -180,8 +181,13 @@ number only where a term begins; elsewhere it is the remainder operator."
   "The source named in the compile command, for a diagnostic without a file name."
   (let ((command (or (car compilation-arguments) "")))
     (save-match-data
-      (when (string-match "\\([^ \t'\"]+\\.asm\\)\\_>" command)
-        (match-string 1 command)))))
+      (if (fboundp 'split-string-shell-command)
+          ;; The words as the shell reads them: a name quoted for its blanks
+          ;; (as `compile-command' has it) stays one name.
+          (car (last (seq-filter (lambda (word) (string-suffix-p ".asm" word t))
+                                 (split-string-shell-command command))))
+        (when (string-match "\\([^ \t'\"]+\\.asm\\)\\_>" command)
+          (match-string 1 command))))))
 
 (dolist (rule '((asm6801-file
                  "^\\([^ \t\n,:]+\\),\\([0-9]+\\): \\(Warning --- \\)?"

@@ -40,6 +40,13 @@ b.asm:2" out.txt
 run_emacs "$visits (visits \"asm68hc11 b.asm\")"
 check "one-file run" "b.asm:2" out.txt
 
+# The mode's own compile command, for a name with a blank: the file is the
+# one compiled, not a prog.asm beside it.
+printf ' nop\n nop\n bogus\n' > "my prog.asm"
+cp a.asm prog.asm
+run_emacs "$visits (find-file \"my prog.asm\") (asm6801-mode) (visits compile-command)"
+check "a name with a blank" "my prog.asm:3" out.txt
+
 # The front end's form, read by Emacs' own rule with this mode loaded.
 if [ -x "$bindir/asm6801" ]; then
     run_emacs "$visits (visits \"asm6801 a.asm b.asm\")"
