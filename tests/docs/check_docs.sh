@@ -64,6 +64,13 @@ for page in asm68hc11 asm6301; do
     done
 done
 
+# Each page's footer gives the version of the project.
+version=$(sed -n 's/^project(asm6801 VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+for page in asm68hc11 asm6301 asm6801; do
+    grep -q "^\.TH [A-Z0-9]* 1 [0-9-]* \"asm6801 $version\" " "$docs/$page.1" ||
+        fail "$page.1: the footer does not give version $version"
+done
+
 # The front end's page names every option and format.
 render asm6801
 for word in -m --cpu -o --output -O --format -l --listing --map --noice -Werror -q --quiet --help --version \
