@@ -4,11 +4,15 @@ include(GNUInstallDirs)
 
 set(ASM_PACKAGE_HOMEPAGE "https://github.com/asm6801/asm6801"
     CACHE STRING "Homepage named in the package and its copyright file")
+# The project's own address: the copyright file's Upstream-Contact, whoever
+# packages it.
+set(ASM_UPSTREAM_CONTACT "asm6801 maintainers <asm6801@users.noreply.github.com>"
+    CACHE STRING "Upstream's contact, named in the copyright file, as \"Name <address>\"")
 # Debian's packaging tools take the maintainer from DEBFULLNAME and DEBEMAIL.
 if(DEFINED ENV{DEBEMAIL} AND DEFINED ENV{DEBFULLNAME})
   set(default_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
 else()
-  set(default_maintainer "asm6801 maintainers <asm6801@users.noreply.github.com>")
+  set(default_maintainer "${ASM_UPSTREAM_CONTACT}")
 endif()
 set(ASM_PACKAGE_MAINTAINER "${default_maintainer}"
     CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
