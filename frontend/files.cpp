@@ -251,10 +251,9 @@ bool commit_output(PendingFile& f, std::string& failure)
         std::string text;
         if (!read_file(f.path, text, failure))
             return false;
-        if (closed_at_start[f.stream])
-            errno = EBADF;
-        if (closed_at_start[f.stream] || !write_all(f.stream, text)) {
-            failure = "can't write " + output_name(f.target) + ": " + std::strerror(errno);
+        const bool closed = closed_at_start[f.stream];
+        if (closed || !write_all(f.stream, text)) {
+            failure = "can't write " + output_name(f.target) + ": " + std::strerror(closed ? EBADF : errno);
             return false;
         }
         return true;

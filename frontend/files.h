@@ -30,6 +30,7 @@ void remove_unless_written(const std::string& target);
 // started without, so that no file it opens takes one of them; an output to
 // such a stream fails. Called first.
 void hold_standard_streams();
+// Whether descriptor fd (0, 1 or 2) was closed when the program started.
 bool stream_closed(int fd);
 
 // An output's name in messages: "-" is standard output.
