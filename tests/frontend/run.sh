@@ -277,7 +277,7 @@ run 0 -o /dev/null a.asm b.asm
 [ -c /dev/null ] || fail "/dev/null is no longer a device"
 run 0 -o /dev/null -l /dev/null --map /dev/null a.asm b.asm
 # An output named '-' is standard output. A name for standard output, here a
-# link like /dev/stdout, is written in place while standard output is a
+# link like /dev/stdout, is written through it while standard output is a
 # regular file (out): the link stays, and is not removed after an error.
 run 0 -o - a.asm b.asm
 same out "$srec"
