@@ -54,27 +54,6 @@ bool is_regular(const char* path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool closed_at_start[3];  // standard streams the program was started without
-
-// The standard stream (standard output or error) that an output named
-// target is: "-", /dev/stdout, or the file that standard output was sent
-// to; -1 for any other name. Such an output is written through the
-// stream, at its offset (">>" appends), never replaced or removed.
-int own_stream(const std::string& target)
-{
-    if (target == "-")
-        return STDOUT_FILENO;
-    struct stat st {};
-    if (stat(target.c_str(), &st) != 0)
-        return -1;
-    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat s {};
-        if (!closed_at_start[fd] && fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino)
-            return fd;
-    }
-    return -1;
-}
-
 // Whether an output named target is written in place: it exists and is no
 // regular file (/dev/null, a FIFO, a terminal).
 bool written_in_place(const std::string& target)
@@ -155,6 +134,23 @@ mode_t creation_mode()
 
 }  // namespace
 
+// A device that is a standard stream (/dev/null, a terminal) is written in
+// place like any device, and may take several outputs.
+int output_stream(const std::string& target)
+{
+    if (target == "-")
+        return STDOUT_FILENO;
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0 || S_ISCHR(st.st_mode))
+        return -1;
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat s {};
+        if (fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino)
+            return fd;
+    }
+    return -1;
+}
+
 bool make_work_dir(std::string& path, std::string& failure)
 {
     install_cleanup();
@@ -185,26 +181,30 @@ void remove_later(const std::string& path) { add(temporaries, path); }
 
 void remove_unless_written(const std::string& target)
 {
-    if (own_stream(target) < 0 && !written_in_place(target))
+    if (output_stream(target) < 0 && !written_in_place(target))
         add(unwritten, target);
 }
 
 void hold_standard_streams()
 {
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            closed_at_start[fd] = true;
-            // open takes the lowest free descriptor: this one.
-            if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
-                std::_Exit(1);
-        }
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // fd holds the end of a pipe of its own that is the wrong way round
+        // for it (standard input the writing end, the others the reading
+        // end), so that using it fails with EBADF as on the closed
+        // descriptor, and no name leads to it but /dev/stdout and the like.
+        // The lower descriptors are open: the reading end takes fd.
+        int ends[2];
+        if (pipe(ends) != 0 || ends[0] != fd || (fd == STDIN_FILENO && dup2(ends[1], fd) != fd))
+            std::_Exit(1);
+        close(ends[1]);
+    }
 }
-
-bool stream_closed(int fd) { return closed_at_start[fd]; }
 
 std::string output_name(const std::string& target) { return target == "-" ? "standard output" : target; }
 
-bool shared_output(const std::string& target) { return own_stream(target) < 0 && written_in_place(target); }
+bool shared_output(const std::string& target) { return output_stream(target) < 0 && written_in_place(target); }
 
 void hold_fatal_signals()
 {
@@ -212,10 +212,16 @@ void hold_fatal_signals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void withdraw_output(const PendingFile& f)
+{
+    if (f.placed && !f.in_place && f.stream < 0)
+        unlink(f.target.c_str());
+}
+
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
     f.target = target;
-    f.stream = own_stream(target);
+    f.stream = output_stream(target);
     if (f.stream < 0 && written_in_place(target)) {
         f.path = target;
         f.in_place = true;
@@ -251,11 +257,11 @@ bool commit_output(PendingFile& f, std::string& failure)
         std::string text;
         if (!read_file(f.path, text, failure))
             return false;
-        const bool closed = closed_at_start[f.stream];
-        if (closed || !write_all(f.stream, text)) {
-            failure = "can't write " + output_name(f.target) + ": " + std::strerror(closed ? EBADF : errno);
+        if (!write_all(f.stream, text)) {
+            failure = "can't write " + output_name(f.target) + ": " + std::strerror(errno);
             return false;
         }
+        f.placed = true;
         return true;
     }
     SignalsHeld held;
@@ -265,6 +271,7 @@ bool commit_output(PendingFile& f, std::string& failure)
     }
     erase(temporaries, f.path);
     erase(unwritten, f.target);
+    f.placed = true;
     return true;
 }
 
@@ -273,13 +280,14 @@ bool move_output(const std::string& path, PendingFile& f, const std::string& tar
     f.target = target;
     f.path = path;
     f.in_place = false;
-    if (own_stream(target) >= 0 || written_in_place(target))
+    if (output_stream(target) >= 0 || written_in_place(target))
         return false;
     SignalsHeld held;
     if (rename(path.c_str(), target.c_str()) != 0)
         return false;
     erase(temporaries, path);
     erase(unwritten, target);
+    f.placed = true;
     return true;
 }
 

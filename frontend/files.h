@@ -26,15 +26,16 @@ void hold_fatal_signals();
 // a standard stream.
 void remove_unless_written(const std::string& target);
 
-// Opens /dev/null on each of descriptors 0, 1 and 2 that the program was
-// started without, so that no file it opens takes one of them; an output to
-// such a stream fails. Called first.
+// Holds each of descriptors 0, 1 and 2 that the program was started without,
+// so that no file it opens takes one of them; reading or writing it fails,
+// as on the closed descriptor. Called first.
 void hold_standard_streams();
-// Whether descriptor fd (0, 1 or 2) was closed when the program started.
-bool stream_closed(int fd);
 
 // An output's name in messages: "-" is standard output.
 std::string output_name(const std::string& target);
+// The standard stream that an output named target is written through ("-",
+// /dev/stdout, the file or pipe standard output or error was sent to), or -1.
+int output_stream(const std::string& target);
 // Whether several outputs may name target: a device or FIFO that is written
 // in place (/dev/null), not a standard stream.
 bool shared_output(const std::string& target);
@@ -42,17 +43,20 @@ bool shared_output(const std::string& target);
 // An output is written at path, a temporary name beside the target, and
 // renamed over the target by commit. A target that exists and is no regular
 // file (/dev/null, a FIFO, a terminal) is written in place. An output to a
-// standard stream ("-", /dev/stdout, the file standard output was sent to)
-// is written in the work directory and copied to the stream by commit, at
-// the stream's offset.
+// standard stream (see output_stream) is written in the work directory and
+// copied to the stream by commit, at the stream's offset.
 struct PendingFile {
     std::string target;
     std::string path;
     bool in_place = false;
-    int stream = -1;  // the descriptor of a standard stream
+    int stream = -1;      // the descriptor of a standard stream
+    bool placed = false;  // committed, or moved into place
 };
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure);
 bool commit_output(PendingFile& f, std::string& failure);
+// Removes an output that this run renamed into place; one written in place
+// or to a stream stays.
+void withdraw_output(const PendingFile& f);
 // Renames path, a file written in full in the work directory, over the
 // target, a regular file or none, as commit_output does; false, with
 // nothing changed, when that cannot be done (another file system), and the

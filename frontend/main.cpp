@@ -106,9 +106,7 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
 {
     std::string failure;
     if (out == stdout) {
-        if (stream_closed(STDOUT_FILENO))
-            errno = EBADF;
-        else if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
             return true;
         failure = std::string("can't write the listing: ") + std::strerror(errno);
     } else {
@@ -123,11 +121,11 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
 }
 
 // The object file, converted from m.out at path (read once: mout may hold
-// it already) and put in place; S-records are m.out itself, moved. The
-// conversion is written in the work directory dir first: the srecord
-// library's writer would end the program on a failed write, in words of its
-// own.
-bool place_object(const Options& options, const std::string& dir, const std::string& path, std::string& mout,
+// it already) and written, not yet in place; S-records are m.out itself,
+// moved into place at once where they can be. The conversion is written in
+// the work directory dir first: the srecord library's writer would end the
+// program on a failed write, in words of its own.
+bool stage_object(const Options& options, const std::string& dir, const std::string& path, std::string& mout,
                   PendingFile& object, std::string& failure)
 {
     if (options.format->verbatim && move_output(path, object, options.output))
@@ -141,8 +139,7 @@ bool place_object(const Options& options, const std::string& dir, const std::str
         failure = "can't write " + output_name(options.output) + ": " + failure;
         return false;
     }
-    return read_file(converted, text, failure) && write_output(object, options.output, text, failure) &&
-           commit_output(object, failure);
+    return read_file(converted, text, failure) && write_output(object, options.output, text, failure);
 }
 
 // The symbols' values from the second run; -Werror makes the warnings
@@ -245,25 +242,30 @@ bool assemble(const Options& options, const char* argv0)
     if (!ok)
         return false;
 
-    // Every output is written in full before the first is renamed into place.
+    // Every output is written in full before the first is put in place: the
+    // files first, then the one to a standard stream, which cannot be taken
+    // back.
     PendingFile object;
     PendingFile map;
     PendingFile noice;
     if (!write_symbols(options, staged, symbols, map, noice, failure) ||
-        !place_object(options, dir, object_path, mout, object, failure)) {
+        !stage_object(options, dir, object_path, mout, object, failure)) {
         report_failure(failure);
         return false;
     }
-    const bool map_placed = !options.map.empty() && commit_output(map, failure);
-    if ((!options.map.empty() && !map_placed) || (!options.noice.empty() && !commit_output(noice, failure))) {
-        // A failed run leaves no output: what this run put in place goes.
-        if (!object.in_place)
-            unlink(object.target.c_str());
-        if (map_placed && !map.in_place)
-            unlink(map.target.c_str());
-        report_failure(failure);
-        return false;
-    }
+    std::vector<PendingFile*> outputs{&object};
+    for (PendingFile* symbol_file : {&map, &noice})
+        if (!symbol_file->target.empty())
+            outputs.push_back(symbol_file);
+    std::stable_partition(outputs.begin(), outputs.end(), [](const PendingFile* f) { return f->stream < 0; });
+    for (PendingFile* output : outputs)
+        if (!output->placed && !commit_output(*output, failure)) {
+            // A failed run leaves no output: what this run put in place goes.
+            for (const PendingFile* placed : outputs)
+                withdraw_output(*placed);
+            report_failure(failure);
+            return false;
+        }
     return true;
 }
 

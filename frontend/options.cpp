@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/options.h"
 
+#include <algorithm>
 #include <getopt.h>
 #include <sys/stat.h>
 
@@ -189,6 +190,8 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
     }
     for (int i = optind; i < argc; ++i)
         options.sources.emplace_back(argv[i]);
+    if (std::find(options.sources.begin(), options.sources.end(), "") != options.sources.end())
+        note("a source file needs a name, not an empty one");
     if (options.output.empty() && !options.sources.empty() && options.sources[0] != "-")
         options.output = default_output(options.sources[0]);
     for (const std::string& source : options.sources) {
@@ -210,14 +213,18 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
     }
 
     // Two outputs in one file would leave whichever was renamed last, and
-    // two on standard output would run into each other.
-    const auto path = [](const std::string& name) { return name == "-" ? std::string("/dev/stdout") : name; };
+    // two on one standard stream would run into each other.
     const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const std::string& a = *outputs[i];
             const std::string& b = *outputs[j];
-            if (!a.empty() && !b.empty() && !(shared_output(a) && shared_output(b)) && same_target(path(a), path(b)))
+            if (a.empty() || b.empty())
+                continue;
+            const int sa = output_stream(a);
+            const int sb = output_stream(b);
+            const bool one = sa >= 0 || sb >= 0 ? sa == sb : !(shared_output(a) && shared_output(b)) && same_target(a, b);
+            if (one)
                 note("'" + a + "' is named for two outputs");
         }
 

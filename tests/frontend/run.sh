@@ -243,6 +243,7 @@ usage "unknown warning option '-Wall' (-Werror, -Wno-traps, or -Wno-NAME with a 
 usage "no object file name for standard input (give one with -o)" -
 usage "option '-o' needs a file name, not an empty one" -o '' a.asm
 usage "option '--map' needs a file name, not an empty one" --map= a.asm
+usage "a source file needs a name, not an empty one" a.asm ''
 usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed"
 usage "'x.map' is named for two outputs" -o x.map --map x.map a.asm
@@ -303,7 +304,35 @@ ${srec}trailer
 same err "asm6801: error: can't write standard output: Bad file descriptor
 "
 usage "'to-stdout' is named for two outputs" --map - -o to-stdout a.asm
+"$A" -o to-stdout --map - a.asm b.asm 2>err | cat >/dev/null
+[ "${PIPESTATUS[0]}" = 2 ] || fail "two outputs on one pipe: status not 2"
+same err "asm6801: 'to-stdout' is named for two outputs
+$try
+"
+"$A" -o to-stdout a.asm b.asm >&- 2>err
+[ $? = 1 ] || fail "an object file by name to a closed standard output: status not 1"
+same err "asm6801: error: can't write to-stdout: Bad file descriptor
+"
 [ -L to-stdout ] || fail "the link to standard output was replaced or removed"
+# The stream is written last, since it cannot be taken back: when it fails,
+# the files put in place go, and a file named '-' is not touched.
+echo keep >./-
+"$A" -o - --map late.map a.asm b.asm >/dev/full 2>err
+[ $? = 1 ] || fail "an object file to a full standard output: status not 1"
+same err "asm6801: error: can't write standard output: No space left on device
+"
+absent late.map
+same ./- "keep
+"
+ln -sf /proc/self/fd/2 to-stderr
+"$A" -o - --map to-stderr a.asm b.asm 2>/dev/full >out
+[ $? = 1 ] || fail "a map to a full standard error: status not 1"
+same out ""
+same ./- "keep
+"
+rm ./-
+# /dev/null for several outputs while standard output goes there too.
+"$A" -o /dev/null --map /dev/null a.asm b.asm >/dev/null 2>err || fail "outputs to /dev/null: status $?"
 
 # Files and options in any order, also where POSIXLY_CORRECT would end the
 # options at the first file.
@@ -319,6 +348,12 @@ same err '<stdin>:2: error: Unrecognized Mnemonic
 '
 "$A" -o f.s19 <(cat a.asm) <(cat b.asm) 2>err || fail "pipes as sources: status $?"
 same f.s19 "$srec"
+echo stale >cl.s19
+"$A" -o cl.s19 - <&- 2>err
+[ $? = 1 ] || fail "a closed standard input: status not 1"
+same err "asm6801: error: can't read <stdin>: Bad file descriptor
+"
+absent cl.s19
 
 # ---- Two runs at once in one directory ---------------------------------------
 for i in $(seq 6000); do echo " ldaa #$((i % 256))"; done >big1.asm
