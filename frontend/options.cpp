@@ -223,8 +223,8 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 continue;
             const int sa = output_stream(a);
             const int sb = output_stream(b);
-            const bool one = sa >= 0 || sb >= 0 ? sa == sb : !(shared_output(a) && shared_output(b)) && same_target(a, b);
-            if (one)
+            const bool files = sa < 0 && sb < 0;
+            if (files ? !(shared_output(a) && shared_output(b)) && same_target(a, b) : sa == sb)
                 note("'" + a + "' is named for two outputs");
         }
 

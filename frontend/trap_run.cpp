@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/trap_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -111,6 +112,7 @@ void TrapRun::check_sources(Cpu cpu)
     const TrapSwitches& switches = switches_;
     const SourceWants wants{switches.any(), want_labels_};
     labels_.resize(want_labels_ ? sources_.size() : 0);
+    bool gap = false;  // lines not listed since the last listed one
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         std::string bytes;
         std::string failure;
@@ -127,11 +129,16 @@ void TrapRun::check_sources(Cpu cpu)
             if (switches.on(t.trap.name))
                 found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
                                             t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
-        if (wrap_checked_)
+        if (wrap_checked_) {
+            std::int64_t next = 1;  // the first line of the file not yet seen in a run
             for (const LineRun& run : found.listed) {
-                listed_.push_back(Listed{static_cast<int>(i), run});
+                listed_.push_back(Listed{static_cast<int>(i), run, gap || run.first > next});
                 listed_lines_ += static_cast<std::size_t>(run.last - run.first + 1);
+                gap = false;
+                next = run.last + 1;
             }
+            gap = gap || next <= found.lines;
+        }
     }
     labels_read_.set_value();
 }
@@ -187,7 +194,7 @@ void TrapRun::relist_if_wrapped(std::string_view mout, const std::string& progra
     statements_ = 0;
     address_ = -1;
     bytes_ = 0;
-    at_top_ = false;
+    top_ = none;
     wrapped_.clear();
     Relisting r{{}, &names, this};
     ChildEnd end;
@@ -197,15 +204,16 @@ void TrapRun::relist_if_wrapped(std::string_view mout, const std::string& progra
 
 void TrapRun::end_statement()
 {
-    // A line with an address and no bytes (org, equ, rmb) may move the
-    // location counter: only bytes at $0000 right after bytes that ended at
-    // $FFFF are known to have wrapped.
+    // Between two statements the counter wrapped when bytes at $0000 come
+    // right after bytes that ended at $FFFF. A line with an address and no
+    // bytes between them (org, rmb, or equ, which shows its value there) may
+    // have moved the counter; an org in lines not listed is seen in add_to.
     if (statements_ > 0 && address_ >= 0) {
         if (address_ + bytes_ > 0x10000)
-            wrapped_.push_back({statements_ - 1, false});
-        else if (bytes_ > 0 && address_ == 0 && at_top_)
-            wrapped_.push_back({statements_ - 1, true});
-        at_top_ = bytes_ > 0 && address_ + bytes_ == 0x10000;
+            wrapped_.push_back({statements_ - 1, none});
+        else if (bytes_ > 0 && address_ == 0 && top_ != none)
+            wrapped_.push_back({statements_ - 1, top_});
+        top_ = bytes_ > 0 && address_ + bytes_ == 0x10000 ? statements_ - 1 : none;
     }
     address_ = -1;
     bytes_ = 0;
@@ -220,11 +228,23 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
     // not match, no line can be named.
     if (statements_ == listed_lines_) {
         auto size = [](const Listed& l) { return static_cast<std::size_t>(l.lines.last - l.lines.first + 1); };
-        std::size_t run = 0;
-        std::size_t before = 0;  // statements in the runs before run
-        for (const auto [k, after] : wrapped_) {
-            for (; before + size(listed_[run]) <= k; ++run)
+        // The run that holds statement k, and the statements before it.
+        auto run_of = [&](std::size_t k, std::size_t& before) {
+            std::size_t run = 0;
+            for (before = 0; before + size(listed_[run]) <= k; ++run)
                 before += size(listed_[run]);
+            return run;
+        };
+        for (const auto [k, after] : wrapped_) {
+            std::size_t before;
+            const std::size_t run = run_of(k, before);
+            if (after != none) {
+                std::size_t unused;
+                const auto gap = [](const Listed& l) { return l.after_gap; };
+                if (std::any_of(listed_.begin() + static_cast<std::ptrdiff_t>(run_of(after, unused)) + 1,
+                                listed_.begin() + static_cast<std::ptrdiff_t>(run) + 1, gap))
+                    continue;
+            }
             const int file = listed_[run].file;
             const std::int64_t line = listed_[run].lines.first + static_cast<std::int64_t>(k - before);
             std::string bytes;
@@ -237,11 +257,11 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
             Fields f;
             if (text == nullptr || lines.number() != line || !split_line(text, f))
                 continue;
-            found_.push_back(Diagnostic{file, line, Severity::warning,
-                                        after ? "the location counter passed $FFFF before this statement: its "
-                                                "bytes are placed at $0000"
-                                              : "the bytes of this statement run past $FFFF: the location counter "
-                                                "wraps to $0000",
+            const char* message = after != none ? "the location counter passed $FFFF before this statement: its "
+                                                  "bytes are placed at $0000"
+                                                : "the bytes of this statement run past $FFFF: the location counter "
+                                                  "wraps to $0000";
+            found_.push_back(Diagnostic{file, line, Severity::warning, message,
                                         static_cast<int>(f.op.data() - text) + 1, "address-wrap",
                                         "place the code with org so that it ends at $FFFF",
                                         std::string(text, text_length(text))});

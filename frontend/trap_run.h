@@ -48,6 +48,7 @@ private:
     struct Listed {
         int file;
         LineRun lines;
+        bool after_gap;  // lines that are not listed come before it
     };
     void check_sources(Cpu cpu);
     void end_statement();
@@ -62,10 +63,11 @@ private:
     std::size_t statements_ = 0;
     long address_ = -1;
     int bytes_ = 0;
-    bool at_top_ = false;  // the last statement with bytes ended at $FFFF
+    static constexpr std::size_t none = SIZE_MAX;
+    std::size_t top_ = none;  // the last statement with bytes, when they ended at $FFFF
     struct Wrap {
         std::size_t statement;
-        bool after;  // placed at $0000 after bytes that ended at $FFFF, not passing it
+        std::size_t after;  // none, or the statement whose bytes ended at $FFFF before its bytes at $0000
     };
     std::vector<Wrap> wrapped_;
     bool want_labels_;

@@ -613,6 +613,7 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
         else
             result.listed.push_back(LineRun{lines.number(), lines.number()});
     }
+    result.lines = lines.number();
     if (lines.dropped()) {
         const bool newline = !bytes.empty() && bytes.back() == '\n';
         std::string_view last = newline ? bytes.substr(0, bytes.size() - 1) : bytes;

@@ -50,6 +50,7 @@ struct SourceTraps {
     std::vector<FileTrap> traps;      // in line order
     std::vector<LineRun> listed;      // the lines that pass 2 lists, in order
     std::vector<SourceLabel> labels;  // in line order
+    std::int64_t lines = 0;           // the number of the last line
 };
 
 // What one reading of a source finds: the traps and the listed lines, the
