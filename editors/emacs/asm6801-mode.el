@@ -22,7 +22,6 @@
 ;;; Code:
 
 (require 'compile)
-(require 'seq)
 
 (defgroup asm6801 nil
   "Sources of the asm68hc11 and asm6301 assemblers."
@@ -177,17 +176,30 @@ number only where a term begins; elsewhere it is the remainder operator."
                            (file-name-nondirectory buffer-file-name))
                         ""))))
 
+(defconst asm6801--shell-word
+  "\\(?:\\\\.\\|'[^']*'\\|\"[^\"]*\"\\|[^] \t\n'\"\\\\;&|<>()]\\)+"
+  "A word of a shell command: quoted parts, escaped and plain characters.")
+
+(defun asm6801--unquote (word)
+  "WORD as the shell passes it on, without its quotes and escapes."
+  (replace-regexp-in-string
+   "\\\\\\(.\\)\\|'\\([^']*\\)'\\|\"\\([^\"]*\\)\""
+   (lambda (part) (or (match-string 1 part) (match-string 2 part) (match-string 3 part)))
+   word t t))
+
 (defun asm6801--compiled-file ()
-  "The source named in the compile command, for a diagnostic without a file name."
-  (let ((command (or (car compilation-arguments) "")))
+  "The first source named in the compile command, for a diagnostic without a file name.
+A name quoted for its blanks, as `compile-command' has it, is one name."
+  (let ((command (or (car compilation-arguments) ""))
+        (start 0)
+        (found nil))
     (save-match-data
-      (if (fboundp 'split-string-shell-command)
-          ;; The words as the shell reads them: a name quoted for its blanks
-          ;; (as `compile-command' has it) stays one name.
-          (car (last (seq-filter (lambda (word) (string-suffix-p ".asm" word t))
-                                 (split-string-shell-command command))))
-        (when (string-match "\\([^ \t'\"]+\\.asm\\)\\_>" command)
-          (match-string 1 command))))))
+      (while (and (not found) (string-match asm6801--shell-word command start))
+        (setq start (match-end 0))
+        (let ((word (asm6801--unquote (match-string 0 command))))
+          (when (string-suffix-p ".asm" word t)
+            (setq found word)))))
+    found))
 
 (dolist (rule '((asm6801-file
                  "^\\([^ \t\n,:]+\\),\\([0-9]+\\): \\(Warning --- \\)?"

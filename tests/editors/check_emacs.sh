@@ -46,6 +46,10 @@ printf ' nop\n nop\n bogus\n' > "my prog.asm"
 cp a.asm prog.asm
 run_emacs "$visits (find-file \"my prog.asm\") (asm6801-mode) (visits compile-command)"
 check "a name with a blank" "my prog.asm:3" out.txt
+run_emacs "$visits (find-file \"my prog.asm\") (asm6801-mode) (visits (concat compile-command \" | cat\"))"
+check "a name with a blank, piped" "my prog.asm:3" out.txt
+run_emacs "$visits (visits \"asm68hc11 'my prog.asm' && true\")"
+check "a name in quotes, then another command" "my prog.asm:3" out.txt
 
 # The front end's form, read by Emacs' own rule with this mode loaded.
 if [ -x "$bindir/asm6801" ]; then
