@@ -188,8 +188,9 @@ number only where a term begins; elsewhere it is the remainder operator."
    word t t))
 
 (defun asm6801--compiled-file ()
-  "The first source named in the compile command, for a diagnostic without a file name.
-A name quoted for its blanks, as `compile-command' has it, is one name."
+  "The first source named in the compile command.
+It is the file of a diagnostic without a file name.  A name quoted
+for its blanks, as `compile-command' has it, is one name."
   (let ((command (or (car compilation-arguments) ""))
         (start 0)
         (found nil))
