@@ -18,8 +18,9 @@ std::vector<std::string> temporaries;
 std::vector<std::string> unwritten;  // outputs this run has not written
 std::string work_dir;
 
-// The signals that end a program by default (without a core dump, or, for
-// SIGQUIT and SIGXFSZ, with one), but those a debugger or profiler sends.
+// The signals that a user, a shell, a timeout or a build tool ends a run
+// with, and SIGXFSZ, a file size limit reached; not those a debugger or a
+// profiler uses.
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXFSZ};
 
 // The lists change with the fatal signals blocked, so the handler never sees
