@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<std::string> temporaries;
-std::vector<std::string> unwritten;  // outputs this run has not written
+std::vector<std::string> unwritten;  // outputs this run has not written, or not yet kept
 std::string work_dir;
 
 // The signals that a user, a shell, a timeout or a build tool ends a run
@@ -186,22 +186,29 @@ void remove_unless_written(const std::string& target)
         add(unwritten, target);
 }
 
+// The pipe that holds the standard streams the program was started without.
+struct stat held {};
+bool holding = false;
+
 void hold_standard_streams()
 {
+    int ends[2] = {-1, -1};
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        // fd holds the end of a pipe of its own that is the wrong way round
-        // for it (standard input the writing end, the others the reading
-        // end), so that using it fails with EBADF as on the closed
-        // descriptor, and no name leads to it but /dev/stdout and the like.
-        // The lower descriptors are open: the reading end takes fd.
-        int ends[2];
-        if (pipe(ends) != 0 || ends[0] != fd || (fd == STDIN_FILENO && dup2(ends[1], fd) != fd))
+        // fd holds the reading end of a pipe of the run's own with no
+        // writer: writing fails with EBADF, reading finds the end at once,
+        // and is_held_stream tells it from any file. The lower descriptors
+        // are open, so the reading end takes the first closed one.
+        if (!holding && (pipe(ends) != 0 || ends[0] != fd || close(ends[1]) != 0 || fstat(fd, &held) != 0))
             std::_Exit(1);
-        close(ends[1]);
+        if (holding && dup2(ends[0], fd) != fd)
+            std::_Exit(1);
+        holding = true;
     }
 }
+
+bool is_held_stream(const struct stat& st) { return holding && st.st_dev == held.st_dev && st.st_ino == held.st_ino; }
 
 std::string output_name(const std::string& target) { return target == "-" ? "standard output" : target; }
 
@@ -213,15 +220,14 @@ void hold_fatal_signals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void withdraw_output(const PendingFile& f)
-{
-    if (f.placed && !f.in_place && f.stream < 0)
-        unlink(f.target.c_str());
-}
-
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
     f.target = target;
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0 && is_held_stream(st)) {
+        failure = "can't write " + target + ": " + std::strerror(EBADF);
+        return false;
+    }
     f.stream = output_stream(target);
     if (f.stream < 0 && written_in_place(target)) {
         f.path = target;
@@ -262,7 +268,6 @@ bool commit_output(PendingFile& f, std::string& failure)
             failure = "can't write " + output_name(f.target) + ": " + std::strerror(errno);
             return false;
         }
-        f.placed = true;
         return true;
     }
     SignalsHeld held;
@@ -271,9 +276,13 @@ bool commit_output(PendingFile& f, std::string& failure)
         return false;
     }
     erase(temporaries, f.path);
-    erase(unwritten, f.target);
-    f.placed = true;
     return true;
+}
+
+void keep_output(const PendingFile& f)
+{
+    SignalsHeld held;
+    erase(unwritten, f.target);
 }
 
 bool move_output(const std::string& path, PendingFile& f, const std::string& target)
@@ -287,7 +296,6 @@ bool move_output(const std::string& path, PendingFile& f, const std::string& tar
     if (rename(path.c_str(), target.c_str()) != 0)
         return false;
     erase(temporaries, path);
-    erase(unwritten, target);
     f.placed = true;
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // Creates a private directory under $TMPDIR (or /tmp), removed at the end.
 bool make_work_dir(std::string& path, std::string& failure);
@@ -20,16 +21,20 @@ void remove_later(const std::string& path);
 // in the main thread, which changes the lists with the signals held.
 void hold_fatal_signals();
 
-// Registers an output: what an earlier run left there is removed at the end
-// unless commit_output replaced it. Only a regular file (or a link to one)
-// is ever removed: /dev/null stays what it is, and so does an output that is
-// a standard stream.
+// Registers an output: what an earlier run left there, or what this run put
+// in place there, is removed at the end (also by a fatal signal) unless
+// keep_output kept it. Only a regular file (or a link to one) is ever
+// removed: /dev/null stays what it is, and so does an output that is a
+// standard stream.
 void remove_unless_written(const std::string& target);
 
 // Holds each of descriptors 0, 1 and 2 that the program was started without,
-// so that no file it opens takes one of them; reading or writing it fails,
-// as on the closed descriptor. Called first.
+// so that no file it opens takes one of them; writing it fails as on the
+// closed descriptor. Called first.
 void hold_standard_streams();
+// Whether st is what holds a closed standard stream (also reached as
+// /dev/stdin, /dev/stdout and the like): no source, no output.
+bool is_held_stream(const struct stat& st);
 
 // An output's name in messages: "-" is standard output.
 std::string output_name(const std::string& target);
@@ -50,13 +55,12 @@ struct PendingFile {
     std::string path;
     bool in_place = false;
     int stream = -1;      // the descriptor of a standard stream
-    bool placed = false;  // committed, or moved into place
+    bool placed = false;  // moved into place by move_output: nothing to commit
 };
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure);
 bool commit_output(PendingFile& f, std::string& failure);
-// Removes an output that this run renamed into place; one written in place
-// or to a stream stays.
-void withdraw_output(const PendingFile& f);
+// Keeps an output put in place, which is otherwise removed at the end.
+void keep_output(const PendingFile& f);
 // Renames path, a file written in full in the work directory, over the
 // target, a regular file or none, as commit_output does; false, with
 // nothing changed, when that cannot be done (another file system), and the

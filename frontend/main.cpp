@@ -113,8 +113,12 @@ bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out
         const bool written = !std::ferror(out);
         if (std::fclose(out) != 0 || !written)
             failure = "can't write " + options.listing + ": " + std::strerror(errno);
-        else if (!made || commit_output(listing, failure))
+        else if (!made)
             return true;
+        else if (commit_output(listing, failure)) {
+            keep_output(listing);
+            return true;
+        }
     }
     shown.push_back({-1, 0, Severity::error, failure});
     return false;
@@ -258,14 +262,15 @@ bool assemble(const Options& options, const char* argv0)
         if (!symbol_file->target.empty())
             outputs.push_back(symbol_file);
     std::stable_partition(outputs.begin(), outputs.end(), [](const PendingFile* f) { return f->stream < 0; });
+    // Until kept, what is put in place goes again when the run fails or is
+    // killed (by SIGPIPE in writing standard output, say).
     for (PendingFile* output : outputs)
         if (!output->placed && !commit_output(*output, failure)) {
-            // A failed run leaves no output: what this run put in place goes.
-            for (const PendingFile* placed : outputs)
-                withdraw_output(*placed);
             report_failure(failure);
             return false;
         }
+    for (const PendingFile* output : outputs)
+        keep_output(*output);
     return true;
 }
 

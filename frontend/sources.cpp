@@ -90,6 +90,12 @@ bool stage_sources(const std::vector<std::string>& typed, const std::string& dir
     }
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const std::string& name = typed[i];
+        struct stat st {};
+        if ((name == "-" ? fstat(STDIN_FILENO, &st) : stat(name.c_str(), &st)) == 0 && is_held_stream(st)) {
+            // A closed standard input, or a name of it.
+            failure = "can't read " + (name == "-" ? std::string("<stdin>") : name) + ": " + std::strerror(EBADF);
+            return false;
+        }
         if (name == "-") {
             const std::string copy = dir + "/source" + std::to_string(i) + ".asm";
             if (std::string problem = copy_from(0, "<stdin>", copy); !problem.empty()) {
@@ -101,7 +107,6 @@ bool stage_sources(const std::vector<std::string>& typed, const std::string& dir
             continue;
         }
         const std::string path = absolute(name, cwd);
-        struct stat st {};
         const bool found = stat(name.c_str(), &st) == 0;
         const bool plain = path.find('\n') == std::string::npos && !cwd.empty();
         // What the assembler opens twice by name: regular files, and what it

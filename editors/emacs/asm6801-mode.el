@@ -177,14 +177,17 @@ number only where a term begins; elsewhere it is the remainder operator."
                         ""))))
 
 (defconst asm6801--shell-word
-  "\\(?:\\\\.\\|'[^']*'\\|\"[^\"]*\"\\|[^] \t\n'\"\\\\;&|<>()]\\)+"
+  "\\(?:\\\\.\\|'[^']*'\\|\"\\(?:\\\\.\\|[^\"\\\\]\\)*\"\\|[^ \t\n'\"\\\\;&|<>()]\\)+"
   "A word of a shell command: quoted parts, escaped and plain characters.")
 
 (defun asm6801--unquote (word)
   "WORD as the shell passes it on, without its quotes and escapes."
   (replace-regexp-in-string
-   "\\\\\\(.\\)\\|'\\([^']*\\)'\\|\"\\([^\"]*\\)\""
-   (lambda (part) (or (match-string 1 part) (match-string 2 part) (match-string 3 part)))
+   "\\\\\\(.\\)\\|'\\([^']*\\)'\\|\"\\(\\(?:\\\\.\\|[^\"\\\\]\\)*\\)\""
+   (lambda (part)
+     (cond ((match-beginning 1) (match-string 1 part))
+           ((match-beginning 2) (match-string 2 part))
+           (t (replace-regexp-in-string "\\\\\\(.\\)" "\\1" (match-string 3 part)))))
    word t t))
 
 (defun asm6801--compiled-file ()
@@ -198,7 +201,8 @@ for its blanks, as `compile-command' has it, is one name."
       (while (and (not found) (string-match asm6801--shell-word command start))
         (setq start (match-end 0))
         (let ((word (asm6801--unquote (match-string 0 command))))
-          (when (string-suffix-p ".asm" word t)
+          ;; An option's argument (--map=x.asm) names no source.
+          (when (and (string-suffix-p ".asm" word t) (not (string-prefix-p "-" word)))
             (setq found word)))))
     found))
 

@@ -331,6 +331,16 @@ same out ""
 same ./- "keep
 "
 rm ./-
+# Killed by SIGPIPE in writing standard output (its reader is gone), the
+# run leaves no file.
+status=$(python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+print(subprocess.run(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL).returncode)' \
+    "$A" -o - --map piped.map a.asm b.asm)
+[ "$status" = -13 ] || fail "standard output without a reader: status $status, not SIGPIPE"
+absent piped.map
 # /dev/null for several outputs while standard output goes there too.
 "$A" -o /dev/null --map /dev/null a.asm b.asm >/dev/null 2>err || fail "outputs to /dev/null: status $?"
 
@@ -354,6 +364,12 @@ echo stale >cl.s19
 same err "asm6801: error: can't read <stdin>: Bad file descriptor
 "
 absent cl.s19
+# The same by a name of it: no wait for a writer, no empty program.
+ln -sf /proc/self/fd/0 from-stdin
+timeout 20 "$A" -o cl.s19 from-stdin <&- 2>err
+[ $? = 1 ] || fail "a closed standard input by name: status not 1"
+same err "asm6801: error: can't read from-stdin: Bad file descriptor
+"
 
 # ---- Two runs at once in one directory ---------------------------------------
 for i in $(seq 6000); do echo " ldaa #$((i % 256))"; done >big1.asm
