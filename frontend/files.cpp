@@ -17,6 +17,9 @@ namespace {
 std::vector<std::string> temporaries;
 std::vector<std::string> unwritten;  // outputs this run has not written, or not yet kept
 std::string work_dir;
+// The pipe that holds the standard streams the program was started without.
+struct stat held_pipe {};
+bool holding_streams = false;
 
 // The signals that a user, a shell, a timeout or a build tool ends a run
 // with, and SIGXFSZ, a file size limit reached; not those a debugger or a
@@ -186,10 +189,6 @@ void remove_unless_written(const std::string& target)
         add(unwritten, target);
 }
 
-// The pipe that holds the standard streams the program was started without.
-struct stat held {};
-bool holding = false;
-
 void hold_standard_streams()
 {
     int ends[2] = {-1, -1};
@@ -200,15 +199,19 @@ void hold_standard_streams()
         // writer: writing fails with EBADF, reading finds the end at once,
         // and is_held_stream tells it from any file. The lower descriptors
         // are open, so the reading end takes the first closed one.
-        if (!holding && (pipe(ends) != 0 || ends[0] != fd || close(ends[1]) != 0 || fstat(fd, &held) != 0))
+        if (!holding_streams &&
+            (pipe(ends) != 0 || ends[0] != fd || close(ends[1]) != 0 || fstat(fd, &held_pipe) != 0))
             std::_Exit(1);
-        if (holding && dup2(ends[0], fd) != fd)
+        if (holding_streams && dup2(ends[0], fd) != fd)
             std::_Exit(1);
-        holding = true;
+        holding_streams = true;
     }
 }
 
-bool is_held_stream(const struct stat& st) { return holding && st.st_dev == held.st_dev && st.st_ino == held.st_ino; }
+bool is_held_stream(const struct stat& st)
+{
+    return holding_streams && st.st_dev == held_pipe.st_dev && st.st_ino == held_pipe.st_ino;
+}
 
 std::string output_name(const std::string& target) { return target == "-" ? "standard output" : target; }
 
