@@ -147,7 +147,8 @@ int output_stream(const std::string& target)
     struct stat st {};
     if (stat(target.c_str(), &st) != 0 || S_ISCHR(st.st_mode))
         return -1;
-    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    // Standard input too: /dev/stdin is a name of the file it reads.
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO}) {
         struct stat s {};
         if (fstat(fd, &s) == 0 && s.st_dev == st.st_dev && s.st_ino == st.st_ino)
             return fd;
@@ -183,7 +184,7 @@ bool make_work_dir(std::string& path, std::string& failure)
 
 void remove_later(const std::string& path) { add(temporaries, path); }
 
-void remove_unless_written(const std::string& target)
+void remove_unless_kept(const std::string& target)
 {
     if (output_stream(target) < 0 && !written_in_place(target))
         add(unwritten, target);
@@ -199,12 +200,13 @@ void hold_standard_streams()
         // writer: writing fails with EBADF, reading finds the end at once,
         // and is_held_stream tells it from any file. The lower descriptors
         // are open, so the reading end takes the first closed one.
-        if (!holding_streams &&
-            (pipe(ends) != 0 || ends[0] != fd || close(ends[1]) != 0 || fstat(fd, &held_pipe) != 0))
+        if (!holding_streams) {
+            if (pipe(ends) != 0 || ends[0] != fd || close(ends[1]) != 0 || fstat(fd, &held_pipe) != 0)
+                std::_Exit(1);
+            holding_streams = true;
+        } else if (dup2(ends[0], fd) != fd) {
             std::_Exit(1);
-        if (holding_streams && dup2(ends[0], fd) != fd)
-            std::_Exit(1);
-        holding_streams = true;
+        }
     }
 }
 
@@ -226,12 +228,12 @@ void hold_fatal_signals()
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
     f.target = target;
+    f.stream = output_stream(target);
     struct stat st {};
-    if (stat(target.c_str(), &st) == 0 && is_held_stream(st)) {
-        failure = "can't write " + target + ": " + std::strerror(EBADF);
+    if ((f.stream >= 0 ? fstat(f.stream, &st) : stat(target.c_str(), &st)) == 0 && is_held_stream(st)) {
+        failure = "can't write " + output_name(target) + ": " + std::strerror(EBADF);
         return false;
     }
-    f.stream = output_stream(target);
     if (f.stream < 0 && written_in_place(target)) {
         f.path = target;
         f.in_place = true;

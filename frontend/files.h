@@ -2,8 +2,9 @@
 // Files the front end makes: a private work directory, and outputs that
 // appear whole or not at all. When the program ends, normally, by exit()
 // from the srecord library or by a signal, whatever is still temporary is
-// removed, and so is every output named with remove_unless_written that was
-// not written by this run: make must never take an old image for a new one.
+// removed, and so is every output named with remove_unless_kept that this
+// run did not keep: make must never take an old image for a new one, nor
+// the half of a failed run's outputs for a whole.
 #pragma once
 
 #include <string>
@@ -26,7 +27,7 @@ void hold_fatal_signals();
 // keep_output kept it. Only a regular file (or a link to one) is ever
 // removed: /dev/null stays what it is, and so does an output that is a
 // standard stream.
-void remove_unless_written(const std::string& target);
+void remove_unless_kept(const std::string& target);
 
 // Holds each of descriptors 0, 1 and 2 that the program was started without,
 // so that no file it opens takes one of them; writing it fails as on the
@@ -39,7 +40,8 @@ bool is_held_stream(const struct stat& st);
 // An output's name in messages: "-" is standard output.
 std::string output_name(const std::string& target);
 // The standard stream that an output named target is written through ("-",
-// /dev/stdout, the file or pipe standard output or error was sent to), or -1.
+// /dev/stdout, the file or pipe that standard input, output or error is), or
+// -1.
 int output_stream(const std::string& target);
 // Whether several outputs may name target: a device or FIFO that is written
 // in place (/dev/null), not a standard stream.
@@ -63,8 +65,9 @@ bool commit_output(PendingFile& f, std::string& failure);
 void keep_output(const PendingFile& f);
 // Renames path, a file written in full in the work directory, over the
 // target, a regular file or none, as commit_output does; false, with
-// nothing changed, when that cannot be done (another file system), and the
-// output must be written by begin_output and commit_output instead.
+// nothing changed, when that cannot be done (another file system, a target
+// that is a stream, a device or a directory), and the output must be
+// written by begin_output and commit_output instead.
 bool move_output(const std::string& path, PendingFile& f, const std::string& target);
 // begin_output, then text written in full to f.path.
 bool write_output(PendingFile& f, const std::string& target, std::string_view text, std::string& failure);

@@ -178,12 +178,12 @@ bool write_symbols(const Options& options, const Staged& staged, const std::vect
 bool assemble(const Options& options, const char* argv0)
 {
     // Until written, an old object file, listing or symbol file is stale: it goes.
-    remove_unless_written(options.output);
+    remove_unless_kept(options.output);
     if (!options.listing.empty() && options.listing != "-")
-        remove_unless_written(options.listing);
+        remove_unless_kept(options.listing);
     for (const std::string* symbol_file : {&options.map, &options.noice})
         if (!symbol_file->empty())
-            remove_unless_written(*symbol_file);
+            remove_unless_kept(*symbol_file);
 
     std::string failure;
     std::string dir;
@@ -207,7 +207,7 @@ bool assemble(const Options& options, const char* argv0)
             report_failure(failure);
             return false;
         }
-        reading.listing = std::fopen(listing.path.c_str(), "w");
+        reading.listing = std::fopen(listing.path.c_str(), "we");  // e: not into the assembler's run
         if (reading.listing == nullptr) {
             report_failure("can't create " + options.listing + ": " + std::strerror(errno));
             return false;
@@ -293,9 +293,9 @@ int main(int argc, char** argv)
     case Action::usage_error:
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
         // The run named outputs it does not write: old ones go.
-        for (const std::string* target : {&options.output, &options.map, &options.noice})
+        for (const std::string* target : {&options.output, &options.listing, &options.map, &options.noice})
             if (!target->empty())
-                remove_unless_written(*target);
+                remove_unless_kept(*target);
         return 2;
     case Action::assemble:
         break;

@@ -200,11 +200,14 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         const bool is_output = same_file(source, options.output);
         const bool is_map = same_file(source, options.map);
         const bool is_noice = same_file(source, options.noice);
-        if (is_output || is_map || is_noice || same_file(source, options.listing)) {
+        const bool is_listing = same_file(source, options.listing);
+        if (is_output || is_map || is_noice || is_listing) {
             note("'" + source + "' is a source: it cannot be an output too");
             // nor be removed as a stale one
             if (is_output)
                 options.output.clear();
+            if (is_listing)
+                options.listing.clear();
             if (is_map)
                 options.map.clear();
             if (is_noice)

@@ -24,8 +24,9 @@ struct Options {
 enum class Action { assemble, help, version, usage_error };
 
 // Fills options from the command line. For a usage error, problem holds the
-// message (without the program name); options.output is still the object
-// file the command line named, if any, so that a stale one can be removed.
+// message (without the program name); the outputs are still those the
+// command line named, if any (but a source), so that stale ones can be
+// removed.
 Action parse_options(int argc, char** argv, Options& options, std::string& problem);
 
 std::string help_text();

@@ -180,6 +180,10 @@ number only where a term begins; elsewhere it is the remainder operator."
   "\\(?:\\\\.\\|'[^']*'\\|\"\\(?:\\\\.\\|[^\"\\\\]\\)*\"\\|[^ \t\n'\"\\\\;&|<>()]\\)+"
   "A word of a shell command: quoted parts, escaped and plain characters.")
 
+(defconst asm6801--option-with-argument
+  "\\`\\(-[oOlm]\\|--\\(output\\|format\\|listing\\|cpu\\|map\\|noice\\)\\)\\'"
+  "An option of asm6801 whose argument is the next word.")
+
 (defun asm6801--unquote (word)
   "WORD as the shell passes it on, without its quotes and escapes."
   (replace-regexp-in-string
@@ -187,7 +191,8 @@ number only where a term begins; elsewhere it is the remainder operator."
    (lambda (part)
      (cond ((match-beginning 1) (match-string 1 part))
            ((match-beginning 2) (match-string 2 part))
-           (t (replace-regexp-in-string "\\\\\\(.\\)" "\\1" (match-string 3 part)))))
+           ;; In double quotes a backslash escapes only $ ` " \ and a newline.
+           (t (replace-regexp-in-string "\\\\\\([$`\"\\\\\n]\\)" "\\1" (match-string 3 part)))))
    word t t))
 
 (defun asm6801--compiled-file ()
@@ -196,14 +201,18 @@ It is the file of a diagnostic without a file name.  A name quoted
 for its blanks, as `compile-command' has it, is one name."
   (let ((command (or (car compilation-arguments) ""))
         (start 0)
+        (argument nil)
         (found nil))
     (save-match-data
       (while (and (not found) (string-match asm6801--shell-word command start))
         (setq start (match-end 0))
         (let ((word (asm6801--unquote (match-string 0 command))))
-          ;; An option's argument (--map=x.asm) names no source.
-          (when (and (string-suffix-p ".asm" word t) (not (string-prefix-p "-" word)))
-            (setq found word)))))
+          ;; An option and its argument (-o x.asm, --map=x.asm) name no source.
+          (cond (argument (setq argument nil))
+                ((string-match-p asm6801--option-with-argument word)
+                 (setq argument t))
+                ((and (string-suffix-p ".asm" word t) (not (string-prefix-p "-" word)))
+                 (setq found word))))))
     found))
 
 (dolist (rule '((asm6801-file

@@ -51,6 +51,30 @@ check "a name with a blank, piped" "my prog.asm:3" out.txt
 run_emacs "$visits (visits \"asm68hc11 'my prog.asm' && true\")"
 check "a name in quotes, then another command" "my prog.asm:3" out.txt
 
+# The source that each command names, as the shell reads its words: one
+# command a line.
+cat > commands.txt <<'END'
+asm6801 --map x.asm real.asm
+asm6801 -o out.asm -l list.asm real.asm
+asm6801 --map=x.asm real.asm
+asm68hc11 "back\\slash.asm"
+asm68hc11 "kept\n.asm"
+asm68hc11 [1].asm
+END
+run_emacs '
+(with-temp-file "out.txt"
+  (dolist (command (with-temp-buffer
+                     (insert-file-contents "commands.txt")
+                     (split-string (buffer-string) "\n" t)))
+    (let ((compilation-arguments (list command)))
+      (insert (asm6801--compiled-file) "\n"))))'
+check "the words of a command" 'real.asm
+real.asm
+real.asm
+back\slash.asm
+kept\n.asm
+[1].asm' out.txt
+
 # The front end's form, read by Emacs' own rule with this mode loaded.
 if [ -x "$bindir/asm6801" ]; then
     run_emacs "$visits (visits \"asm6801 a.asm b.asm\")"

@@ -246,6 +246,11 @@ usage "option '--map' needs a file name, not an empty one" --map= a.asm
 usage "a source file needs a name, not an empty one" a.asm ''
 usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed"
+usage "'a.asm' is a source: it cannot be an output too" -l a.asm a.asm
+[ -s a.asm ] || fail "a.asm was removed as a listing"
+echo stale >u.lst
+usage "unknown option '--bogus'" -l u.lst --bogus a.asm
+absent u.lst
 usage "'x.map' is named for two outputs" -o x.map --map x.map a.asm
 usage "'out.lst' is named for two outputs" -l out.lst --noice ./out.lst a.asm
 echo stale >old.s19
@@ -364,6 +369,17 @@ echo stale >cl.s19
 same err "asm6801: error: can't read <stdin>: Bad file descriptor
 "
 absent cl.s19
+# An output by a name of standard input is written through it (here it is
+# read-only): the link and the file stay.
+ln -sf /proc/self/fd/0 to-stdin
+echo keep >in.txt
+"$A" -o to-stdin a.asm b.asm <in.txt 2>err
+[ $? = 1 ] || fail "an object file to standard input: status not 1"
+same err "asm6801: error: can't write to-stdin: Bad file descriptor
+"
+[ -L to-stdin ] || fail "the link to standard input was replaced or removed"
+same in.txt "keep
+"
 # The same by a name of it: no wait for a writer, no empty program.
 ln -sf /proc/self/fd/0 from-stdin
 timeout 20 "$A" -o cl.s19 from-stdin <&- 2>err
