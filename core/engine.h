@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The assembler as a call: one assembly of a program (sources, CPU) whose
+// every product goes to sinks instead of the process's streams and files.
+// asm6801 and the language server run it in their own process; the bare
+// programs asm68hc11 and asm6301 keep their own bindings of the same core
+// (standard output, m.out, the exit status), chosen at build time.
+//
+// One assembly runs at a time in a process: the core keeps its one global
+// state. Between calls every piece of it is reset and freed, so a call
+// gives exactly what a fresh process would.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Cpu : std::uint8_t { hc11, hd6301 };
+
+// A source of one assembly: the file called name, or, when has_text, the
+// bytes of text shown under that name (an editor's buffer, saved or not).
+struct Source {
+    std::string name;
+    bool has_text = false;
+    std::string text;
+};
+
+enum class Severity : std::uint8_t { error, warning, fatal };
+
+// A message of the core, as the bare programs print it but in parts.
+// file is an index into the sources, or -1 where the message names no
+// file; line is the assembler's line number in that file (0: none).
+// message is the fixed text: no "Warning --- ", no prefix. A source that
+// cannot be opened is an error of that file at line 0 ("as: can't open
+// NAME"); a fatal message ends the assembly with status 255.
+struct Diagnostic {
+    int file;
+    std::int64_t line;
+    int pass;
+    Severity severity;
+    std::string_view message;
+};
+
+// One piece of a logical line: the assembler counts each read (at most 253
+// bytes, or one line of a continued statement) as a line of its own.
+struct Piece {
+    std::int64_t line;   // the assembler's number of this piece
+    std::size_t offset;  // where the piece starts in the logical line's text
+};
+
+// Each logical line as the reader hands it over, in both passes; text has
+// no newline and stays valid only during the call.
+struct LogicalLine {
+    int file;
+    std::int64_t line;  // the number the assembler gives it: its last piece
+    int pass;
+    std::string_view text;
+    std::span<const Piece> pieces;
+};
+
+// Each statement that parse_line accepted, in both passes, also under
+// `opt nol`. bytes holds the first min(size, 64) bytes placed (none in
+// pass 1); size counts them all, reserved counts what rmb/ds reserves.
+// cycles is counted whether or not `opt c` is on. wraps: the statement
+// places or reserves a byte at an address reached by counting past $FFFF
+// rather than set by org.
+struct Statement {
+    int file;
+    std::int64_t first_line;
+    std::int64_t last_line;
+    int pass;
+    std::uint16_t address;
+    std::span<const std::uint8_t> bytes;
+    std::uint32_t size;
+    std::uint32_t reserved;
+    int cycles;
+    bool listed;
+    bool wraps;
+};
+
+// A label's definition, or a symbol term the evaluator read: column is the
+// byte offset of the name's first character in the logical line's text.
+struct SymbolDefinition {
+    std::string_view name;
+    std::int16_t value;
+    int file;
+    std::int64_t line;
+    int pass;
+};
+struct SymbolReference {
+    std::string_view name;
+    int file;
+    std::int64_t line;
+    std::size_t column;
+    int pass;
+};
+
+// What one assembly hands over; every hook does nothing unless overridden.
+// listing_line is called, and listing lines formatted at all, only when
+// listing is true. Strings and spans stay valid only during the call.
+class Sinks {
+public:
+    virtual ~Sinks() = default;
+    bool listing = false;
+    virtual void pass_start(int /*pass*/) {}
+    virtual void diagnostic(const Diagnostic&) {}
+    // A listing line as the bare program prints it, newline included.
+    virtual void listing_line(std::string_view) {}
+    // An S1 record's contents as the core cuts it (at 32 bytes, an org, an
+    // rmb, the end of each file, the wrap past $FFFF), in pass 2.
+    virtual void record(std::uint16_t /*address*/, std::span<const std::uint8_t> /*bytes*/) {}
+    // After pass 2's last record: where the bare program writes S9030000FC.
+    virtual void object_end() {}
+    virtual void line(const LogicalLine&) {}
+    virtual void statement(const Statement&) {}
+    virtual void definition(const SymbolDefinition&) {}
+    virtual void reference(const SymbolReference&) {}
+};
+
+// A symbol of the last assembly's table.
+struct Symbol {
+    std::string_view name;
+    std::int16_t value;
+    int file;
+    std::int64_t line;
+};
+
+// One assembly; returns the status the bare program would exit with (the
+// error count capped at 255, 255 after a fatal message).
+int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks);
+
+// The symbols of the last assembly, sorted by name in byte order; valid
+// until the next call of assemble.
+std::vector<Symbol> symbols();
+
+}  // namespace engine
