@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/assembler.h"
 
+#include "frontend/files.h"
+
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -104,9 +106,15 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = program.find('/') == std::string::npos
-                            ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
-                            : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int spawned;
+    {
+        FatalSignalsHeld held;
+        child_starting();
+        spawned = program.find('/') == std::string::npos
+                      ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
+                      : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        child_started(spawned == 0 ? pid : 0);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(out[1]);
@@ -118,6 +126,12 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
 
     read_lines(out[0], lines_fn, context);
     close(out[0]);
+    // Waited for without reaping first: until child_ended, a signal may
+    // still end the child by its number.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    child_ended(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {

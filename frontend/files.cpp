@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/files.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -9,14 +9,32 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
-#include <vector>
+#include <mutex>
+#include <new>
 
 namespace {
 
-std::vector<std::string> temporaries;
-std::vector<std::string> unwritten;  // outputs this run has not written, or not yet kept
-std::string work_dir;
+// The paths that the end of the run removes, for a signal handler that may
+// run on any thread at any moment, also while another thread registers a
+// path. So an entry is published whole at the head of its list and never
+// changed, moved or freed afterwards; taking a path back only clears its
+// flag. A handler walks nothing but complete entries, and unlinks nothing
+// but paths this run registered.
+struct Entry {
+    const char* path;
+    const Entry* next;
+    mutable std::atomic<bool> live;
+};
+struct Registry {
+    std::atomic<const Entry*> head{nullptr};
+};
+Registry temporaries;  // newest first: a directory goes after the files made in it
+Registry unwritten;    // outputs this run has not written, or not yet kept
+static_assert(std::atomic<const Entry*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "a signal handler reads the registries");
 // The pipe that holds the standard streams the program was started without.
 struct stat held_pipe {};
 bool holding_streams = false;
@@ -26,8 +44,6 @@ bool holding_streams = false;
 // profiler uses.
 constexpr int fatal_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2, SIGXFSZ};
 
-// The lists change with the fatal signals blocked, so the handler never sees
-// them half changed.
 sigset_t fatal_set()
 {
     sigset_t set;
@@ -37,20 +53,7 @@ sigset_t fatal_set()
     return set;
 }
 
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        const sigset_t set = fatal_set();
-        sigprocmask(SIG_BLOCK, &set, &before_);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
+std::string work_dir;  // read by the main thread only
 
 bool is_regular(const char* path)
 {
@@ -66,28 +69,46 @@ bool written_in_place(const std::string& target)
     return stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-// Only calls that are safe in a signal handler; the strings are not changed
-// while it can run.
+// The children running now; 0 marks a free slot. A run has at most three
+// at once (the assembler, the symbol run, a second listing).
+std::atomic<pid_t> children[8];
+std::atomic<int> starting{0};  // spawns under way on other threads
+std::atomic<bool> closing{false};  // the cleanup has begun: no new child
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "a signal handler reads the children");
+
+// Only calls that are safe in a signal handler. A spawn under way on
+// another thread is waited for, so that its child is ended too.
 void remove_all_now()
 {
-    // Last in, first out: a directory goes after the files made in it.
-    for (auto path = temporaries.rbegin(); path != temporaries.rend(); ++path)
-        if (unlink(path->c_str()) != 0)
-            rmdir(path->c_str());
-    if (!work_dir.empty())
-        rmdir(work_dir.c_str());
-    for (const std::string& path : unwritten)
-        if (is_regular(path.c_str()))
-            unlink(path.c_str());
+    closing.store(true);
+    const timespec pause{0, 100000};
+    while (starting.load() != 0)
+        nanosleep(&pause, nullptr);
+    for (std::atomic<pid_t>& child : children) {
+        const pid_t pid = child.exchange(0);
+        if (pid > 0 && kill(pid, SIGKILL) == 0)
+            waitpid(pid, nullptr, 0);
+    }
+    for (const Entry* e = temporaries.head.load(); e != nullptr; e = e->next)
+        if (e->live.load() && unlink(e->path) != 0)
+            rmdir(e->path);
+    for (const Entry* e = unwritten.head.load(); e != nullptr; e = e->next)
+        if (e->live.load() && is_regular(e->path))
+            unlink(e->path);
+}
+
+void forget_all(Registry& list)
+{
+    for (const Entry* e = list.head.load(); e != nullptr; e = e->next)
+        e->live.store(false);
 }
 
 void at_exit()
 {
-    SignalsHeld held;
     remove_all_now();
-    temporaries.clear();
-    unwritten.clear();
-    work_dir.clear();
+    forget_all(temporaries);
+    forget_all(unwritten);
 }
 
 extern "C" void on_fatal_signal(int signal)
@@ -99,34 +120,40 @@ extern "C" void on_fatal_signal(int signal)
 
 void install_cleanup()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    std::atexit(at_exit);
-    struct sigaction action {};
-    action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    for (int s : fatal_signals)
-        sigaddset(&action.sa_mask, s);
-    for (int s : fatal_signals) {
-        // A signal the caller ignores (nohup, a shell's background job) stays ignored.
-        struct sigaction old {};
-        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
-            sigaction(s, &action, nullptr);
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        std::atexit(at_exit);
+        struct sigaction action {};
+        action.sa_handler = on_fatal_signal;
+        sigemptyset(&action.sa_mask);
+        for (int s : fatal_signals)
+            sigaddset(&action.sa_mask, s);
+        for (int s : fatal_signals) {
+            // A signal the caller ignores (nohup, a shell's background job) stays ignored.
+            struct sigaction old {};
+            if (sigaction(s, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+                sigaction(s, &action, nullptr);
+        }
+    });
+}
+
+// The entries are never freed: a handler may be reading one.
+void add(Registry& list, const std::string& path)
+{
+    install_cleanup();
+    char* copy = strdup(path.c_str());
+    if (copy == nullptr)
+        throw std::bad_alloc();
+    auto* entry = new Entry{copy, list.head.load(), {true}};
+    while (!list.head.compare_exchange_weak(entry->next, entry)) {
     }
 }
 
-void add(std::vector<std::string>& list, const std::string& path)
+void erase(Registry& list, const std::string& path)
 {
-    install_cleanup();
-    SignalsHeld held;
-    list.push_back(path);
-}
-
-void erase(std::vector<std::string>& list, const std::string& path)
-{
-    list.erase(std::remove(list.begin(), list.end(), path), list.end());
+    for (const Entry* e = list.head.load(); e != nullptr; e = e->next)
+        if (e->live.load() && path == e->path)
+            e->live.store(false);
 }
 
 mode_t creation_mode()
@@ -162,12 +189,13 @@ bool make_work_dir(std::string& path, std::string& failure)
     const char* tmp = std::getenv("TMPDIR");
     const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     std::string name = base + "/asm6801.XXXXXX";
-    SignalsHeld held;
+    FatalSignalsHeld held;
     if (mkdtemp(name.data()) == nullptr) {
         failure = "can't create a work directory in " + base + ": " + std::strerror(errno);
         return false;
     }
     work_dir = name;
+    add(temporaries, name);
     // The assembler runs in the directory, so its files are named from the root.
     if (name[0] != '/') {
         char* absolute = realpath(name.c_str(), nullptr);
@@ -183,6 +211,37 @@ bool make_work_dir(std::string& path, std::string& failure)
 }
 
 void remove_later(const std::string& path) { add(temporaries, path); }
+
+// Either the cleanup sees this spawn under way and waits for it, or this
+// sees the cleanup begun and spawns nothing: the process is ending.
+void child_starting()
+{
+    install_cleanup();
+    ++starting;
+    if (closing.load()) {
+        --starting;
+        for (;;)
+            pause();
+    }
+}
+
+void child_started(pid_t pid)
+{
+    for (std::atomic<pid_t>& child : children) {
+        pid_t free_slot = 0;
+        if (pid > 0 && child.compare_exchange_strong(free_slot, pid))
+            break;
+    }
+    --starting;
+}
+
+void child_ended(pid_t pid)
+{
+    for (std::atomic<pid_t>& child : children) {
+        pid_t mine = pid;
+        child.compare_exchange_strong(mine, 0);
+    }
+}
 
 void remove_unless_kept(const std::string& target)
 {
@@ -219,11 +278,13 @@ std::string output_name(const std::string& target) { return target == "-" ? "sta
 
 bool shared_output(const std::string& target) { return output_stream(target) < 0 && written_in_place(target); }
 
-void hold_fatal_signals()
+FatalSignalsHeld::FatalSignalsHeld()
 {
     const sigset_t set = fatal_set();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    pthread_sigmask(SIG_BLOCK, &set, &before_);
 }
+
+FatalSignalsHeld::~FatalSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
 bool begin_output(PendingFile& f, const std::string& target, std::string& failure)
 {
@@ -247,10 +308,10 @@ bool begin_output(PendingFile& f, const std::string& target, std::string& failur
     install_cleanup();
     int fd;
     {
-        SignalsHeld held;
+        FatalSignalsHeld held;
         fd = mkstemp(name.data());
         if (fd >= 0)
-            temporaries.push_back(name);
+            add(temporaries, name);
     }
     if (fd < 0) {
         failure = "can't create " + output_name(target) + ": " + std::strerror(errno);
@@ -275,7 +336,7 @@ bool commit_output(PendingFile& f, std::string& failure)
         }
         return true;
     }
-    SignalsHeld held;
+    FatalSignalsHeld held;
     if (!f.in_place && rename(f.path.c_str(), f.target.c_str()) != 0) {
         failure = "can't write " + f.target + ": " + std::strerror(errno);
         return false;
@@ -286,7 +347,7 @@ bool commit_output(PendingFile& f, std::string& failure)
 
 void keep_output(const PendingFile& f)
 {
-    SignalsHeld held;
+    FatalSignalsHeld held;
     erase(unwritten, f.target);
 }
 
@@ -297,7 +358,7 @@ bool move_output(const std::string& path, PendingFile& f, const std::string& tar
     f.in_place = false;
     if (output_stream(target) >= 0 || written_in_place(target))
         return false;
-    SignalsHeld held;
+    FatalSignalsHeld held;
     if (rename(path.c_str(), target.c_str()) != 0)
         return false;
     erase(temporaries, path);

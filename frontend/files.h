@@ -9,7 +9,11 @@
 
 #include <string>
 #include <string_view>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <thread>
+#include <utility>
 
 // Creates a private directory under $TMPDIR (or /tmp), removed at the end.
 bool make_work_dir(std::string& path, std::string& failure);
@@ -18,9 +22,38 @@ bool make_work_dir(std::string& path, std::string& failure);
 // registered after it, removed at the end.
 void remove_later(const std::string& path);
 
-// Keeps the fatal signals from the calling thread, so that the cleanup runs
-// in the main thread, which changes the lists with the signals held.
-void hold_fatal_signals();
+// The fatal signals held on the calling thread while it lives: the main
+// thread makes a file and registers it for removal so, as one step. The
+// removal itself is safe on any thread.
+class FatalSignalsHeld {
+public:
+    FatalSignalsHeld();
+    ~FatalSignalsHeld();
+    FatalSignalsHeld(const FatalSignalsHeld&) = delete;
+    FatalSignalsHeld& operator=(const FatalSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// A thread that never takes the fatal signals: it starts with them held, as
+// a new thread inherits the mask, so no moment is left before it holds them.
+template <class... Args>
+std::thread signal_free_thread(Args&&... args)
+{
+    FatalSignalsHeld held;
+    return std::thread(std::forward<Args>(args)...);
+}
+
+// A child process this run waits for: a fatal signal ends it first, so that
+// it writes no file after the cleanup. The spawn stands between
+// child_starting and child_started (pid 0: it failed), with the fatal
+// signals held, so that a signal taken by another thread meanwhile waits
+// for its number; child_ended comes once the child has ended and before it
+// is reaped, so that the number cannot have been reused.
+void child_starting();
+void child_started(pid_t pid);
+void child_ended(pid_t pid);
 
 // Registers an output: what an earlier run left there, or what this run put
 // in place there, is removed at the end (also by a fatal signal) unless

@@ -177,13 +177,17 @@ bool write_symbols(const Options& options, const Staged& staged, const std::vect
 
 bool assemble(const Options& options, const char* argv0)
 {
-    // Until written, an old object file, listing or symbol file is stale: it goes.
-    remove_unless_kept(options.output);
-    if (!options.listing.empty() && options.listing != "-")
-        remove_unless_kept(options.listing);
-    for (const std::string* symbol_file : {&options.map, &options.noice})
-        if (!symbol_file->empty())
-            remove_unless_kept(*symbol_file);
+    // Until written, an old object file, listing or symbol file is stale: it
+    // goes. All are named at once, so that a signal removes all or none.
+    {
+        FatalSignalsHeld held;
+        remove_unless_kept(options.output);
+        if (!options.listing.empty() && options.listing != "-")
+            remove_unless_kept(options.listing);
+        for (const std::string* symbol_file : {&options.map, &options.noice})
+            if (!symbol_file->empty())
+                remove_unless_kept(*symbol_file);
+    }
 
     std::string failure;
     std::string dir;

@@ -61,7 +61,7 @@ SymbolRun::SymbolRun(const std::string& program, TrapRun& scan, std::span<const 
         failure_ = "can't write into the work directory " + dir + ": " + std::strerror(errno);
         return;
     }
-    thread_ = std::thread(&SymbolRun::run, this);
+    thread_ = signal_free_thread(&SymbolRun::run, this);
 }
 
 SymbolRun::~SymbolRun()
@@ -77,13 +77,12 @@ SymbolRun::~SymbolRun()
 // never waiting.
 void SymbolRun::run()
 {
-    hold_fatal_signals();  // the writer started here holds them too
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
         failure_ = std::string("can't make a pipe: ") + std::strerror(errno);
         return;
     }
-    std::thread writer(&SymbolRun::write_values, this, pipe_ends[1]);
+    std::thread writer = signal_free_thread(&SymbolRun::write_values, this, pipe_ends[1]);
     ValueTail tail;
     ChildEnd end;
     const bool ran =

@@ -98,7 +98,7 @@ TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceNa
     : switches_(switches), wrap_checked_(switches.on("address-wrap")), sources_(sources), want_labels_(labels)
 {
     if (switches.any() || labels)
-        checker_ = std::thread([this, cpu] { check_sources(cpu); });
+        checker_ = signal_free_thread([this, cpu] { check_sources(cpu); });
 }
 
 TrapRun::~TrapRun()
