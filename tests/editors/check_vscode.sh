@@ -28,6 +28,7 @@ grammar)
 package)
     vsix=${2:-}
     [ -n "$vsix" ] || unavailable "the .vsix was not built (npm ci in editors/vscode, then configure again)"
+    [ -f "$vsix" ] || { echo "FAIL: $vsix is missing: build it first (cmake --build)"; exit 1; }
     require_tools python3
     exec python3 - "$vsix" "${3:?the project version}" "$root" <<'PYEOF'
 import json, sys, zipfile
