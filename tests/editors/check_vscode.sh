@@ -56,6 +56,13 @@ with zipfile.ZipFile(vsix) as z:
                 or name.endswith(('.vsix', 'package-lock.json', 'CMakeLists.txt'))):
             failures.append(f'{name} is packaged')
     manifest = json.loads(z.read('extension/package.json'))
+# What VS Code loads by the manifest's names is in the package.
+loaded = [manifest['main']] + [entry[key] for section, key in
+          [('languages', 'configuration'), ('grammars', 'path')]
+          for entry in manifest['contributes'][section]]
+for name in loaded:
+    if 'extension/' + name.removeprefix('./') not in names:
+        failures.append(f'the manifest names {name}, which is not packaged')
 if manifest['version'] != version:
     failures.append(f"the extension's version {manifest['version']} is not the project's {version}")
 if manifest['contributes']['languages'][0]['extensions'] != ['.asm', '.s11', '.s01']:

@@ -153,3 +153,13 @@ test('deactivation stops the server', async () => {
     await extension.deactivate();
     assert.strictEqual(w.clients[0].stopped, true);
 });
+
+test('a word is a symbol or a number as the assembler reads them', () => {
+    const config = require('../language-configuration.json');
+    const word = new RegExp(config.wordPattern, 'g');
+    const words = text => text.match(word);
+    assert.deepStrictEqual(words('loop:   ldaa abc$1+$FF,x'), ['loop', 'ldaa', 'abc$1', '$FF', 'x']);
+    assert.deepStrictEqual(words(' fcb %101,@17,_a.b,10'), ['fcb', '%101', '@17', '_a.b', '10']);
+    assert.strictEqual(config.comments.lineComment.comment, '*');
+    assert.strictEqual(config.comments.lineComment.noIndent, true);
+});
