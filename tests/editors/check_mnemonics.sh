@@ -76,8 +76,8 @@ compare "editors/vim/syntax/asm6801.vim" "$work/coarse.expected" "$work/vim"
 
 # The Emacs mode: the string lists of its defconsts, and fcc by name.
 el=$root/editors/emacs/asm6801-mode.el
-awk '/^\(defconst asm6801-/ { kind = $2; sub(/^asm6801-/, "", kind); open = 0 }
-     kind != "" && /\x27\(/ { open = 1 }
+awk -v quote="'" '/^\(defconst asm6801-/ { kind = $2; sub(/^asm6801-/, "", kind); open = 0 }
+     kind != "" && index($0, quote "(") { open = 1 }
      open { line = $0; sub(/\).*/, "", line)
             while (match(line, /"[a-z0-9]+"/)) { print substr(line, RSTART + 1, RLENGTH - 2), kind
                                                  line = substr(line, RSTART + RLENGTH) }
