@@ -2,6 +2,7 @@
 // The checks for lines that assemble without a word but not as meant: one
 // table of source lines with the warning each gives (or none), for both
 // CPUs; the whole-file checks; and the switches that turn them off.
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -345,7 +346,7 @@ TEST(LineTraps, LastLineWithoutNewline)
 TEST(LineTraps, AnyTextIsSafe)
 {
     std::mt19937 random(6801);
-    const char alphabet[] = "#(),'$%@*+-/&|^;:<> \txXyYb019aZ_.\\\n\xEF\xBB\xBF";
+    const char alphabet[] = "#(),'$%@*+-/&|^;:<> \txXyYb019aZ_.\\\n\xEF\xBB\xBF~\"hF";
     for (int k = 0; k < 20000; ++k) {
         std::string line(static_cast<std::size_t>(random() % 40), ' ');
         for (char& c : line)
@@ -357,6 +358,28 @@ TEST(LineTraps, AnyTextIsSafe)
                 EXPECT_GE(t.column, 1) << line;
                 EXPECT_LE(t.column, static_cast<int>(line.size()) + 1) << line;
             }
+    }
+}
+
+// Whole sources of such lines, continued or not: every trap names a line of
+// the source and a column inside its text or just after it.
+TEST(SourceTraps, AnySourceIsSafe)
+{
+    std::mt19937 random(6301);
+    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r", "\n", "\r\n", " ", "x", "'", "\"", ","};
+    for (int k = 0; k < 5000; ++k) {
+        std::string source;
+        for (int n = static_cast<int>(random() % 30); n > 0; --n)
+            source += pieces[random() % std::size(pieces)];
+        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+            const SourceTraps s = source_traps(source, cpu);
+            for (const FileTrap& t : s.traps) {
+                EXPECT_GE(t.line, 1) << source;
+                EXPECT_LE(t.line, std::max<std::int64_t>(s.lines, 1)) << source;
+                EXPECT_GE(t.trap.column, 1) << source;
+                EXPECT_LE(t.trap.column, static_cast<int>(t.text.size()) + 1) << source;
+            }
+        }
     }
 }
 
