@@ -35,6 +35,9 @@ const LineCase line_cases[] = {
     {both, " fdb 2*(3+4)", "parentheses", 8,
      "'(' does not group: the expression ends before it, and the rest is ignored",
      "write 3+4*2; expressions run left to right"},
+    {both, " ldx #(end-start)/2", "parentheses", 7,
+     "'(' does not group: the expression ends before it, and the rest is ignored",
+     "write end-start/2 without parentheses; expressions run left to right"},
     {both, " fcb -(1)", "parentheses", 7,
      "'(' does not group: the expression ends before it, and the rest is ignored",
      "expressions have no parentheses and run left to right"},
@@ -318,6 +321,24 @@ TEST(LineTraps, PrecedenceNotesAreSilent)
         ++checked;
     }
     EXPECT_EQ(checked, 6);
+}
+
+// What the parentheses note writes draws no warning of its own.
+TEST(LineTraps, ParenthesesNotesAreSilent)
+{
+    int checked = 0;
+    for (const LineCase& c : line_cases) {
+        const std::string note = c.note == nullptr ? "" : c.note;
+        if (c.name == nullptr || std::string(c.name) != "parentheses" || !note.starts_with("write "))
+            continue;
+        std::string spelling = note.substr(6, note.find(';') - 6);
+        if (spelling.ends_with(" without parentheses"))
+            spelling.erase(spelling.size() - std::string(" without parentheses").size());
+        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+            EXPECT_TRUE(line_traps((" fdb " + spelling + "\n").c_str(), 5, cpu).empty()) << spelling;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
 }
 
 TEST(LineTraps, ByteOrderMarkOnTheFirstLineOnly)
