@@ -1029,6 +1029,25 @@ void swallowed_lines(std::string_view raw, std::string_view text, std::int64_t f
     }
 }
 
+// The last line of a source that ended inside a continued line.
+FileTrap lost_line(std::string_view bytes, const LogicalLines& lines)
+{
+    const bool newline = !bytes.empty() && bytes.back() == '\n';
+    std::string_view last = newline ? bytes.substr(0, bytes.size() - 1) : bytes;
+    last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
+    if (!last.empty() && last.back() == '\r')
+        last.remove_suffix(1);
+    return FileTrap{
+        lines.number(),
+        Trap{"lost-line", lines.dropped_column(),
+             newline ? "the file ends after a line that ends in a backslash: the statement waits for its "
+                       "continuation and is dropped"
+                     : "with no newline at the end of the file, the backslash before the last character makes "
+                       "this line wait for a continuation, and the statement is dropped",
+             newline ? "remove the backslash, or add a line after this one" : "end the file with a newline"},
+        std::string(last.substr(0, 252))};
+}
+
 }  // namespace
 
 const std::span<const char* const> trap_names{names};
@@ -1115,21 +1134,7 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
             result.listed.push_back(LineRun{lines.number(), lines.number()});
     }
     result.lines = lines.number();
-    if (lines.dropped()) {
-        const bool newline = !bytes.empty() && bytes.back() == '\n';
-        std::string_view last = newline ? bytes.substr(0, bytes.size() - 1) : bytes;
-        last = last.substr(last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1);
-        if (!last.empty() && last.back() == '\r')
-            last.remove_suffix(1);
-        result.traps.push_back(FileTrap{
-            lines.number(),
-            Trap{"lost-line", lines.dropped_column(),
-                 newline ? "the file ends after a line that ends in a backslash: the statement waits for its "
-                           "continuation and is dropped"
-                         : "with no newline at the end of the file, the backslash before the last character makes "
-                           "this line wait for a continuation, and the statement is dropped",
-                 newline ? "remove the backslash, or add a line after this one" : "end the file with a newline"},
-            std::string(last.substr(0, 252))});
-    }
+    if (lines.dropped())
+        result.traps.push_back(lost_line(bytes, lines));
     return result;
 }
