@@ -303,7 +303,8 @@ TEST(LineTraps, PrecedenceNotesAreSilent)
     const std::string keep = "; or, to keep ";
     int checked = 0;
     for (const LineCase& c : line_cases) {
-        if (c.name == nullptr || std::string(c.name) != "precedence" || std::string(c.note).find(keep) == std::string::npos)
+        if (c.name == nullptr || std::string(c.name) != "precedence" ||
+            std::string(c.note).find(keep) == std::string::npos)
             continue;
         SCOPED_TRACE(c.line);
         const std::string note = c.note;
