@@ -575,7 +575,7 @@ void LineCheck::number_prefix(const Expr& e)
             (base == 16 ? " for a hexadecimal number" : " for a binary number"));
 }
 
-// A decimal number run into hexadecimal digits and an 'h': 0FFh, 10h.
+// A number written with a base suffix: 0FFh, 10h, 1010b, 17q.
 void LineCheck::number_suffix(const Expr& e)
 {
     const Term& last = e.terms.back().term;
@@ -584,14 +584,25 @@ void LineCheck::number_suffix(const Expr& e)
     const char* h = last.end;
     while (digit_values.of[static_cast<unsigned char>(*h)] < 16)
         ++h;
-    if (mapdn(static_cast<unsigned char>(*h)) != 'h' || alphan(static_cast<unsigned char>(h[1])))
+    const char* suffix = h;
+    int base = 16;
+    if (mapdn(static_cast<unsigned char>(*h)) != 'h') {
+        suffix = last.end;
+        const int c = mapdn(static_cast<unsigned char>(*suffix));
+        base = c == 'b' ? 2 : c == 'o' || c == 'q' ? 8 : 0;
+        for (const char* d = last.primary; base != 0 && d != last.end; ++d)
+            if (digit_values.of[static_cast<unsigned char>(*d)] >= base)
+                base = 0;
+    }
+    if (base == 0 || alphan(static_cast<unsigned char>(suffix[1])))
         return;
-    std::string digits = text_of(last.primary, h);
+    std::string digits = text_of(last.primary, suffix);
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     add("number-suffix", last.primary,
-        text_of(last.primary, h + 1) + " is read as " + text_of(last.primary, last.end) +
+        text_of(last.primary, suffix + 1) + " is read as " + text_of(last.primary, last.end) +
             ": a number ends at the first character that is not a decimal digit",
-        "write $" + digits + " for a hexadecimal number");
+        std::string("write ") + (base == 16 ? "$" : base == 8 ? "@" : "%") + digits + " for " +
+            (base == 16 ? "a hexadecimal" : base == 8 ? "an octal" : "a binary") + " number");
 }
 
 void LineCheck::char_quote(const Expr& e)

@@ -230,8 +230,16 @@ const LineCase line_cases[] = {
     {both, " ldaa #10h", "number-suffix", 8,
      "10h is read as 10: a number ends at the first character that is not a decimal digit",
      "write $10 for a hexadecimal number"},
+    {both, " ldaa #1010b", "number-suffix", 8,
+     "1010b is read as 1010: a number ends at the first character that is not a decimal digit",
+     "write %1010 for a binary number"},
+    {both, " fdb 17q", "number-suffix", 6,
+     "17q is read as 17: a number ends at the first character that is not a decimal digit",
+     "write @17 for an octal number"},
     {both, " ldaa #10", nullptr, 0, nullptr, nullptr},
     {both, " ldaa 10,x", nullptr, 0, nullptr, nullptr},
+    {both, " fdb 12b", nullptr, 0, nullptr, nullptr},
+    {both, " fdb 10hz", nullptr, 0, nullptr, nullptr},
 
     // Strings: fcc's ends at its delimiter, fcb has none.
     {both, " fcc \"Hi\",0", "fcc-list", 10, "the text ends at its closing delimiter: ',0' is not read",
