@@ -345,7 +345,7 @@ private:
     std::vector<Trap> traps_;
     const OpEntry* row_ = nullptr;
     bool byte_ = false;            // the expression being read gives one byte
-    Expr last_;                    // the expression read last
+    Expr expr_;                    // the expression read last
     const char* read_end_ = nullptr;  // where the assembler stops reading the line
 };
 
@@ -439,7 +439,8 @@ bool LineCheck::mnemonic_field(const Fields& f)
 // Checks the expression at p as the evaluator reads it; returns its end.
 const char* LineCheck::expression(const char* p)
 {
-    Expr e;
+    Expr& e = expr_;  // kept from line to line, with the room of its terms
+    e.terms.clear();
     e.prefix = p;
     e.start = p + (size_prefix(p) != 0);
     e.end = scan_expression(p, [&e](int op, const Term& t) { e.terms.push_back(Step{op, t}); });
@@ -455,7 +456,6 @@ const char* LineCheck::expression(const char* p)
         if (traps_.size() != before)
             break;
     }
-    last_ = e;
     return e.end;
 }
 
@@ -863,7 +863,7 @@ void LineCheck::immediate(const char* hash)
     read_end_ = end;
     if (!traps_.empty())
         return;
-    const Expr& e = last_;
+    const Expr& e = expr_;
     const std::string x = text_of(e.start, e.end);
     if (*e.prefix == '>' && e.terms.back().term.kind != TermKind::EMPTY) {
         add("high-byte", e.prefix,
