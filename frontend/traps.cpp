@@ -194,11 +194,19 @@ struct Step {
     Term term;
 };
 
+// The terms are gathered into one vector per thread, kept from line to
+// line: a line's check allocates nothing for them.
+std::vector<Step>& term_room()
+{
+    thread_local std::vector<Step> room;
+    return room;
+}
+
 struct Expr {
     const char* prefix = nullptr;  // the expression with its '<' or '>'
     const char* start = nullptr;   // after the prefix
     const char* end = nullptr;
-    std::vector<Step> terms;
+    std::vector<Step>& terms = term_room();
 };
 
 // An expression of numbers and characters alone, computed as the assembler
@@ -439,19 +447,27 @@ bool LineCheck::mnemonic_field(const Fields& f)
 // Checks the expression at p as the evaluator reads it; returns its end.
 const char* LineCheck::expression(const char* p)
 {
-    Expr& e = expr_;  // kept from line to line, with the room of its terms
+    Expr& e = expr_;
     e.terms.clear();
     e.prefix = p;
     e.start = p + (size_prefix(p) != 0);
     e.end = scan_expression(p, [&e](int op, const Term& t) { e.terms.push_back(Step{op, t}); });
+    // Most expressions end at a blank, a comma or the end of the text; the
+    // checks of what stopped the evaluator need another character there.
+    const int next = static_cast<unsigned char>(*e.end);
+    const bool stopped = next != '\0' && next != ',' && !delim(next);
     const std::size_t before = traps_.size();
     using Check = void (LineCheck::*)(const Expr&);
     static constexpr Check checks[] = {
-        &LineCheck::parentheses, &LineCheck::number_range, &LineCheck::precedence_of, &LineCheck::constant_range,
-        &LineCheck::number_prefix, &LineCheck::number_suffix, &LineCheck::char_quote, &LineCheck::complement,
-        &LineCheck::shift, &LineCheck::double_quote,
+        &LineCheck::parentheses,   &LineCheck::number_range,  &LineCheck::precedence_of, &LineCheck::constant_range,
+        &LineCheck::number_prefix, &LineCheck::number_suffix, &LineCheck::char_quote,    &LineCheck::complement,
+        &LineCheck::shift,         &LineCheck::double_quote,
     };
     for (const Check check : checks) {
+        const bool at_end = check != &LineCheck::number_range && check != &LineCheck::precedence_of &&
+                            check != &LineCheck::constant_range;
+        if (at_end && !stopped)
+            continue;
         (this->*check)(e);
         if (traps_.size() != before)
             break;
@@ -484,7 +500,8 @@ void LineCheck::parentheses(const Expr& e)
 void LineCheck::number_range(const Expr& e)
 {
     for (const Step& s : e.terms) {
-        if (s.term.kind != TermKind::NUMBER || written_value(s.term) <= 0xFFFF)
+        // 65536 and $10000 are the shortest numbers past 16 bits.
+        if (s.term.kind != TermKind::NUMBER || s.term.end - s.term.primary < 5 || written_value(s.term) <= 0xFFFF)
             continue;
         add("overflow", s.term.primary,
             text_of(s.term.primary, s.term.end) + " does not fit in 16 bits: it is read as " +
