@@ -321,18 +321,18 @@ private:
     bool label_field(const Fields& f);
     bool mnemonic_field(const Fields& f);
     const char* expression(const char* p);
-    void parentheses(const Expr& e);
-    void number_range(const Expr& e);
-    void precedence_of(const Expr& e);
+    bool parentheses(const Expr& e);
+    bool number_range(const Expr& e);
+    bool precedence_of(const Expr& e);
     static bool size_idiom(const Expr& e, std::size_t k);
     static bool constant_group(const Expr& e, std::size_t k, int lowest);
-    void constant_range(const Expr& e);
-    void number_prefix(const Expr& e);
-    void number_suffix(const Expr& e);
-    void char_quote(const Expr& e);
-    void complement(const Expr& e);
-    void shift(const Expr& e);
-    void double_quote(const Expr& e);
+    bool constant_range(const Expr& e);
+    bool number_prefix(const Expr& e);
+    bool number_suffix(const Expr& e);
+    bool char_quote(const Expr& e);
+    bool complement(const Expr& e);
+    bool shift(const Expr& e);
+    bool double_quote(const Expr& e);
     void immediate(const char* hash);
     void operand_blank(const Fields& f, const char* end);
     const char* indexed(const char* p);
@@ -456,30 +456,21 @@ const char* LineCheck::expression(const char* p)
     // checks of what stopped the evaluator need another character there.
     const int next = static_cast<unsigned char>(*e.end);
     const bool stopped = next != '\0' && next != ',' && !delim(next);
-    const std::size_t before = traps_.size();
-    using Check = void (LineCheck::*)(const Expr&);
-    static constexpr Check checks[] = {
-        &LineCheck::parentheses,   &LineCheck::number_range,  &LineCheck::precedence_of, &LineCheck::constant_range,
-        &LineCheck::number_prefix, &LineCheck::number_suffix, &LineCheck::char_quote,    &LineCheck::complement,
-        &LineCheck::shift,         &LineCheck::double_quote,
-    };
-    for (const Check check : checks) {
-        const bool at_end = check != &LineCheck::number_range && check != &LineCheck::precedence_of &&
-                            check != &LineCheck::constant_range;
-        if (at_end && !stopped)
-            continue;
-        (this->*check)(e);
-        if (traps_.size() != before)
-            break;
-    }
+    if (stopped && parentheses(e))
+        return e.end;
+    if (number_range(e) || precedence_of(e) || constant_range(e) || !stopped)
+        return e.end;
+    if (number_prefix(e) || number_suffix(e) || char_quote(e) || complement(e) || shift(e))
+        return e.end;
+    double_quote(e);
     return e.end;
 }
 
-void LineCheck::parentheses(const Expr& e)
+bool LineCheck::parentheses(const Expr& e)
 {
     const char* end = e.end;
     if (*end != '(' || e.terms.back().term.kind != TermKind::EMPTY)
-        return;
+        return false;
     std::string note = "expressions have no parentheses and run left to right";
     const char* q = e.start;
     NodePtr meant = parse_meant(q, 1);
@@ -494,10 +485,11 @@ void LineCheck::parentheses(const Expr& e)
         }
     }
     add("parentheses", end, "'(' does not group: the expression ends before it, and the rest is ignored", note);
+    return true;
 }
 
 // A number written with more than 16 bits.
-void LineCheck::number_range(const Expr& e)
+bool LineCheck::number_range(const Expr& e)
 {
     for (const Step& s : e.terms) {
         // 65536 and $10000 are the shortest numbers past 16 bits.
@@ -507,8 +499,9 @@ void LineCheck::number_range(const Expr& e)
             text_of(s.term.primary, s.term.end) + " does not fit in 16 bits: it is read as " +
                 hex4(static_cast<std::uint16_t>(s.term.value)),
             "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them");
-        return;
+        return true;
     }
+    return false;
 }
 
 // Left to right, an operator above one before it groups otherwise. Two
@@ -516,8 +509,10 @@ void LineCheck::number_range(const Expr& e)
 // (end-start/2, *-table/2, the number of entries), and a group of numbers
 // alone (n+1*2), which a reader of the usual rules would have written as
 // one number.
-void LineCheck::precedence_of(const Expr& e)
+bool LineCheck::precedence_of(const Expr& e)
 {
+    if (e.terms.size() < 3)
+        return false;
     int lowest = 6;
     for (std::size_t k = 1; k < e.terms.size(); ++k) {
         const int op = e.terms[k].op;
@@ -530,7 +525,7 @@ void LineCheck::precedence_of(const Expr& e)
         const char* q = e.start;
         NodePtr meant = parse_meant(q, 1);
         if (meant == nullptr)
-            return;
+            return false;
         const char* raised = e.terms[k].term.start - 1;
         const std::string held = text_of(e.start, e.terms[k - 1].term.end);
         const std::string as_written = "(" + held + ")" + text_of(raised, e.end);
@@ -539,8 +534,9 @@ void LineCheck::precedence_of(const Expr& e)
             note = "write " + text_of(e.prefix, e.start) + *spelling + "; or, to keep " + as_written + ", put " +
                    held + " in an equ on the line before";
         add("precedence", raised, text_of(e.start, e.end) + " is " + as_written + ", not " + grouped(*meant), note);
-        return;
+        return true;
     }
+    return false;
 }
 
 bool LineCheck::size_idiom(const Expr& e, std::size_t k)
@@ -562,18 +558,21 @@ bool LineCheck::constant_group(const Expr& e, std::size_t k, int lowest)
 }
 
 // An expression of numbers alone whose value leaves 16 bits on the way.
-void LineCheck::constant_range(const Expr& e)
+bool LineCheck::constant_range(const Expr& e)
 {
+    if (e.terms.size() == 1 && !e.terms[0].term.negate)  // a number alone is number_range's
+        return false;
     const Constant c = constant_of(e, cpu_);
     if (!c.known || c.wrapped_at == nullptr)
-        return;
+        return false;
     add("overflow", c.wrapped_at,
         text_of(e.start, c.wrapped_upto) + " does not fit in 16 bits: it is read as " +
             hex4(static_cast<std::uint16_t>(c.wrapped_value)),
         "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them");
+    return true;
 }
 
-void LineCheck::number_prefix(const Expr& e)
+bool LineCheck::number_prefix(const Expr& e)
 {
     const Term& last = e.terms.back().term;
     const char* end = e.end;
@@ -581,7 +580,7 @@ void LineCheck::number_prefix(const Expr& e)
     if (!(last.kind == TermKind::NUMBER && last.end == last.primary + 1 && *last.primary == '0' &&
           ((mapdn(next) == 'x' && digit_values.of[static_cast<unsigned char>(end[1])] < 16) ||
            (mapdn(next) == 'b' && (end[1] == '0' || end[1] == '1')))))
-        return;
+        return false;
     const int base = mapdn(next) == 'x' ? 16 : 2;
     const char* digits_end = end + 1;
     while (digit_values.of[static_cast<unsigned char>(*digits_end)] < base)
@@ -590,14 +589,15 @@ void LineCheck::number_prefix(const Expr& e)
     add("number-prefix", last.primary, written + " is read as 0, and the text after the 0 is ignored",
         "write " + std::string(base == 16 ? "$" : "%") + text_of(end + 1, digits_end) +
             (base == 16 ? " for a hexadecimal number" : " for a binary number"));
+    return true;
 }
 
 // A number written with a base suffix: 0FFh, 10h, 1010b, 17q.
-void LineCheck::number_suffix(const Expr& e)
+bool LineCheck::number_suffix(const Expr& e)
 {
     const Term& last = e.terms.back().term;
     if (last.kind != TermKind::NUMBER || !(*last.primary >= '0' && *last.primary <= '9'))
-        return;
+        return false;
     const char* h = last.end;
     while (digit_values.of[static_cast<unsigned char>(*h)] < 16)
         ++h;
@@ -612,7 +612,7 @@ void LineCheck::number_suffix(const Expr& e)
                 base = 0;
     }
     if (base == 0 || alphan(static_cast<unsigned char>(suffix[1])))
-        return;
+        return false;
     std::string digits = text_of(last.primary, suffix);
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     add("number-suffix", last.primary,
@@ -620,15 +620,16 @@ void LineCheck::number_suffix(const Expr& e)
             ": a number ends at the first character that is not a decimal digit",
         std::string("write ") + (base == 16 ? "$" : base == 8 ? "@" : "%") + digits + " for " +
             (base == 16 ? "a hexadecimal" : base == 8 ? "an octal" : "a binary") + " number");
+    return true;
 }
 
-void LineCheck::char_quote(const Expr& e)
+bool LineCheck::char_quote(const Expr& e)
 {
     const Term& last = e.terms.back().term;
     const char* end = e.end;
     if (!(last.kind == TermKind::CHARACTER && last.end > last.primary + 1 && *end == '\'' && end[1] != '\0' &&
           !delim(static_cast<unsigned char>(end[1]))))
-        return;
+        return false;
     // The same operand with every closing quote taken out.
     std::string fixed;
     const char* c = fields_.operand.data();
@@ -646,13 +647,14 @@ void LineCheck::char_quote(const Expr& e)
     }
     add("char-quote", end, "a character constant has one quote: this second quote ends the operand",
         "write " + std::string(fields_.op) + " " + fixed);
+    return true;
 }
 
 // '~' ends the expression: ~x is -x-1 in 16 bits.
-void LineCheck::complement(const Expr& e)
+bool LineCheck::complement(const Expr& e)
 {
     if (*e.end != '~')
-        return;
+        return false;
     const Term t = scan_term(e.end + 1);
     const bool alone = t.end != t.start && t.start == t.primary && t.kind != TermKind::EMPTY &&
                        !is_op(static_cast<unsigned char>(*t.end));
@@ -669,14 +671,15 @@ void LineCheck::complement(const Expr& e)
         std::string("'~' is no operator: the expression ends before it") +
             (first ? ", and its value is 0" : ", and the rest is ignored"),
         note);
+    return true;
 }
 
 // '>>' and '<<' end the expression: a shift is a quotient or a product.
-void LineCheck::shift(const Expr& e)
+bool LineCheck::shift(const Expr& e)
 {
     const char c = *e.end;
     if ((c != '>' && c != '<') || e.end[1] != c || e.terms.back().term.kind == TermKind::EMPTY)
-        return;
+        return false;
     const Term count = scan_term(e.end + 2);
     const std::string x = text_of(e.start, e.end);
     std::string note = "write x<<n as x*2^n and x>>n as x&mask/2^n: x<<4 is x*16, x>>8 is x&$FF00/256";
@@ -694,13 +697,14 @@ void LineCheck::shift(const Expr& e)
     add("shift", e.end,
         std::string("'") + c + c + "' is no operator: the expression ends before it, so this is " + x + " unshifted",
         note);
+    return true;
 }
 
 // A quotation mark begins no string and no character.
-void LineCheck::double_quote(const Expr& e)
+bool LineCheck::double_quote(const Expr& e)
 {
     if (*e.end != '"' || e.terms.back().term.kind != TermKind::EMPTY)
-        return;
+        return false;
     const char* close = std::strchr(e.end + 1, '"');
     const bool data = row_ != nullptr && row_->op_class == CL_PSEUDO && row_->opcode == PS_FCB;
     std::string note = "a character constant is written with one apostrophe: 'A";
@@ -716,6 +720,7 @@ void LineCheck::double_quote(const Expr& e)
         data ? std::string("'\"' begins no string in fcb: the item is 0, and the list ends before it")
              : std::string("'\"' begins no string or character: the value is 0, and the operand ends before it"),
         note);
+    return true;
 }
 
 void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
