@@ -162,6 +162,12 @@ cont.asm:4:12: note: values are 16 bits, 0 to 65535 (\$FFFF): keep every number 
 " cont.asm
 check 0 "" -Wno-comment-continued -Wno-overflow cont.asm
 
+# Left-to-right code as meant draws no warning: the number of two-byte
+# entries of a table, a size halved, a group of numbers, an index scaled
+# first.
+printf ' org $E000\njumps fdb 1,2,3\nJUMPN equ *-jumps/2\ntab fdb 4,5\ntabend equ *\nTABN equ tabend-tab/2\n ldx #TABN+1*2\n ldx #JUMPN*2+jumps\n' > ltr.asm
+check 0 "" ltr.asm
+
 # On the HD6301, bset takes its comma.
 printf ' bset 3,$40\n' > bits6301.asm
 check 0 "" -m hd6301 bits6301.asm
