@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "core/lex.h"
 #include "core/optable.h"
@@ -239,7 +240,11 @@ bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std
     }
 }
 
-Constant constant_of(const Expr& e, Cpu cpu)
+// The values that equ statements above gave their names, where the line
+// itself showed them (numbers and such names alone).
+using EquValues = std::unordered_map<std::string, std::int16_t>;
+
+Constant constant_of(const Expr& e, Cpu cpu, const EquValues* values)
 {
     Constant c;
     std::int64_t exact = 0;
@@ -253,6 +258,11 @@ Constant constant_of(const Expr& e, Cpu cpu)
         } else if (t.kind == TermKind::CHARACTER) {
             x = cpu == Cpu::HC11 && t.value > 0x7F ? t.value - 256 : t.value;
             v = static_cast<std::int16_t>(x);
+        } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
+            const auto known = values->find(text_of(t.primary, t.end));
+            if (known == values->end())
+                return c;
+            x = v = known->second;
         } else if (t.kind != TermKind::EMPTY) {
             return c;
         }
@@ -284,6 +294,11 @@ public:
     // Works on the line without its newline, as the assembler's operand
     // field ends at the end of the text.
     LineCheck(const char* text, Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
+    // With the values of the equ statements read so far.
+    LineCheck(const char* text, std::size_t n, Cpu cpu, const EquValues& values) : LineCheck(text, n, cpu)
+    {
+        values_ = &values;
+    }
     // A text of length n; one that ends there is read in place.
     LineCheck(const char* text, std::size_t n, Cpu cpu) : cpu_(cpu)
     {
@@ -307,6 +322,9 @@ public:
     int listing() const { return listing_; }
     // After run: the column from which the assembler reads nothing of the
     // line (0 for a comment line), or -1 where that is not known.
+    // After run: the value an equ statement gives its label, when the line
+    // shows it.
+    std::optional<std::int16_t> equ_value() const { return equ_value_; }
     int unread_from() const { return read_end_ == nullptr ? -1 : static_cast<int>(read_end_ - text_); }
     // After run: the label field of a statement; empty for other lines.
     std::string_view label() const { return statement_ ? fields_.label : std::string_view(); }
@@ -355,6 +373,8 @@ private:
     bool byte_ = false;            // the expression being read gives one byte
     Expr expr_;                    // the expression read last
     const char* read_end_ = nullptr;  // where the assembler stops reading the line
+    const EquValues* values_ = nullptr;
+    std::optional<std::int16_t> equ_value_;
 };
 
 std::vector<Trap> LineCheck::run(std::int64_t line)
@@ -562,7 +582,7 @@ bool LineCheck::constant_range(const Expr& e)
 {
     if (e.terms.size() == 1 && !e.terms[0].term.negate)  // a number alone is number_range's
         return false;
-    const Constant c = constant_of(e, cpu_);
+    const Constant c = constant_of(e, cpu_, values_);
     if (!c.known || c.wrapped_at == nullptr)
         return false;
     add("overflow", c.wrapped_at,
@@ -753,6 +773,8 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
         if (f.label.empty())
             return;
         p = expression(p);
+        if (const Constant c = constant_of(expr_, cpu_, values_); c.known)
+            equ_value_ = c.value;
         break;
     case PS_OPT:
         opt_words(f);
@@ -893,7 +915,7 @@ void LineCheck::immediate(const char* hash)
             "write #" + x + "&$FF00/256 for the high byte");
         return;
     }
-    const Constant c = constant_of(e, cpu_);
+    const Constant c = constant_of(e, cpu_, values_);
     if (c.known && c.value > 255 && *e.prefix != '<') {
         char low[8];
         std::snprintf(low, sizeof low, "$%02X", static_cast<unsigned>(c.value & 0xFF));
@@ -1145,8 +1167,9 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
     std::size_t length = 0;
     std::size_t from = 0;
     std::int64_t first = 1;
+    EquValues values;
     while (const char* text = lines.next_text(length)) {
-        LineCheck check(text, length, cpu);
+        LineCheck check(text, length, cpu, values);
         std::vector<Trap> traps = check.run(lines.number());
         if (lines.number() > first && check.unread_from() >= 0)
             swallowed_lines(bytes.substr(from, lines.offset() - from), std::string_view(text, length), first,
@@ -1155,6 +1178,8 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
             result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, length)});
         from = lines.offset();
         first = lines.number() + 1;
+        if (const auto value = check.equ_value())
+            values.emplace(std::string(check.label()), *value);
         if (wants.labels && !check.label().empty())
             result.labels.push_back(SourceLabel{lines.number(), std::string(check.label())});
         if (check.listing() >= 0)

@@ -485,6 +485,33 @@ TEST(SourceTraps, LineNumbersAndListedLines)
     EXPECT_EQ(s.listed, (std::vector<LineRun>{{1, 1}, {3, 3}, {6, 8}}));
 }
 
+// The value of a name set by an equ above, when that line shows it, counts
+// as a number; a name set further down, or by a label, does not.
+TEST(SourceTraps, ValuesOfEquAbove)
+{
+    const std::string source = "ADDR equ $1234\n"
+                               " ldaa #ADDR\n"
+                               " ldaa #LATE\n"
+                               "LATE equ $1234\n"
+                               "LOW equ ADDR&$FF\n"
+                               " ldab #LOW\n"
+                               " ldaa #ADDR&$FF00/256\n"
+                               "here ldaa #here\n"
+                               "BIG equ ADDR*16\n";
+    for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+        const std::vector<FileTrap> traps = source_traps(source, cpu).traps;
+        ASSERT_EQ(traps.size(), 2u);
+        EXPECT_EQ(traps[0].line, 2);
+        EXPECT_STREQ(traps[0].trap.name, "immediate-range");
+        EXPECT_EQ(traps[0].trap.column, 8);
+        EXPECT_EQ(traps[0].trap.message, "an 8-bit immediate keeps the low byte: #ADDR is read as #$34");
+        EXPECT_EQ(traps[1].line, 9);
+        EXPECT_STREQ(traps[1].trap.name, "overflow");
+        EXPECT_EQ(traps[1].trap.column, 13);
+        EXPECT_EQ(traps[1].trap.message, "ADDR*16 does not fit in 16 bits: it is read as $2340");
+    }
+}
+
 TEST(TrapSwitches, LaterOptionsWin)
 {
     TrapSwitches s;
