@@ -282,6 +282,8 @@ Constant constant_of(const Expr& e, Cpu cpu, const EquValues* values)
             c.wrapped_upto = t.end;
             c.wrapped_value = fits ? c.value : v;
         }
+        if (c.wrapped_at != nullptr)
+            exact = 0;  // told once; a product of more could overflow even 64 bits
     }
     c.known = true;
     return c;

@@ -220,6 +220,9 @@ const LineCase line_cases[] = {
      "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
     {both, " fdb $FFFF+1", "overflow", 11, "$FFFF+1 does not fit in 16 bits: it is read as $0000",
      "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " fdb 9999*9999*9999*9999*9999*9999", "overflow", 10,
+     "9999*9999 does not fit in 16 bits: it is read as $92E1",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
     {both, " fdb 65535,-32768,$FFFF,%1111111111111111", nullptr, 0, nullptr, nullptr},
     {both, "PERIOD equ ECLOCK/1000", nullptr, 0, nullptr, nullptr},
 
@@ -396,7 +399,8 @@ TEST(LineTraps, AnyTextIsSafe)
 TEST(SourceTraps, AnySourceIsSafe)
 {
     std::mt19937 random(6301);
-    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r", "\n", "\r\n", " ", "x", "'", "\"", ","};
+    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r", "\n", "\r\n", " ", "x", "'", "\"", ",",
+                            "\nx equ $FFF", "*x", " ldaa #x", "/0"};
     for (int k = 0; k < 5000; ++k) {
         std::string source;
         for (int n = static_cast<int>(random() % 30); n > 0; --n)
