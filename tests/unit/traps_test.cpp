@@ -536,6 +536,15 @@ TEST(TrapSwitches, LaterOptionsWin)
     EXPECT_TRUE(s.set("traps"));
     EXPECT_TRUE(s.on("precedence"));
 
+    // Each warning has its own -Wno-NAME, which leaves the others on.
+    for (const char* name : trap_names) {
+        TrapSwitches one;
+        EXPECT_TRUE(one.set(std::string("no-") + name)) << name;
+        for (const char* other : trap_names)
+            EXPECT_EQ(one.on(other), std::string(other) != name) << name << " " << other;
+    }
+    EXPECT_EQ(trap_names.size(), 25u);
+
     EXPECT_FALSE(s.set("error"));
     EXPECT_FALSE(s.set("no-such-warning"));
     EXPECT_FALSE(s.set("no-"));
