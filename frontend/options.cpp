@@ -180,12 +180,18 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         case ':':
             note("option '" + std::string(argv[optind - 1]) + "' needs an argument");
             break;
-        default:
-            if (optopt != 0)
+        default: {
+            // A long option is named as written: getopt gives the letter of
+            // --help=x, an option that takes no argument.
+            const std::string_view arg = argv[optind - 1];
+            if (arg.starts_with("--") && optopt != 0)
+                note("option '" + std::string(arg.substr(0, arg.find('='))) + "' takes no argument");
+            else if (optopt != 0)
                 note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
             else
-                note("unknown option '" + std::string(argv[optind - 1]) + "'");
+                note("unknown option '" + std::string(arg) + "'");
             break;
+        }
         }
     }
     for (int i = optind; i < argc; ++i)
