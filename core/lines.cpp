@@ -98,6 +98,7 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
 {
     char* at = line;
     int room = LINE_ROOM;
+    reader.pieces = 0;
     for (;;) {
         std::size_t text;
         if (!read_piece(reader, at, room, text)) {
@@ -105,6 +106,7 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
             return false;
         }
         ++number;
+        reader.piece_at[reader.pieces++] = static_cast<std::uint8_t>(at - line);
         const int n = static_cast<int>(text);
         if (n <= 2 || at[n - 2] != '\\') {
             reader.length = static_cast<std::size_t>(at - line) + text;
