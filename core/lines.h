@@ -42,7 +42,7 @@ struct LineReader {
     bool dropped = false;
     int backslash_column = 0;
     // Of the last cut_line: how many pieces the line was joined from, and
-    // where each starts in it.
+    // where each starts in it (the first, always at 0).
     int pieces = 0;
     std::uint8_t piece_at[PIECES_MAX] = {};
 };
