@@ -27,6 +27,9 @@ void warn(const char* message);
 // Every piece of the assembler state back to its start value, every block
 // the last run allocated freed: a new run then starts as in a fresh process.
 void state_reset();
+// The three texts one after the other, in a buffer of the core's that the
+// next call reuses and state_reset frees: a message that names a file.
+const char* joined(const char* a, const char* b, const char* c = "");
 // The error count as an exit status: statuses keep 8 bits on most platforms,
 // and 256 errors must not read as success.
 int exit_status();

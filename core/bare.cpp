@@ -7,7 +7,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include <fcntl.h>
 
@@ -116,8 +115,8 @@ void report(engine::Severity severity, std::int64_t line, const char* message)
     list_flush();
     const bool in_file = Cfn >= 1 && Cfn <= N_files;
     const engine::Diagnostic d{in_file ? Cfn - 1 : -1, line, Pass, severity, message};
-    const std::string text = bare_form(d, N_files > 1 && in_file ? Gargv[Cfn] : nullptr);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    bare_form(d, N_files > 1 && in_file ? Gargv[Cfn] : nullptr,
+              [](const char* text, std::size_t n) { std::fwrite(text, 1, n, stdout); });
 }
 
 void fatal_end() { finish(255); }
