@@ -139,7 +139,9 @@ struct Symbol {
 
 // One assembly; returns the status the bare program would exit with (the
 // error count capped at 255, 255 after a fatal message, 1 for no source).
-// An exception thrown by a sink passes through, the assembly abandoned.
+// An exception thrown by a sink passes through, the assembly abandoned. A
+// sink that calls assemble gets 255 and a fatal message, and the running
+// assembly goes on.
 int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks);
 
 // The symbols of the last assembly, sorted by name in byte order; valid

@@ -181,4 +181,25 @@ TEST(EngineTest, FatalEndsOneAssemblyOnly)
     EXPECT_EQ(engine::symbols().size(), 1u);
 }
 
+// A sink cannot start an assembly inside one: it is refused, and the
+// running one is not disturbed.
+TEST(EngineTest, AssemblyInsideASinkIsRefused)
+{
+    struct Nested : Recorder {
+        int inner = -1;
+        std::vector<std::string> inner_messages;
+        void listing_line(std::string_view) override
+        {
+            Recorder r;
+            inner = run_text(" nop\n", r);
+            inner_messages = r.messages;
+        }
+    } outer;
+    outer.listing = true;
+    EXPECT_EQ(run_text(" fcb 1\n", outer), 0);
+    EXPECT_EQ(outer.inner, 255);
+    EXPECT_EQ(outer.inner_messages, (std::vector<std::string>{"0 as: an assembly is already running\n"}));
+    EXPECT_EQ(outer.object, "1 ");
+}
+
 }  // namespace
