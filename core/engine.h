@@ -114,6 +114,12 @@ class Sinks {
 public:
     virtual ~Sinks() = default;
     bool listing = false;
+    // line, statement and reference are called only while their switch is
+    // on (read when assemble starts); a caller that needs none of them
+    // spares the assembly the work of building them.
+    bool want_lines = true;
+    bool want_statements = true;
+    bool want_references = true;
     virtual void pass_start(int /*pass*/) {}
     virtual void diagnostic(const Diagnostic&) {}
     // A listing line as the bare program prints it, newline included.

@@ -202,4 +202,18 @@ TEST(EngineTest, AssemblyInsideASinkIsRefused)
     EXPECT_EQ(outer.object, "1 ");
 }
 
+// Switched off, lines, statements and references are not handed over; the
+// definitions and the messages still are.
+TEST(EngineTest, SwitchesLeaveOutWhatIsNotWanted)
+{
+    Recorder r;
+    r.want_lines = r.want_statements = r.want_references = false;
+    EXPECT_EQ(run_text("a fcb a\n bad\n", r), 1);
+    EXPECT_TRUE(r.texts.empty());
+    EXPECT_TRUE(r.statements.empty());
+    EXPECT_TRUE(r.references.empty());
+    EXPECT_EQ(r.definitions, (std::vector<std::string>{"1 a=0 0:1"}));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"1 2: Unrecognized Mnemonic\n"}));
+}
+
 }  // namespace
