@@ -304,4 +304,17 @@ TEST(EngineTest, TextFileAndRepeatAgreeOnRandomPrograms)
     EXPECT_GE(through_pass_2, 30);
 }
 
+// The switches are read as each pass starts: the lines of pass 1 alone.
+TEST(EngineTest, SwitchesAreReadAtEachPass)
+{
+    struct PassOne : Recorder {
+        int passes_seen[3] = {};
+        void pass_start(int pass) override { want_lines = pass == 1; }
+        void line(const engine::LogicalLine& l) override { ++passes_seen[l.pass]; }
+    } r;
+    EXPECT_EQ(run_text(" nop\n nop\n", r), 0);
+    EXPECT_EQ(r.passes_seen[1], 2);
+    EXPECT_EQ(r.passes_seen[2], 0);
+}
+
 }  // namespace
