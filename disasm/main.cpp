@@ -65,8 +65,8 @@ bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
 
 std::string title_of(const DisOptions& o)
 {
-    return "dis6801 " DIS6801_VERSION " of " + o.image + " for the " +
-           (o.chip == Chip::hc11 ? "68HC11" : "HD6301");
+    return "Disassembled by dis6801 from " + (o.image == "-" ? std::string("standard input") : o.image) +
+           " for the " + (o.chip == Chip::hc11 ? "68HC11" : "HD6301");
 }
 
 int disassemble(DisOptions& o)

@@ -145,9 +145,7 @@ bool read_image(const std::string& display, const std::string& content, ImageFor
     in->set_quit(*quit);
     srecord::record r;
     while (in->read(r))
-        if (!take_record(r, image, failure)) {
-            failure = display + ": " + failure;
-            return false;
-        }
+        if (!take_record(r, image, failure))
+            in->fatal_error("%s", failure.c_str());  // with the record's line; does not return
     return true;
 }

@@ -115,11 +115,17 @@ def skip_two(rng, cpu):
     return at(0xE000, code), [0xE002, 0xE000]
 
 
+def zero_page(rng, cpu):
+    """Code in page zero, whose direct operands name labels further down."""
+    code = bytes([0x96, 0x30, 0xD6, 0x31, 0x97, 0x32, 0x39]) + rng.randbytes(0x60)
+    return at(0x0000, code), [0x0000, rng.randrange(0x40)]
+
+
 def full(rng, cpu):
     return with_vectors(at(0, rng.randbytes(0x10000)), rng, CPUS[cpu][2]), []
 
 
-KINDS = [random_bytes, random_code, wrapping, sparse, every_opcode, many_forward, text_runs, skip_two]
+KINDS = [random_bytes, random_code, wrapping, sparse, every_opcode, many_forward, text_runs, skip_two, zero_page]
 
 
 def run(cmd, cwd, stdin=None):
