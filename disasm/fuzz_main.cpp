@@ -1,40 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The fuzz target of the disassembler. Standard input's first byte chooses:
-// bit 0 the CPU (0 68HC11, 1 HD6301), bit 1 what the rest is: a binary image
-// that ends at $FFFF, disassembled with every name and comment, or a symbol
-// file, read and then used to name the disassembly of an image of its own
-// bytes. The source goes to standard output.
+// The fuzz target of the disassembler:
+//   dis6801-fuzz decode|symbols FILE
+// FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301). decode:
+// the rest is a binary image that ends at $FFFF, followed from its vectors
+// and from $0000 and disassembled with cycles. symbols: the rest is a
+// symbol file, read and then used to name the disassembly of an image of
+// its own bytes. The source goes to standard output; anything wrong ends
+// the run another way than with status 0 and a silent standard error.
 #include <cstdio>
+#include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "disasm/flow.h"
 #include "disasm/names.h"
 #include "disasm/source.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc != 3 || (std::strcmp(argv[1], "decode") != 0 && std::strcmp(argv[1], "symbols") != 0)) {
+        std::fprintf(stderr, "usage: dis6801-fuzz decode|symbols FILE\n");
+        return 2;
+    }
+    std::FILE* f = std::fopen(argv[2], "rb");
+    if (f == nullptr)
+        return 2;
     std::string input;
     char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(0, buffer, sizeof buffer)) > 0)
-        input.append(buffer, static_cast<std::size_t>(n));
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        input.append(buffer, n);
+    std::fclose(f);
     if (input.empty())
         return 0;
     const Chip chip = (input[0] & 1) != 0 ? Chip::hd6301 : Chip::hc11;
-    const bool symbol_file = (input[0] & 2) != 0;
     input.erase(0, 1);
     std::vector<Symbol> symbols;
-    if (symbol_file) {
+    if (argv[1][0] == 's') {
         std::vector<std::string> warnings;
         std::string failure;
         read_symbols(input, symbols, warnings, failure);
     }
-    Image image;
-    std::string failure;
     if (input.size() > 0x10000)
         input.resize(0x10000);
-    load_binary(input, -1, image, failure);
+    Image image;
+    std::string failure;
+    if (!load_binary(input, -1, image, failure))
+        return 3;
     const Flow flow = follow(image, chip, {0});
     const Names names = assign_names(image, chip, flow, symbols);
     const std::string text = write_source(image, chip, flow, names, {true, "fuzz"});

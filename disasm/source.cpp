@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -31,10 +30,15 @@ struct Line {
     std::string comment;  // without "; "
 };
 
+constexpr char upper_digits[] = "0123456789ABCDEF";
+constexpr char lower_digits[] = "0123456789abcdef";
+
+// $ and two or four upper-case hex digits.
 std::string hex(unsigned value, int digits)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, digits == 2 ? "$%02X" : "$%04X", value & (digits == 2 ? 0xFF : 0xFFFF));
+    std::string text(static_cast<std::size_t>(digits) + 1, '$');
+    for (int i = digits; i > 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = upper_digits[value & 0xF];
     return text;
 }
 
@@ -65,7 +69,13 @@ private:
     const Names& names_;
     const SourceOptions& options_;
     std::vector<Line> lines_;
-    std::unordered_map<std::string, std::size_t> defined_;  // name: its line
+    // Per address, the line that defines its first name.
+    std::vector<std::uint32_t> defined_ = std::vector<std::uint32_t>(0x10000, 0);
+    void define(unsigned address, const std::string& name)
+    {
+        if (names_.primary(address) != nullptr && *names_.primary(address) == name)
+            defined_[address & 0xFFFF] = static_cast<std::uint32_t>(lines_.size() - 1);
+    }
 };
 
 void Writer::header()
@@ -82,17 +92,22 @@ void Writer::header()
     // Named addresses that hold no byte of the image.
     for (unsigned a = 0; a < 0x10000; ++a)
         if (!image_.has(a))
-            for (const std::string& n : names_.at[a])
+            for (const std::string& n : names_.at[a]) {
                 lines_.push_back({n, "equ", {text(hex(a, 4))}, ""});
+                define(a, n);
+            }
 }
 
 std::string Writer::comment(unsigned address, unsigned length, int cycles) const
 {
     std::string c;
+    c.reserve(3 * length + 12);
     for (unsigned i = 0; i < length; ++i) {
-        char b[4];
-        std::snprintf(b, sizeof b, i == 0 ? "%02x" : " %02x", image_.at(address + i));
-        c += b;
+        const unsigned b = image_.at(address + i);
+        if (i > 0)
+            c += ' ';
+        c += lower_digits[b >> 4];
+        c += lower_digits[b & 0xF];
     }
     if (cycles >= 0 && options_.cycles)
         c += " [" + std::to_string(cycles) + "]";
@@ -109,9 +124,13 @@ void Writer::statement(unsigned address, Line line, unsigned length)
     if (!here.empty())
         line.label = here.front();
     lines_.push_back(std::move(line));
+    if (!here.empty())
+        define(address, here.front());
     for (unsigned i = 1; i < length; ++i)
-        for (const std::string& n : names_.at[address + i])
+        for (const std::string& n : names_.at[address + i]) {
             lines_.push_back({n, "equ", {text("*-" + std::to_string(length - i))}, ""});
+            define(address + i, n);
+        }
 }
 
 std::vector<Piece> Writer::operand_of(unsigned address, const Form& f) const
@@ -229,8 +248,7 @@ std::string Writer::render_piece(const Piece& p, std::size_t index, int& forward
     const std::string prefix = p.ref == R_EXTENDED && p.value < 0x100 ? ">" : "";
     const std::string* name = names_.primary(p.value);
     if (name != nullptr) {
-        const auto def = defined_.find(*name);
-        const bool later = def != defined_.end() && def->second > index;
+        const bool later = defined_[p.value & 0xFFFF] > index;
         if (!later || forward < FORWARD_BUDGET) {
             forward += later;
             return prefix + (later && p.ref == R_DIRECT ? "<" : "") + *name;
@@ -245,7 +263,9 @@ std::string Writer::render(std::size_t index, int& forward)
     const Line& l = lines_[index];
     if (l.mnemonic.empty())
         return l.label + "\n";
-    std::string s = l.label;
+    std::string s;
+    s.reserve(160);
+    s = l.label;
     s.resize(16, ' ');
     s += l.mnemonic;
     std::string fallbacks;
@@ -265,6 +285,7 @@ std::string Writer::render(std::size_t index, int& forward)
 
 std::string Writer::run()
 {
+    lines_.reserve(0x8000);
     header();
     for (unsigned a = 0; a < 0x10000;) {
         if (!image_.has(a)) {
@@ -277,10 +298,8 @@ std::string Writer::run()
         segment(a, last);
         a = last + 1;
     }
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (!lines_[i].mnemonic.empty() && !lines_[i].label.empty())
-            defined_.emplace(lines_[i].label, i);
     std::string out;
+    out.reserve(lines_.size() * 64);
     int forward = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i)
         out += render(i, forward);
