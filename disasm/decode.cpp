@@ -47,6 +47,17 @@ struct Slot {
     int added;
 };
 
+bool is(const OpEntry& row, const char* name) { return std::strcmp(row.mnemonic, name) == 0; }
+
+std::uint8_t flow_of(const OpEntry& row)
+{
+    if (is(row, "rts") || is(row, "rti") || is(row, "jmp") || is(row, "bra"))
+        return FK_END;
+    if (is(row, "jsr"))
+        return FK_CALL;
+    return is(row, "brn") ? FK_NEVER : FK_NEXT;
+}
+
 void put(Pages& pages, const OpEntry& row, const Slot& s)
 {
     Form& f = pages[static_cast<std::size_t>(page_of(s.prebyte))][static_cast<std::size_t>(s.opcode & 0xFF)];
@@ -56,7 +67,7 @@ void put(Pages& pages, const OpEntry& row, const Slot& s)
         return;
     f = {&row, s.mode, s.prebyte,
          static_cast<std::uint8_t>(1 + (s.prebyte != 0) + operand_bytes[s.mode]),
-         static_cast<std::uint8_t>(row.cycles + s.added)};
+         static_cast<std::uint8_t>(row.cycles + s.added), flow_of(row), is(row, "jmp")};
 }
 
 // The general forms of do_gen: immediate, direct +0x10, indexed +0x20,
@@ -121,7 +132,7 @@ void put_hd6301(Pages& pages, const OpEntry& row)
         put_general(pages, row, MD_INHERENT, 0, 0, 0, 0);
         // As the encoder counts it, from the data sheet: jsr indexed takes
         // one cycle less than the rule.
-        if (std::strcmp(row.mnemonic, "jsr") == 0)
+        if (is(row, "jsr"))
             --pages[0][static_cast<std::size_t>(op + 0x20)].cycles;
         break;
     case CL_LONG_IMMEDIATE: put_general(pages, row, MD_IMM16, 0, 0, 0, 0); break;

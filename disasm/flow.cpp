@@ -2,7 +2,6 @@
 #include "disasm/flow.h"
 
 #include <array>
-#include <cstring>
 #include <deque>
 
 namespace {
@@ -17,14 +16,6 @@ constexpr std::array<const char*, 11> hd6301_vectors = {
 };
 static_assert(0xFFD6 + 2 * hc11_vectors.size() == 0x10000);
 static_assert(0xFFEA + 2 * hd6301_vectors.size() == 0x10000);
-
-bool named(const Form& f, const char* name) { return std::strcmp(f.row->mnemonic, name) == 0; }
-
-// Flow ends after these: no instruction follows them on every path.
-bool ends_flow(const Form& f)
-{
-    return named(f, "rts") || named(f, "rti") || named(f, "jmp") || named(f, "bra");
-}
 
 // The instruction at address, when all of its bytes are in the image, below
 // the vectors and not yet taken by another instruction.
@@ -53,18 +44,18 @@ void take(const Image& image, Flow& flow, unsigned address, const Form& f, std::
     if (branch) {
         const unsigned target = branch_target(image, address, f);
         want(flow, target);
-        if (!named(f, "brn"))
+        if (f.flow != FK_NEVER)
             queue.push_back(target);
     }
     unsigned operand = 0;
     if (operand_address(image, address, f, operand)) {
-        const bool transfer = named(f, "jmp") || named(f, "jsr");
+        const bool transfer = f.jump || f.flow == FK_CALL;
         if (transfer || image.has(operand))
             want(flow, operand);
         if (transfer)
             queue.push_back(operand);
     }
-    if (!ends_flow(f))
+    if (f.flow != FK_END)
         queue.push_back(address + f.length);
 }
 
