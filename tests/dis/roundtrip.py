@@ -66,9 +66,10 @@ def random_code(rng, cpu):
 
 
 def wrapping(rng, cpu):
-    """Bytes from below $FFFF through $0000, as one S1 record writes them."""
+    """Bytes from below $FFFF through $0000 in one S1 record, which wraps."""
     n = rng.randint(2, 32)
-    return at(0x10000 - rng.randint(1, n - 1), rng.randbytes(n)), []
+    base, data = 0x10000 - rng.randint(1, n - 1), rng.randbytes(n)
+    return at(base, data), [], srec.format_record('1', base, data) + '\n' + srec.TRAILER + '\n'
 
 
 def sparse(rng, cpu):
@@ -172,8 +173,8 @@ def main():
     rounds += [(cpu, full) for cpu in CPUS]
     with tempfile.TemporaryDirectory() as work:
         for n, (cpu, kind) in enumerate(rounds):
-            image, entries = kind(rng, cpu)
-            text = records(image, rng)
+            image, entries, *text = kind(rng, cpu)
+            text = text[0] if text else records(image, rng)
             fault = check(build, cpu, image, entries, text, work)
             if fault:
                 keep = os.path.join(build, 'tests', 'dis', 'fail-%s-%s' % (cpu, kind.__name__))
