@@ -2,10 +2,19 @@
 #include "disasm/options.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 
 namespace {
 
 enum : int { SYMBOLS = 0x100 };
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
+}
 
 }  // namespace
 
@@ -136,6 +145,16 @@ DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::str
     options.image = images[0];
     if (options.image.empty()) {
         problem = "an image file needs a name, not an empty one";
+        return DisAction::usage_error;
+    }
+    // An input written over would be lost with the run's output unwritten.
+    for (const std::string* input : {&options.image, &options.symbols})
+        if (!input->empty() && !options.output.empty() && (*input == options.output || same_file(*input, options.output))) {
+            problem = "'" + *input + "' is an input: it cannot be the output too";
+            return DisAction::usage_error;
+        }
+    if (options.image == "-" && options.symbols == "-") {
+        problem = "standard input cannot hold both the image and the symbols";
         return DisAction::usage_error;
     }
     if (options.format == ImageFormat::none)

@@ -144,6 +144,12 @@ def check(build, cpu, image, entries, text, work):
     p = run(cmd, work)
     if p.returncode != 0 or p.stderr:
         return 'dis6801 exit %d: %s' % (p.returncode, p.stderr.decode(errors='replace'))
+    with open(os.path.join(work, 'out.asm'), 'rb') as f:
+        for n, line in enumerate(f.read().split(b'\n')[:-1], 1):
+            # The assembler reads 252 characters of a line at a time and joins
+            # a line that ends in a backslash to the next.
+            if len(line) > 252 or line.endswith(b'\\') or any(b < 0x20 or b > 0x7E for b in line):
+                return 'out.asm:%d: a line the assembler would not read as written' % n
     p = run([os.path.join(build, program), 'out.asm'], work)
     with open(os.path.join(work, 'listing'), 'wb') as f:
         f.write(p.stdout)
