@@ -154,8 +154,11 @@ unsigned Writer::data(unsigned address, unsigned last)
     unsigned end = address + 1;
     while (end <= last && flow_.use[end] == U_DATA && !named(end) && !(end >= vectors && (end - vectors) % 2 == 0))
         ++end;
+    // A ';' after a blank would read as the start of the comment to a
+    // reader of the annotations (not to the assembler): it begins a line.
     unsigned run = 0;
-    while (address + run < end && run < 32 && printable(image_.at(address + run)))
+    while (address + run < end && run < 32 && printable(image_.at(address + run)) &&
+           !(run > 0 && image_.at(address + run) == ';' && image_.at(address + run - 1) == ' '))
         ++run;
     if (run >= 4) {
         statement(K_FCC, address, run);

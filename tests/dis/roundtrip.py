@@ -159,9 +159,14 @@ def check(build, cpu, image, entries, text, work):
     if got != image:
         diff = sorted(a for a in set(got) | set(image) if got.get(a) != image.get(a))
         return '%s: %d addresses differ, first %04X' % (program, len(diff), diff[0])
-    faults = annotations.faults(os.path.join(work, 'listing'), [os.path.join(work, 'out.asm')])
+    source = os.path.join(work, 'out.asm')
+    faults = annotations.faults(os.path.join(work, 'listing'), [source])
     if faults:
         return 'comments: ' + faults[0]
+    with open(source) as f:
+        statements = sum(1 for line in f if ' ; ' in line)
+    if len(annotations.annotated([source])) != statements:
+        return 'comments: not every statement has one in the form the check reads'
     p = run([os.path.join(build, 'asm6801'), '-m', name, '-Werror', '-o', 'again.s19', 'out.asm'], work)
     if p.returncode != 0:
         return 'asm6801 -Werror exit %d: %s' % (p.returncode, p.stderr.decode(errors='replace')[:400])
