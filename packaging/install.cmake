@@ -97,9 +97,9 @@ use, and nothing left behind by a failed run.]=])
 endif()
 if(TARGET dis6801)
   string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
- The disassembler dis6801 turns a ROM
-image back into a source that either assembler turns into the same
-bytes at the same addresses.]=])
+ The disassembler
+dis6801 turns a ROM image back into a source that either assembler
+turns into the same bytes at the same addresses.]=])
 endif()
 string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
 
