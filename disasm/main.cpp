@@ -22,6 +22,8 @@ int fail(const std::string& message)
     return 1;
 }
 
+// The whole of a file or of standard input; false, with "can't read ...",
+// when that fails.
 bool read_input(const std::string& name, std::string& content, std::string& failure)
 {
     if (name != "-")
@@ -32,7 +34,7 @@ bool read_input(const std::string& name, std::string& content, std::string& fail
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            failure = std::strerror(errno);
+            failure = std::string("can't read standard input: ") + std::strerror(errno);
             return false;
         }
         if (n == 0)
@@ -49,7 +51,7 @@ bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
     std::string text;
     std::string failure;
     if (!read_input(path, text, failure)) {
-        fail("can't read " + path + ": " + failure);
+        fail(failure);
         return false;
     }
     std::vector<std::string> warnings;
@@ -74,7 +76,7 @@ int disassemble(DisOptions& o)
     std::string content;
     std::string failure;
     if (!read_input(o.image, content, failure))
-        return fail("can't read " + o.image + ": " + failure);
+        return fail(failure);
     if (o.format == ImageFormat::none)
         o.format = image_format_of(content);
     if (o.base >= 0 && o.format != ImageFormat::binary) {

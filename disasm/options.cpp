@@ -61,6 +61,100 @@ std::string dis_help_text()
            "Exit status: 0 success, 1 a bad image or symbol file, 2 usage error.\n";
 }
 
+namespace {
+
+// What the command line says so far.
+struct Parse {
+    DisOptions& options;
+    std::vector<std::string> images;
+    DisAction action = DisAction::run;
+    std::string problem;  // the first one
+    void note(std::string text)
+    {
+        if (problem.empty())
+            problem = std::move(text);
+    }
+};
+
+void take_address(Parse& p, const char* text, long& into)
+{
+    into = parse_address(text);
+    if (into < 0)
+        p.note("'" + std::string(text) + "' is no address from $0000 to $FFFF");
+}
+
+void take_option(Parse& p, int c, char** argv)
+{
+    DisOptions& o = p.options;
+    long entry = 0;
+    switch (c) {
+    case 1: p.images.emplace_back(optarg); break;
+    case 'm':
+        if (std::string_view(optarg) == "68hc11" || std::string_view(optarg) == "hd6301")
+            o.chip = optarg[0] == '6' ? Chip::hc11 : Chip::hd6301;
+        else
+            p.note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+        break;
+    case 'I':
+        o.format = image_format_named(optarg);
+        if (o.format == ImageFormat::none)
+            p.note("unknown image format '" + std::string(optarg) + "' (choose srec, ihex, binary, ascii-hex or tektronix)");
+        break;
+    case 'b': take_address(p, optarg, o.base); break;
+    case 'e':
+        take_address(p, optarg, entry);
+        if (entry >= 0)
+            o.entries.push_back(static_cast<unsigned>(entry));
+        break;
+    case SYMBOLS:
+    case 'o':
+        (c == 'o' ? o.output : o.symbols) = optarg;
+        if (*optarg == '\0')
+            p.note(std::string("option '") + (c == 'o' ? "-o" : "--symbols") + "' needs a file name, not an empty one");
+        break;
+    case 'c': o.cycles = true; break;
+    case 'h': p.action = p.action == DisAction::run ? DisAction::help : p.action; break;
+    case 'V': p.action = p.action == DisAction::run ? DisAction::version : p.action; break;
+    case ':': p.note("option '" + std::string(argv[optind - 1]) + "' needs an argument"); break;
+    default:
+        if (optopt != 0)
+            p.note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+        else
+            p.note("unknown option '" + std::string(argv[optind - 1]) + "'");
+        break;
+    }
+}
+
+// The image named once; no input that is the output too.
+bool check_files(DisOptions& o, const std::vector<std::string>& images, std::string& problem)
+{
+    if (images.size() != 1 || images[0].empty()) {
+        problem = images.empty() ? "no image file" : images.size() > 1 ? "one image file only"
+                                                                         : "an image file needs a name, not an empty one";
+        return false;
+    }
+    o.image = images[0];
+    // An input written over would be lost with the run's output unwritten.
+    for (const std::string* input : {&o.image, &o.symbols})
+        if (!input->empty() && !o.output.empty() && (*input == o.output || same_file(*input, o.output))) {
+            problem = "'" + *input + "' is an input: it cannot be the output too";
+            return false;
+        }
+    if (o.image == "-" && o.symbols == "-") {
+        problem = "standard input cannot hold both the image and the symbols";
+        return false;
+    }
+    if (o.format == ImageFormat::none)
+        o.format = image_format_for(o.image);
+    if (o.base >= 0 && o.format != ImageFormat::binary && o.format != ImageFormat::none) {
+        problem = "-b is for a binary image only";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::string& problem)
 {
     static const option long_options[] = {
@@ -71,97 +165,18 @@ DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::str
         {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
     };
-    auto note = [&problem](std::string text) {
-        if (problem.empty())
-            problem = std::move(text);
-    };
-    DisAction action = DisAction::run;
-    std::vector<std::string> images;
+    Parse p{options, {}, DisAction::run, {}};
     opterr = 0;
     optind = 1;
     int c;
-    while ((c = getopt_long(argc, argv, "-:m:I:b:e:co:hV", long_options, nullptr)) != -1) {
-        switch (c) {
-        case 1: images.emplace_back(optarg); break;
-        case 'm':
-            if (std::string_view(optarg) == "68hc11")
-                options.chip = Chip::hc11;
-            else if (std::string_view(optarg) == "hd6301")
-                options.chip = Chip::hd6301;
-            else
-                note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
-            break;
-        case 'I':
-            options.format = image_format_named(optarg);
-            if (options.format == ImageFormat::none)
-                note("unknown image format '" + std::string(optarg) +
-                     "' (choose srec, ihex, binary, ascii-hex or tektronix)");
-            break;
-        case 'b':
-            options.base = parse_address(optarg);
-            if (options.base < 0)
-                note("'" + std::string(optarg) + "' is no address from $0000 to $FFFF");
-            break;
-        case 'e': {
-            const long e = parse_address(optarg);
-            if (e < 0)
-                note("'" + std::string(optarg) + "' is no address from $0000 to $FFFF");
-            else
-                options.entries.push_back(static_cast<unsigned>(e));
-            break;
-        }
-        case SYMBOLS:
-            options.symbols = optarg;
-            if (options.symbols.empty())
-                note("option '--symbols' needs a file name, not an empty one");
-            break;
-        case 'c': options.cycles = true; break;
-        case 'o':
-            options.output = optarg;
-            if (options.output.empty())
-                note("option '-o' needs a file name, not an empty one");
-            break;
-        case 'h': action = action == DisAction::run ? DisAction::help : action; break;
-        case 'V': action = action == DisAction::run ? DisAction::version : action; break;
-        case ':': note("option '" + std::string(argv[optind - 1]) + "' needs an argument"); break;
-        default:
-            if (optopt != 0)
-                note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
-            else
-                note("unknown option '" + std::string(argv[optind - 1]) + "'");
-            break;
-        }
-    }
+    while ((c = getopt_long(argc, argv, "-:m:I:b:e:co:hV", long_options, nullptr)) != -1)
+        take_option(p, c, argv);
     for (int i = optind; i < argc; ++i)
-        images.emplace_back(argv[i]);
+        p.images.emplace_back(argv[i]);
+    problem = p.problem;
     if (!problem.empty())
         return DisAction::usage_error;
-    if (action != DisAction::run)
-        return action;
-    if (images.size() != 1) {
-        problem = images.empty() ? "no image file" : "one image file only";
-        return DisAction::usage_error;
-    }
-    options.image = images[0];
-    if (options.image.empty()) {
-        problem = "an image file needs a name, not an empty one";
-        return DisAction::usage_error;
-    }
-    // An input written over would be lost with the run's output unwritten.
-    for (const std::string* input : {&options.image, &options.symbols})
-        if (!input->empty() && !options.output.empty() && (*input == options.output || same_file(*input, options.output))) {
-            problem = "'" + *input + "' is an input: it cannot be the output too";
-            return DisAction::usage_error;
-        }
-    if (options.image == "-" && options.symbols == "-") {
-        problem = "standard input cannot hold both the image and the symbols";
-        return DisAction::usage_error;
-    }
-    if (options.format == ImageFormat::none)
-        options.format = image_format_for(options.image);
-    if (options.base >= 0 && options.format != ImageFormat::binary && options.format != ImageFormat::none) {
-        problem = "-b is for a binary image only";
-        return DisAction::usage_error;
-    }
-    return DisAction::run;
+    if (p.action != DisAction::run)
+        return p.action;
+    return check_files(options, p.images, problem) ? DisAction::run : DisAction::usage_error;
 }
