@@ -31,8 +31,8 @@ struct Line {
 // How an operand term that may be a name is written.
 enum Ref : std::uint8_t {
     R_DIRECT,    // direct address: '<' before a name defined further down
-    R_EXTENDED,  // extended address: '>' before a value below $100
-    R_ABSOLUTE,  // extended address of an always-extended instruction
+    R_EXTENDED,  // extended address: '>' before a value below $100, also
+                 // where the instruction has no direct form
     R_TARGET,    // branch target or word
     R_BYTE,      // the byte address of a bit or mask instruction
 };
@@ -197,7 +197,7 @@ void Writer::segment(unsigned first, unsigned last)
 
 void Writer::put_ref(Ref ref, unsigned value)
 {
-    const bool wide = ref == R_TARGET || ref == R_EXTENDED || ref == R_ABSOLUTE;
+    const bool wide = ref == R_TARGET || ref == R_EXTENDED;
     if (ref == R_EXTENDED && value < 0x100)
         out_ += '>';
     const std::string* name = names_.primary(value);
@@ -241,7 +241,7 @@ void Writer::put_operand(const Line& l)
     case MD_IMM8: out_ += '#'; put_hex(out_, b1, 2); break;
     case MD_IMM16: out_ += '#'; put_hex(out_, word, 4); break;
     case MD_DIRECT: put_ref(R_DIRECT, b1); break;
-    case MD_EXTENDED: put_ref(f.row->op_class == CL_MEMORY_ONLY ? R_ABSOLUTE : R_EXTENDED, word); break;
+    case MD_EXTENDED: put_ref(R_EXTENDED, word); break;
     case MD_INDEXED_X: index(b1, 'x'); break;
     case MD_INDEXED_Y: index(b1, 'y'); break;
     case MD_RELATIVE: put_ref(R_TARGET, branch_target(image_, address, f)); break;
