@@ -6,7 +6,7 @@
 
 namespace {
 
-// address  name, from the first vector of each chip
+// The vectors' names, by address from each chip's first vector.
 constexpr std::array<const char*, 21> hc11_vectors = {
     "SCI", "SPI", "PAI", "PAOV", "TOF", "TOC5", "TOC4", "TOC3", "TOC2", "TOC1", "TIC3",
     "TIC2", "TIC1", "RTI", "IRQ", "XIRQ", "SWI", "ILLOP", "COP", "CMF", "RESET",

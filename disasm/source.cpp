@@ -89,6 +89,7 @@ private:
     void put_operand(const Line& l);
     void put_ref(Ref ref, unsigned value);
     void put_comment(const Line& l);
+    void put_text(const Line& l);
 
     const Image& image_;
     Chip chip_;
@@ -280,6 +281,18 @@ void Writer::put_comment(const Line& l)
     out_ += fallbacks_;
 }
 
+// The string between delimiters it does not hold.
+void Writer::put_text(const Line& l)
+{
+    std::string s;
+    for (unsigned i = 0; i < l.length; ++i)
+        s += static_cast<char>(image_.at(l.address + i));
+    const char d = delimiter_for(s);
+    out_ += d;
+    out_ += s;
+    out_ += d;
+}
+
 void Writer::render(const Line& l)
 {
     if (l.kind == K_COMMENT) {
@@ -315,16 +328,7 @@ void Writer::render(const Line& l)
             put_hex(out_, image_.at(l.address + i), 2);
         }
         break;
-    case K_FCC: {
-        std::string s;
-        for (unsigned i = 0; i < l.length; ++i)
-            s += static_cast<char>(image_.at(l.address + i));
-        const char d = delimiter_for(s);
-        out_ += d;
-        out_ += s;
-        out_ += d;
-        break;
-    }
+    case K_FCC: put_text(l); break;
     default: put_operand(l); break;
     }
     if (l.kind >= K_INSN) {
