@@ -133,12 +133,12 @@ def run(cmd, cwd, stdin=None):
     return subprocess.run(cmd, cwd=cwd, input=stdin, capture_output=True)
 
 
-def check(build, cpu, image, entries, text, work):
+def check(build, cpu, image, entries, text, work, cycles):
     """What is wrong with one round trip, or None."""
     name, program, _ = CPUS[cpu]
     with open(os.path.join(work, 'image.s19'), 'w') as f:
         f.write(text)
-    cmd = [os.path.join(build, 'dis6801'), '-m', name, '-c', '-o', 'out.asm', 'image.s19']
+    cmd = [os.path.join(build, 'dis6801'), '-m', name] + (['-c'] if cycles else []) + ['-o', 'out.asm', 'image.s19']
     for e in entries:
         cmd += ['-e', '$%04X' % e]
     p = run(cmd, work)
@@ -186,7 +186,8 @@ def main():
         for n, (cpu, kind) in enumerate(rounds):
             image, entries, *text = kind(rng, cpu)
             text = text[0] if text else records(image, rng)
-            fault = check(build, cpu, image, entries, text, work)
+            # With and without -c, each kind in turn from one round to the next.
+            fault = check(build, cpu, image, entries, text, work, (n + n // (2 * len(KINDS))) % 2 == 0)
             if fault:
                 keep = os.path.join(build, 'tests', 'dis', 'fail-%s-%s' % (cpu, kind.__name__))
                 shutil.rmtree(keep, ignore_errors=True)
