@@ -91,6 +91,19 @@ def every_opcode(rng, cpu):
     return at(0x8000, data), entries
 
 
+def truncated(rng, cpu):
+    """Instructions cut short by the end of a run of addresses or by the
+    vectors, each at an entry point."""
+    image, entries = {}, []
+    vbase = CPUS[cpu][2]
+    for k in range(60):
+        base = vbase - rng.randint(1, 4) if k == 0 else rng.randrange(0x10000)
+        pre = [rng.choice([0x18, 0x1A, 0xCD])] if cpu == 'hc11' and rng.random() < 0.3 else []
+        image.update(at(base, bytes(pre + [rng.randrange(256)]) + rng.randbytes(rng.randint(0, 3))))
+        entries.append(base)
+    return image, entries
+
+
 def many_forward(rng, cpu):
     """More forward branch targets than the assemblers can record."""
     n = rng.randint(500, 700)
@@ -126,7 +139,8 @@ def full(rng, cpu):
     return with_vectors(at(0, rng.randbytes(0x10000)), rng, CPUS[cpu][2]), []
 
 
-KINDS = [random_bytes, random_code, wrapping, sparse, every_opcode, many_forward, text_runs, skip_two, zero_page]
+KINDS = [random_bytes, random_code, wrapping, sparse, every_opcode, truncated, many_forward, text_runs, skip_two,
+         zero_page]
 
 
 def run(cmd, cwd, stdin=None):
