@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -65,17 +66,16 @@ bool parse_line(std::string_view line, std::string_view& name, long& value)
 
 std::string numbered(long line, const std::string& text) { return std::to_string(line) + ": " + text; }
 
-// Keeps a name's first value; a second one is dropped.
-void add_symbol(std::vector<Symbol>& symbols, std::set<std::string>& seen, std::vector<std::string>& warnings,
-                Symbol s)
+// Keeps a name's first value; a second one is dropped. A map lists every
+// name twice, with one value.
+void add_symbol(std::vector<Symbol>& symbols, std::map<std::string, unsigned>& seen,
+                std::vector<std::string>& warnings, Symbol s)
 {
-    if (!seen.insert(s.name).second) {
-        const auto same = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& o) { return o.name == s.name; });
-        if (same != symbols.end() && same->value != s.value)
-            warnings.push_back(numbered(s.line, "'" + s.name + "' has another value already; dropped"));
-        return;
-    }
-    symbols.push_back(std::move(s));
+    const auto [first, added] = seen.emplace(s.name, s.value);
+    if (added)
+        symbols.push_back(std::move(s));
+    else if (first->second != s.value)
+        warnings.push_back(numbered(s.line, "'" + s.name + "' has another value already; dropped"));
 }
 
 std::string l_name(unsigned address)
@@ -95,7 +95,7 @@ bool label_name(std::string_view name)
 long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vector<std::string>& warnings,
                   std::string& failure)
 {
-    std::set<std::string> seen;
+    std::map<std::string, unsigned> seen;
     long number = 0;
     while (!text.empty()) {
         ++number;

@@ -40,7 +40,7 @@ public:
         if (rest.substr(0, path_.size() + 2) == path_ + ": ") {
             rest.remove_prefix(path_.size() + 2);
             std::size_t digits = 0;
-            while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
+            while (digits < rest.size() && digits < 15 && rest[digits] >= '0' && rest[digits] <= '9')
                 line = line * 10 + (rest[digits++] - '0');
             if (digits > 0 && rest.substr(digits, 2) == ": ")
                 rest.remove_prefix(digits + 2);
