@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "disasm/flow.h"
@@ -22,12 +23,27 @@ int fail(const std::string& message)
     return 1;
 }
 
+// No image of 64 KiB, nor a symbol file of its names, comes near this in
+// any format; a larger input is refused before it fills the memory.
+constexpr std::size_t INPUT_LIMIT = 64u << 20;
+
+std::string too_large(const std::string& name)
+{
+    return (name == "-" ? std::string("standard input") : name) + " is larger than 64 MiB: no image or symbol file";
+}
+
 // The whole of a file or of standard input; false, with "can't read ...",
 // when that fails.
 bool read_input(const std::string& name, std::string& content, std::string& failure)
 {
-    if (name != "-")
+    if (name != "-") {
+        struct stat st {};
+        if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > INPUT_LIMIT) {
+            failure = too_large(name);
+            return false;
+        }
         return read_file(name, content, failure);
+    }
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(0, buffer, sizeof buffer);
@@ -40,6 +56,10 @@ bool read_input(const std::string& name, std::string& content, std::string& fail
         if (n == 0)
             return true;
         content.append(buffer, static_cast<std::size_t>(n));
+        if (content.size() > INPUT_LIMIT) {
+            failure = too_large(name);
+            return false;
+        }
     }
 }
 
