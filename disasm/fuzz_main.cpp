@@ -3,7 +3,7 @@
 //   dis6801-fuzz decode|symbols FILE
 // FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301). decode:
 // the rest is a binary image that ends at $FFFF, followed from its vectors
-// and from $0000 and disassembled with cycles. symbols: the rest is a
+// and from its first byte and disassembled with cycles. symbols: the rest is a
 // symbol file, read and then used to name the disassembly of an image of
 // its own bytes. The source goes to standard output; anything wrong ends
 // the run another way than with status 0 and a silent standard error.
@@ -46,7 +46,8 @@ int main(int argc, char** argv)
     std::string failure;
     if (!load_binary(input, -1, image, failure))
         return 3;
-    const Flow flow = follow(image, chip, {0});
+    // Code from the image's first byte, as well as from its vectors.
+    const Flow flow = follow(image, chip, {static_cast<unsigned>(0x10000 - input.size()) & 0xFFFF});
     const Names names = assign_names(image, chip, flow, symbols);
     const std::string text = write_source(image, chip, flow, names, {true, "fuzz"});
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;

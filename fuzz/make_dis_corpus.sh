@@ -10,11 +10,25 @@ mode=$2
 repo=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$dir"
 if [ "$mode" = decode ]; then
-    # CPU byte, then the image, which ends at $FFFF.
-    printf '\000\206\001\267\020\004\111\040\372\340\000' >"$dir/hc11-blink"
-    printf '\001\161\376\100\142\001\003\030\173\200\101\047\364\032\176\360\000' >"$dir/hd6301-mask"
-    printf '\000\030\000\032\203\022\064\315\356\005\030\034\005\200\040\003Hello\\\000\377\300' >"$dir/hc11-pages"
-    printf '\001Text with "every" /delimiter/ \\ and more\000\021\042' >"$dir/hd6301-text"
+    # CPU byte, then the image, which ends at $FFFF: code, filler, and the
+    # vectors, every one pointing at the code's first byte.
+    python3 - "$dir" <<'PY'
+import sys
+code = {
+    'hc11-blink': (0, '8601b71004494920fa8d023918ce1234cd ee05181c0580'),
+    'hc11-pages': (0, '1a831234cdee05181c0580200648656c6c6f5c18003900ff'),
+    'hd6301-mask': (1, '7104407201030018 7b804127f41a7ef000'),
+    'hd6301-text': (1, '2010546578742077697468202265766572792220'),
+}
+for name, (cpu, text) in code.items():
+    body = bytes.fromhex(text.replace(' ', ''))
+    vectors = 0xFFD6 if cpu == 0 else 0xFFEA
+    base = vectors - len(body) - 8
+    image = body + bytes([0xFF]) * 8
+    image += bytes([base >> 8, base & 0xFF]) * ((0x10000 - vectors) // 2)
+    with open('%s/%s' % (sys.argv[1], name), 'wb') as f:
+        f.write(bytes([cpu]) + image)
+PY
 else
     n=0
     for cpu in 0 1; do
