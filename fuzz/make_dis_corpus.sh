@@ -35,8 +35,9 @@ else
         for file in "$repo"/tests/dis/cases/*/*.noi; do
             [ -e "$file" ] || continue
             n=$((n + 1))
-            { printf "\\00$cpu"; cat "$file"; } >"$dir/symbols-$n"
+            { printf '%b' "\\00$cpu"; cat "$file"; } >"$dir/symbols-$n"
         done
-        { printf "\\00$cpu"; printf 'asm6801 symbol map: 2 symbols, by name, then by value\nloop             $E002  a.asm:5\nstart            $E000  a.asm:4\n'; } >"$dir/map-$cpu"
+        # shellcheck disable=SC2016 # the dollars are the map's own
+        { printf '%b' "\\00$cpu"; printf 'asm6801 symbol map: 2 symbols, by name, then by value\nloop             $E002  a.asm:5\nstart            $E000  a.asm:4\n'; } >"$dir/map-$cpu"
     done
 fi
