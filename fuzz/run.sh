@@ -31,6 +31,9 @@ main() {
     prog=$1
     seconds=$2
     case $prog in asm68hc11|asm6301) dis= ;; dis6801-decode|dis6801-symbols) dis=${prog#dis6801-} ;; *) usage ;; esac
+    # The disassembler's target takes its mode before the file.
+    mode=()
+    [ -z "$dis" ] || mode=("$dis")
     case $seconds in ''|*[!0-9]*) usage ;; esac
     [ "$seconds" -gt 0 ] || usage
 
@@ -113,7 +116,7 @@ main() {
     # "fault" (a signal, a sanitizer report, anything else).
     limit=$(printf '%d.%03d' $((timeout_ms / 1000)) $((timeout_ms % 1000)))
     replay() {
-        (cd "$out/work" && exec timeout "$limit" "$bin" $dis "$1" \
+        (cd "$out/work" && exec timeout "$limit" "$bin" "${mode[@]}" "$1" \
             >"$out/replay.stdout" 2>"$out/replay.stderr" </dev/null)
         status=$?
         if [ -n "$dis" ]; then
@@ -163,7 +166,7 @@ main() {
     (cd "$out/work" && timeout -s INT $((seconds + 600)) \
         afl-fuzz -V "$seconds" -t "$timeout_ms" -G "$maxlen" \
             -i "$out/seeds" -o "$out/afl" "${dict[@]}" \
-            -- "$bin" $dis @@ </dev/null >"$out/afl.log" 2>&1)
+            -- "$bin" "${mode[@]}" @@ </dev/null >"$out/afl.log" 2>&1)
     afl_status=$?
 
     stats=$out/afl/default/fuzzer_stats
