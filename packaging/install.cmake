@@ -23,7 +23,7 @@ set(ASM_EMACS_DIR ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp
 
 # Every program this tree builds, with its manual page.
 set(programs)
-foreach(program asm68hc11 asm6301 asm6801)
+foreach(program asm68hc11 asm6301 asm6801 dis6801)
   if(TARGET ${program})
     list(APPEND programs ${program})
   endif()
@@ -99,6 +99,12 @@ if(TARGET asm6801)
 as build tools expect: an object file named on the command line in
 S-record, Intel HEX or binary format, diagnostics in the form compilers
 use, and nothing left behind by a failed run.]=])
+endif()
+if(TARGET dis6801)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+ The disassembler
+dis6801 turns a ROM image back into a source that either assembler
+turns into the same bytes at the same addresses.]=])
 endif()
 string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
 
