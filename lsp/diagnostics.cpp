@@ -87,12 +87,10 @@ void add_traps(const Server& server, const Program& program, const std::string& 
     }
 }
 
+// Every file of the program gets its list, an empty one too, so that a
+// message fixed in one file is cleared in all.
 void publish(Server& server, const std::string& uri, json list)
 {
-    if (list.empty() && server.with_diagnostics.erase(uri) == 0 && !server.docs.count(uri))
-        return;
-    if (!list.empty())
-        server.with_diagnostics.insert(uri);
     json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
     if (const auto found = server.docs.find(uri); found != server.docs.end())
         params["version"] = found->second.version;

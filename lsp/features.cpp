@@ -19,7 +19,8 @@ bool token_at(const OpenDoc& doc, Cpu cpu, std::size_t offset, Token& found)
 {
     const SourceMap map(doc.doc.text());
     for (const SourceLine& line : map.lines()) {
-        if (offset >= line.end)
+        // The end of the text belongs to the last line.
+        if (offset >= line.end && &line != &map.lines().back())
             continue;
         std::vector<Token> tokens;
         line_tokens(doc.doc, line, cpu, {}, tokens);

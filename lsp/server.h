@@ -37,7 +37,6 @@ struct Server {
     std::string home;
     std::map<std::string, OpenDoc> docs;  // by URI
     ProgramFiles program_files;
-    std::set<std::string> with_diagnostics;  // URIs whose last list was not empty
 };
 
 // Handles one event of the message reader.

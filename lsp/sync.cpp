@@ -80,7 +80,6 @@ void on_did_close(Server& server, const json& params)
     OpenDoc closed = std::move(found->second);
     server.docs.erase(found);
     if (closed.path.empty()) {
-        server.with_diagnostics.erase(closed.uri);
         return send_message(server, notification("textDocument/publishDiagnostics",
                                                  {{"uri", closed.uri}, {"diagnostics", json::array()}}));
     }
