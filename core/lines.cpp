@@ -98,6 +98,8 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
 {
     char* at = line;
     int room = LINE_ROOM;
+    // A line is nearly always one piece, at 0; only a join records more.
+    reader.pieces = 1;
     for (;;) {
         std::size_t text;
         if (!read_piece(reader, at, room, text)) {
@@ -113,6 +115,8 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
         // The next piece overwrites the backslash: it and the newline vanish.
         reader.backslash_column = n - 1;
         at += n - 2;
+        if (reader.pieces < PIECES_MAX)
+            reader.piece_at[reader.pieces++] = static_cast<std::uint8_t>(at - line);
         room -= n;
         if (room < 3 && reader.too_long != nullptr)
             reader.too_long();

@@ -14,6 +14,11 @@
 
 #include "core/state.h"
 
+// A logical line has at most this many pieces: every piece but the last
+// takes at least 3 bytes of its 254, and once fewer than 3 are left the next
+// piece is the last.
+inline constexpr int PIECES_MAX = LINE_ROOM / 3 + 2;
+
 // Where the cutter stands in a source: the bytes at hand and how to get more.
 struct LineReader {
     const char* block = nullptr;  // block[pos] to block[len - 1] are still to be read
@@ -36,6 +41,10 @@ struct LineReader {
     std::size_t length = 0;
     bool dropped = false;
     int backslash_column = 0;
+    // Of the last cut_line: how many pieces the line was joined from, and
+    // where each starts in it (the first, always at 0).
+    int pieces = 0;
+    std::uint8_t piece_at[PIECES_MAX] = {};
 };
 
 // Starts a new block of len bytes at block.
