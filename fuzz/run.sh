@@ -1,8 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes one of the two assemblers with AFL++ for a bounded time.
+# Fuzzes one of the two assemblers, or the language server's message
+# reader, with AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
-# PROGRAM is asm68hc11 or asm6301. The script builds an instrumented copy of
+# PROGRAM is asm68hc11, asm6301 or asm6801-lsp (its fuzz target lsp_fuzz,
+# which reads a file as the client's input and always ends with status 0). The script builds an instrumented copy of
 # both programs with AddressSanitizer and UBSan (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
 # example sources, fuzzes for SECONDS and then fails if a seed or a generated
@@ -22,11 +24,11 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301 SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|asm6801-lsp SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
-    case $prog in asm68hc11|asm6301) ;; *) usage ;; esac
+    case $prog in asm68hc11|asm6301|asm6801-lsp) ;; *) usage ;; esac
     case $seconds in ''|*[!0-9]*) usage ;; esac
     [ "$seconds" -gt 0 ] || usage
 
@@ -62,10 +64,14 @@ main() {
                 cmake -S "$repo" -B "$build" -DASM_SANITIZE=ON -DBUILD_TESTING=OFF \
                 >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
         fi
-        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 \
+        # The server is built only where nlohmann-json and the front end are.
+        targets="asm68hc11 asm6301"
+        [ "$prog" != asm6801-lsp ] || targets=lsp_fuzz
+        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target $targets \
             >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
     ) 9>"$build.lock" || die "build failed in $build"
     bin=$build/$prog
+    [ "$prog" != asm6801-lsp ] || bin=$build/lsp_fuzz
     [ -x "$bin" ] || die "no program $bin"
 
     # ---- Output directory, seeds, scratch directory -------------------------------
@@ -79,7 +85,11 @@ main() {
         out=$(mktemp -d "$tmp/asm-fuzz-$prog.XXXXXX")
         keep=0
     fi
-    bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
+    if [ "$prog" = asm6801-lsp ]; then
+        bash "$repo/fuzz/lsp_seeds.sh" "$out/seeds" || die "cannot build the seed corpus"
+    else
+        bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
+    fi
     # The programs write m.out into the current directory: each run gets a
     # scratch directory of its own, never the checkout.
     mkdir -p "$out/work"
@@ -113,6 +123,10 @@ main() {
             verdict=hang
         elif [ -s "$out/replay.stderr" ]; then
             verdict=fault
+        elif [ "$prog" = asm6801-lsp ]; then
+            # The server's target prints nothing and always ends with 0.
+            verdict=ok
+            [ "$status" -eq 0 ] && [ ! -s "$out/replay.stdout" ] || verdict=fault
         elif [[ $last =~ ^Errors:\ ([0-9]+)$ ]]; then
             local count=${BASH_REMATCH[1]}
             if [ "$count" -eq "$status" ] || { [ "$count" -gt 255 ] && [ "$status" -eq 255 ]; }; then
@@ -140,10 +154,12 @@ main() {
     done
 
     # ---- Fuzz ---------------------------------------------------------------------------
+    dict=$repo/fuzz/asm.dict
+    [ "$prog" != asm6801-lsp ] || dict=$repo/fuzz/lsp.dict
     say "fuzzing $bin for ${seconds}s, output in $out"
     (cd "$out/work" && timeout -s INT $((seconds + 600)) \
         afl-fuzz -V "$seconds" -t "$timeout_ms" -G "$maxlen" \
-            -i "$out/seeds" -o "$out/afl" -x "$repo/fuzz/asm.dict" \
+            -i "$out/seeds" -o "$out/afl" -x "$dict" \
             -- "$bin" @@ </dev/null >"$out/afl.log" 2>&1)
     afl_status=$?
 
@@ -180,7 +196,9 @@ main() {
     # the count line and the status agree, m.out is valid S-records, and CR LF
     # line ends change nothing.
     rules=0
-    if command -v python3 >/dev/null; then
+    if [ "$prog" = asm6801-lsp ]; then
+        :
+    elif command -v python3 >/dev/null; then
         (cd "$out/work" && python3 "$repo/fuzz/check_corpus.py" "$bin" "$out/afl/default/queue") || rules=1
     else
         say "python3 missing: the corpus rules are not checked"
