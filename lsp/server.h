@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/traps.h"
+#include "lsp/analysis.h"
 #include "lsp/document.h"
 #include "lsp/framing.h"
 #include "lsp/programs.h"
@@ -37,6 +38,8 @@ struct Server {
     std::string home;
     std::map<std::string, OpenDoc> docs;  // by URI
     ProgramFiles program_files;
+    // The last assembly of each program, by program_key.
+    std::map<std::string, std::unique_ptr<Assembly>> assemblies;
 };
 
 // Handles one event of the message reader.
@@ -63,6 +66,11 @@ json on_semantic_tokens(Server& server, const json& params);
 OpenDoc& document_of(Server& server, const json& params);
 // The program of a document's file.
 Program program_for(Server& server, const OpenDoc& doc);
+std::string program_key(const Program& program);
+// The last assembly of a document's program, made now if there is none.
+const Assembly& assembly_for(Server& server, const OpenDoc& doc);
+// The open document of a file, or null.
+const OpenDoc* open_doc(const Server& server, const std::string& path);
 // Publishes the diagnostics of every file of the program of doc.
 void publish_program(Server& server, const OpenDoc& doc);
 void publish_all(Server& server);

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lsp/analysis.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+#include "lsp/utf8.h"
+
+namespace {
+
+constexpr off_t MAX_SOURCE = 64 << 20;
+
+// Gathers what one assembly hands over. A warning comes in both passes:
+// the second copy of a message is dropped.
+class Collector : public engine::Sinks {
+public:
+    explicit Collector(Assembly& a) : a_(a) {}
+    void pass_start(int pass) override
+    {
+        if (pass != 2)
+            return;
+        a_.pass2 = true;
+        a_.statements.clear();
+        a_.references.clear();
+    }
+    void diagnostic(const engine::Diagnostic& d) override
+    {
+        for (const Message& m : a_.messages)
+            if (m.file == d.file && m.line == d.line && m.severity == d.severity && m.text == d.message)
+                return;
+        a_.messages.push_back({d.file, d.line, d.pass, d.severity, std::string(d.message)});
+    }
+    void statement(const engine::Statement& s) override
+    {
+        a_.statements.push_back({s.file, s.first_line, s.last_line, s.address,
+                                 std::vector<std::uint8_t>(s.bytes.begin(), s.bytes.end()), s.size, s.cycles});
+    }
+    void reference(const engine::SymbolReference& r) override
+    {
+        a_.references.push_back({std::string(r.name), r.file, r.line, r.column});
+    }
+
+private:
+    Assembly& a_;
+};
+
+}  // namespace
+
+bool read_source(const std::string& path, std::string& text)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_SOURCE;
+    text.clear();
+    char buffer[1 << 16];
+    for (ssize_t n; ok && (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 || static_cast<off_t>(text.size()) + n > MAX_SOURCE)
+            ok = false;
+        else
+            text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return ok;
+}
+
+int Assembly::file_of(const std::string& path) const
+{
+    const auto at = std::find(program.sources.begin(), program.sources.end(), path);
+    return at == program.sources.end() ? -1 : static_cast<int>(at - program.sources.begin());
+}
+
+const Defined* Assembly::symbol(std::string_view name) const
+{
+    const auto at = std::lower_bound(symbols.begin(), symbols.end(), name,
+                                     [](const Defined& d, std::string_view n) { return d.name < n; });
+    return at != symbols.end() && at->name == name ? &*at : nullptr;
+}
+
+std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open, const void* context)
+{
+    auto a = std::make_unique<Assembly>();
+    a->program = program;
+    std::vector<engine::Source> sources;
+    for (const std::string& path : program.sources) {
+        engine::Source source{path, true, {}};
+        bool from_disk = false;
+        struct stat st {};
+        if (const std::string* text = open(context, path))
+            source.text = *text;
+        else if (!(from_disk = read_source(path, source.text)) && stat(path.c_str(), &st) != 0)
+            source.has_text = false;  // the engine says it cannot open it
+        if (!from_disk && source.has_text && open(context, path) == nullptr)
+            a->messages.push_back({static_cast<int>(sources.size()), 0, 1, engine::Severity::error,
+                                   "as: can't open " + path + " (not a regular file of at most 64 MiB)"});
+        a->readable.push_back(source.has_text);
+        a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
+        a->texts.push_back(source.text);
+        sources.push_back(std::move(source));
+    }
+    for (const std::string& text : a->texts)
+        a->maps.push_back(std::make_unique<SourceMap>(text));
+    Collector sinks(*a);
+    a->status = engine::assemble(program.cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11,
+                                 sources, sinks);
+    for (const engine::Symbol& s : engine::symbols())
+        a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
+    return a;
+}
