@@ -99,11 +99,11 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
                                    "as: can't open " + path + " (not a regular file of at most 64 MiB)"});
         a->readable.push_back(source.has_text);
         a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
-        a->texts.push_back(source.text);
+        a->docs.emplace_back(source.text);
         sources.push_back(std::move(source));
     }
-    for (const std::string& text : a->texts)
-        a->maps.push_back(std::make_unique<SourceMap>(text));
+    for (const Document& doc : a->docs)
+        a->maps.push_back(std::make_unique<SourceMap>(doc.text()));
     Collector sinks(*a);
     a->status = engine::assemble(program.cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11,
                                  sources, sinks);

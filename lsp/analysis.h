@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "lsp/document.h"
 #include "lsp/programs.h"
 #include "lsp/source_map.h"
 
@@ -47,7 +48,7 @@ struct Used {
 
 struct Assembly {
     Program program;
-    std::vector<std::string> texts;  // the bytes of each source, as assembled
+    std::vector<Document> docs;      // the bytes of each source, as assembled
     std::vector<bool> readable;      // false: the engine was given the name alone
     std::vector<bool> not_utf8;      // read from disk and not valid UTF-8
     std::vector<std::unique_ptr<SourceMap>> maps;
@@ -59,6 +60,11 @@ struct Assembly {
     std::vector<Used> references;    // of the last pass, in source order
     int file_of(const std::string& path) const;
     const Defined* symbol(std::string_view name) const;
+    // The document offset of a byte column of an assembler line of a file.
+    std::size_t offset(int file, std::int64_t line, std::size_t column) const
+    {
+        return maps[static_cast<std::size_t>(file)]->offset(line, column);
+    }
 };
 
 // The text of a source open in the editor, or null to read it from disk.

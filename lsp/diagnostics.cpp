@@ -82,7 +82,7 @@ void publish_source(Server& server, const Assembly& a, int file)
     const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
     const OpenDoc* open = open_doc(server, path);
     const std::string uri = open != nullptr ? open->uri : path_to_uri(path);
-    const Document doc(a.texts[static_cast<std::size_t>(file)]);
+    const Document& doc = a.docs[static_cast<std::size_t>(file)];
     json list = json::array();
     if (a.not_utf8[static_cast<std::size_t>(file)])
         list.push_back(diagnostic({0, 0}, {0, doc.line(0).size()}, WARNING,

@@ -10,36 +10,10 @@
 #include "lsp/mnemonics.h"
 #include "lsp/server.h"
 #include "lsp/source_map.h"
+#include "lsp/symbols.h"
 #include "lsp/tokens.h"
 
 namespace {
-
-// The token at or right before a byte offset of the document, on its line.
-bool token_at(const OpenDoc& doc, Cpu cpu, std::size_t offset, Token& found)
-{
-    const SourceMap map(doc.doc.text());
-    for (const SourceLine& line : map.lines()) {
-        // The end of the text belongs to the last line.
-        if (offset >= line.end && &line != &map.lines().back())
-            continue;
-        std::vector<Token> tokens;
-        line_tokens(doc.doc, line, cpu, {}, tokens);
-        // A token the offset lies in, else one that ends right there.
-        bool any = false;
-        for (const Token& t : tokens) {
-            if (offset >= t.offset && offset < t.offset + t.length) {
-                found = t;
-                return true;
-            }
-            if (offset == t.offset + t.length) {
-                found = t;
-                any = true;
-            }
-        }
-        return any;
-    }
-    return false;
-}
 
 std::string value_text(std::int16_t value)
 {
@@ -67,6 +41,54 @@ std::int16_t constant_value(std::string_view text, Cpu cpu)
     return t.value;
 }
 
+// What the statement of the line at offset placed, as the listing would
+// show it, also where the listing is off.
+std::string line_bytes(const Assembly& a, const OpenDoc& doc, std::size_t offset)
+{
+    if (!a.pass2)
+        return "this line: the bytes are not known (an error in pass 1 stopped the assembly before pass 2)";
+    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const SourceLine* line = nullptr;
+    for (const SourceLine& l : a.maps[static_cast<std::size_t>(std::max(file, 0))]->lines())
+        if (offset < l.end || &l == &a.maps[static_cast<std::size_t>(std::max(file, 0))]->lines().back()) {
+            line = &l;
+            break;
+        }
+    for (const Placed& p : a.statements)
+        if (line != nullptr && p.file == file && p.last_line == line->number) {
+            char head[16];
+            std::snprintf(head, sizeof head, "$%04X:", p.address);
+            std::string text = std::string("this line: ") + head;
+            for (const std::uint8_t b : p.bytes) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02X", b);
+                text += hex;
+            }
+            if (p.size > p.bytes.size())
+                text += " ... (" + std::to_string(p.size) + " bytes)";
+            return text + ", " + std::to_string(p.cycles) + " cycles";
+        }
+    return "this line: no bytes";
+}
+
+// A symbol's value in hex and decimal, and where it is defined.
+std::string symbol_text(const Assembly& a, const Defined& d)
+{
+    const auto bits = static_cast<std::uint16_t>(d.value);
+    char value[48];
+    if (d.value < 0)
+        std::snprintf(value, sizeof value, "$%04X = %u (%d)", bits, bits, d.value);
+    else
+        std::snprintf(value, sizeof value, "$%04X = %u", bits, bits);
+    std::string text = "`" + d.name + "` = " + value;
+    if (d.file >= 0) {
+        const std::string& path = a.program.sources[static_cast<std::size_t>(d.file)];
+        const Position at = a.docs[static_cast<std::size_t>(d.file)].position(a.offset(d.file, d.line, 0));
+        text += ", defined at " + path.substr(path.rfind('/') + 1) + ":" + std::to_string(at.line + 1);
+    }
+    return text;
+}
+
 json markdown(const std::string& text) { return {{"contents", {{"kind", "markdown"}, {"value", text}}}}; }
 
 }  // namespace
@@ -77,22 +99,31 @@ json on_hover(Server& server, const json& params)
     const Program program = program_for(server, doc);
     const std::size_t offset = doc.doc.offset(need_position(params, "position"));
     Token t{};
-    if (!token_at(doc, program.cpu, offset, t))
+    if (!token_at(doc.doc, program.cpu, offset, t))
         return nullptr;
     const std::string_view text = std::string_view(doc.doc.text()).substr(t.offset, t.length);
-    json answer;
+    std::string answer;
     if (t.type == T_KEYWORD || t.type == T_MACRO) {
         const OpEntry* row = find_mnemonic(program.cpu, text);
         if (row == nullptr)
             return nullptr;
-        answer = markdown(describe_mnemonic(program.cpu, *row));
+        answer = describe_mnemonic(program.cpu, *row);
+        if (row->op_class != CL_PSEUDO)
+            answer += "\n\n" + line_bytes(assembly_for(server, doc), doc, t.offset);
     } else if (t.type == T_NUMBER || (t.type == T_STRING && !text.empty() && text[0] == '\'')) {
-        answer = markdown("`" + std::string(text) + "` = " + value_text(constant_value(text, program.cpu)));
+        answer = "`" + std::string(text) + "` = " + value_text(constant_value(text, program.cpu));
+    } else if (t.type == T_FUNCTION || t.type == T_VARIABLE) {
+        const Assembly& a = assembly_for(server, doc);
+        const Defined* d = a.symbol(text);
+        if (d == nullptr)
+            return nullptr;
+        answer = symbol_text(a, *d);
     } else {
         return nullptr;
     }
-    answer["range"] = range_json(doc.doc.position(t.offset), doc.doc.position(t.offset + t.length));
-    return answer;
+    json hover = markdown(answer);
+    hover["range"] = range_json(doc.doc.position(t.offset), doc.doc.position(t.offset + t.length));
+    return hover;
 }
 
 json on_completion(Server& server, const json& params)
@@ -102,12 +133,22 @@ json on_completion(Server& server, const json& params)
     json items = json::array();
     constexpr int KEYWORD = 14;
     const auto add = [&](const OpEntry& row) {
-        items.push_back({{"label", row.mnemonic}, {"kind", KEYWORD}, {"detail", describe_mnemonic(program.cpu, row)}});
+        items.push_back({{"label", row.mnemonic}, {"kind", KEYWORD}, {"detail", mnemonic_summary(program.cpu, row)}});
     };
     for (const OpEntry& row : opcode_table(program.cpu))
         add(row);
     for (const OpEntry& row : pseudo)
         add(row);
+    // The protocol's CompletionItemKind of each symbol kind.
+    const Assembly& a = assembly_for(server, doc);
+    for (const Defined& d : a.symbols) {
+        const SymbolKind kind = symbol_kind(a, d);
+        char value[8];
+        std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d.value));
+        items.push_back({{"label", d.name},
+                         {"kind", kind == KIND_FUNCTION ? 3 : kind == KIND_CONSTANT ? 21 : 6},
+                         {"detail", value}});
+    }
     return {{"isIncomplete", false}, {"items", std::move(items)}};
 }
 
@@ -115,6 +156,13 @@ json on_semantic_tokens(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const Program program = program_for(server, doc);
-    const auto tokens = source_tokens(doc.doc, program.cpu, code_labels_of(doc.doc, program.cpu));
+    // The code labels of the whole program, so that a name defined in
+    // another file shows as what it is.
+    const Assembly& a = assembly_for(server, doc);
+    std::set<std::string, std::less<>> labels = code_labels_of(doc.doc, program.cpu);
+    for (const Defined& d : a.symbols)
+        if (symbol_kind(a, d) == KIND_FUNCTION)
+            labels.insert(d.name);
+    const auto tokens = source_tokens(doc.doc, program.cpu, labels);
     return {{"data", encode_tokens(doc.doc, tokens)}};
 }

@@ -1,38 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/mnemonics.h"
 
-#include <cstdio>
 
 #include "core/optable.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
+#include "lsp/forms.h"
 
 namespace {
-
-struct ClassForms {
-    std::uint8_t op_class;
-    const char* hc11;
-    const char* hd6301;
-};
-
-// class                     68HC11 forms                                        HD6301 forms
-constexpr ClassForms class_forms[] = {
-    {CL_INHERENT,             "inherent (no operand)",                            "inherent (no operand)"},
-    {CL_GENERAL,              "#imm8, direct, extended, off,x, off,y",           "#imm8, direct, extended, off,x"},
-    {CL_RELATIVE,             "relative (target address)",                        "relative (target address)"},
-    {CL_NO_IMMEDIATE,         "direct, extended, off,x, off,y",                  "direct, extended, off,x"},
-    {CL_PAGE2_INHERENT,       "inherent (no operand)",                            ""},
-    {CL_MEMORY_ONLY,          "extended, off,x, off,y",                           "extended, off,x"},
-    {CL_LONG_IMMEDIATE,       "#imm16, direct, extended, off,x, off,y",          "#imm16, direct, extended, off,x"},
-    {CL_BIT_BRANCH,           "direct mask target, off,x mask target, off,y mask target", ""},
-    {CL_BIT_SET_CLEAR,        "direct mask, off,x mask, off,y mask",             "bit,direct, bit,off,x"},
-    {CL_PAGE3_LONG_IMMEDIATE, "#imm16, direct, extended, off,x, off,y",          ""},
-    {CL_X_LONG_IMMEDIATE,     "#imm16, direct, extended, off,x, off,y",          ""},
-    {CL_X_NO_IMMEDIATE,       "direct, extended, off,x, off,y",                  ""},
-    {CL_Y_LONG_IMMEDIATE,     "#imm16, direct, extended, off,x, off,y",          ""},
-    {CL_Y_NO_IMMEDIATE,       "direct, extended, off,x, off,y",                  ""},
-    {CL_MASK_MEMORY,          "",                                                 "#mask,direct, #mask,off,x"},
-};
 
 struct PseudoText {
     const char* name;
@@ -82,14 +57,6 @@ const OpEntry* find_mnemonic(Cpu cpu, std::string_view field)
     return mne_look_in(opcode_table(cpu), name);
 }
 
-std::string_view operand_forms(Cpu cpu, const OpEntry& row)
-{
-    for (const ClassForms& forms : class_forms)
-        if (forms.op_class == row.op_class)
-            return cpu == Cpu::HD6301 ? forms.hd6301 : forms.hc11;
-    return {};
-}
-
 std::string describe_mnemonic(Cpu cpu, const OpEntry& row)
 {
     if (row.op_class == CL_PSEUDO) {
@@ -98,9 +65,21 @@ std::string describe_mnemonic(Cpu cpu, const OpEntry& row)
                 return "**" + std::string(row.mnemonic) + "** (pseudo-operation): " + p.text;
         return "**" + std::string(row.mnemonic) + "** (pseudo-operation)";
     }
-    char opcode[32];
-    std::snprintf(opcode, sizeof opcode, "$%02X, %u cycles", static_cast<unsigned>(row.opcode),
-                  static_cast<unsigned>(row.cycles));
-    return "**" + std::string(row.mnemonic) + "** (" + std::string(cpu_name(cpu)) + "): " +
-           std::string(operand_forms(cpu, row)) + "; base opcode " + opcode;
+    std::string text = "**" + std::string(row.mnemonic) + "** (" + std::string(cpu_name(cpu)) + ")";
+    for (const FormBytes& f : instruction_forms(cpu, row))
+        text += "\n- `" + f.form + "` " + f.bytes + ", " + std::to_string(f.cycles) + " cycles";
+    return text;
+}
+
+std::string mnemonic_summary(Cpu cpu, const OpEntry& row)
+{
+    if (row.op_class == CL_PSEUDO)
+        return "pseudo-operation";
+    std::string text = std::string(cpu_name(cpu)) + ":";
+    const char* sep = " ";
+    for (const FormBytes& f : instruction_forms(cpu, row)) {
+        text += sep + f.form;
+        sep = ", ";
+    }
+    return text;
 }

@@ -16,8 +16,8 @@ std::string_view cpu_name(Cpu cpu);
 // The row of a mnemonic field as written (any case), or null.
 const OpEntry* find_mnemonic(Cpu cpu, std::string_view field);
 
-// The operand forms a row's class takes, as a reader writes them.
-std::string_view operand_forms(Cpu cpu, const OpEntry& row);
-
-// A short Markdown description of a row, for hover and completion.
+// A Markdown description of a row for hover: what a pseudo-operation does,
+// or every form of an instruction with its bytes and cycles.
 std::string describe_mnemonic(Cpu cpu, const OpEntry& row);
+// One line for completion: the forms, or "pseudo-operation".
+std::string mnemonic_summary(Cpu cpu, const OpEntry& row);

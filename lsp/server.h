@@ -60,6 +60,12 @@ void on_watched_files(Server& server, const json& params);
 json on_hover(Server& server, const json& params);
 json on_completion(Server& server, const json& params);
 json on_semantic_tokens(Server& server, const json& params);
+json on_definition(Server& server, const json& params);
+json on_references(Server& server, const json& params);
+json on_prepare_rename(Server& server, const json& params);
+json on_rename(Server& server, const json& params);
+json on_document_symbol(Server& server, const json& params);
+json on_workspace_symbol(Server& server, const json& params);
 
 // The open document a request names; throws INVALID_PARAMS for a URI that
 // is not open.

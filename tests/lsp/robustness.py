@@ -137,7 +137,7 @@ os.remove(os.path.join(work, ".asm6801"))
 
 # A position past the end of a line or of the file is clamped to that end.
 nop = {"contents": {"kind": "markdown",
-                    "value": "**nop** (68HC11): inherent (no operand); base opcode $01, 2 cycles"},
+                    "value": "**nop** (68HC11)\n- `inherent` 01, 2 cycles\n\nthis line: $0000: 01, 2 cycles"},
        "range": rng(0, 8, 0, 11)}
 clamped = write("clamp.asm", b"")
 open_doc(c, clamped, "        nop")

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lsp/forms.h"
+
+#include <cstdio>
+#include <map>
+#include <span>
+
+#include "core/engine.h"
+
+namespace {
+
+struct Form {
+    std::uint8_t op_class;
+    const char* form;
+    const char* sample;  // an operand of that form
+    int operand_bytes;   // the bytes after the opcode that the operand makes
+};
+
+// class                     form              sample         operand bytes
+constexpr Form hc11_forms[] = {
+    {CL_INHERENT,             "inherent",       "",            0},
+    {CL_PAGE2_INHERENT,       "inherent",       "",            0},
+    {CL_RELATIVE,             "rel",            "*",           1},
+    {CL_GENERAL,              "#imm8",          "#1",          1},
+    {CL_GENERAL,              "direct",         "$10",         1},
+    {CL_GENERAL,              "extended",       "$1000",       2},
+    {CL_GENERAL,              "off,x",          "1,x",         1},
+    {CL_GENERAL,              "off,y",          "1,y",         1},
+    {CL_NO_IMMEDIATE,         "direct",         "$10",         1},
+    {CL_NO_IMMEDIATE,         "extended",       "$1000",       2},
+    {CL_NO_IMMEDIATE,         "off,x",          "1,x",         1},
+    {CL_NO_IMMEDIATE,         "off,y",          "1,y",         1},
+    {CL_MEMORY_ONLY,          "extended",       "$1000",       2},
+    {CL_MEMORY_ONLY,          "off,x",          "1,x",         1},
+    {CL_MEMORY_ONLY,          "off,y",          "1,y",         1},
+    {CL_LONG_IMMEDIATE,       "#imm16",         "#$1234",      2},
+    {CL_LONG_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_LONG_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_LONG_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_LONG_IMMEDIATE,       "off,y",          "1,y",         1},
+    {CL_BIT_BRANCH,           "dir mask rel",   "$10 $01 *",   3},
+    {CL_BIT_BRANCH,           "off,x mask rel", "1,x $01 *",   3},
+    {CL_BIT_BRANCH,           "off,y mask rel", "1,y $01 *",   3},
+    {CL_BIT_SET_CLEAR,        "dir mask",       "$10 $01",     2},
+    {CL_BIT_SET_CLEAR,        "off,x mask",     "1,x $01",     2},
+    {CL_BIT_SET_CLEAR,        "off,y mask",     "1,y $01",     2},
+    {CL_PAGE3_LONG_IMMEDIATE, "#imm16",         "#$1234",      2},
+    {CL_PAGE3_LONG_IMMEDIATE, "direct",         "$10",         1},
+    {CL_PAGE3_LONG_IMMEDIATE, "extended",       "$1000",       2},
+    {CL_PAGE3_LONG_IMMEDIATE, "off,x",          "1,x",         1},
+    {CL_PAGE3_LONG_IMMEDIATE, "off,y",          "1,y",         1},
+    {CL_X_LONG_IMMEDIATE,     "#imm16",         "#$1234",      2},
+    {CL_X_LONG_IMMEDIATE,     "direct",         "$10",         1},
+    {CL_X_LONG_IMMEDIATE,     "extended",       "$1000",       2},
+    {CL_X_LONG_IMMEDIATE,     "off,x",          "1,x",         1},
+    {CL_X_LONG_IMMEDIATE,     "off,y",          "1,y",         1},
+    {CL_X_NO_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_X_NO_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_X_NO_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_X_NO_IMMEDIATE,       "off,y",          "1,y",         1},
+    {CL_Y_LONG_IMMEDIATE,     "#imm16",         "#$1234",      2},
+    {CL_Y_LONG_IMMEDIATE,     "direct",         "$10",         1},
+    {CL_Y_LONG_IMMEDIATE,     "extended",       "$1000",       2},
+    {CL_Y_LONG_IMMEDIATE,     "off,x",          "1,x",         1},
+    {CL_Y_LONG_IMMEDIATE,     "off,y",          "1,y",         1},
+    {CL_Y_NO_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_Y_NO_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_Y_NO_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_Y_NO_IMMEDIATE,       "off,y",          "1,y",         1},
+};
+
+// class                     form              sample         operand bytes
+constexpr Form hd6301_forms[] = {
+    {CL_INHERENT,             "inherent",       "",            0},
+    {CL_RELATIVE,             "rel",            "*",           1},
+    {CL_GENERAL,              "#imm8",          "#1",          1},
+    {CL_GENERAL,              "direct",         "$10",         1},
+    {CL_GENERAL,              "extended",       "$1000",       2},
+    {CL_GENERAL,              "off,x",          "1,x",         1},
+    {CL_NO_IMMEDIATE,         "direct",         "$10",         1},
+    {CL_NO_IMMEDIATE,         "extended",       "$1000",       2},
+    {CL_NO_IMMEDIATE,         "off,x",          "1,x",         1},
+    {CL_MEMORY_ONLY,          "extended",       "$1000",       2},
+    {CL_MEMORY_ONLY,          "off,x",          "1,x",         1},
+    {CL_LONG_IMMEDIATE,       "#imm16",         "#$1234",      2},
+    {CL_LONG_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_LONG_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_LONG_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_BIT_SET_CLEAR,        "bit,dir",        "3,$10",       2},
+    {CL_BIT_SET_CLEAR,        "bit,off,x",      "3,1,x",       2},
+    {CL_MASK_MEMORY,          "#mask,dir",      "#1,$10",      2},
+    {CL_MASK_MEMORY,          "#mask,off,x",    "#1,1,x",      2},
+};
+
+class Probe : public engine::Sinks {
+public:
+    std::vector<engine::Statement> statements;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    void statement(const engine::Statement& s) override
+    {
+        if (s.pass != 2)
+            return;
+        statements.push_back(s);
+        bytes.emplace_back(s.bytes.begin(), s.bytes.end());
+    }
+};
+
+std::vector<FormBytes> probe(Cpu cpu, const OpEntry& row)
+{
+    const std::span<const Form> forms = cpu == Cpu::HD6301 ? std::span<const Form>(hd6301_forms)
+                                                           : std::span<const Form>(hc11_forms);
+    std::vector<const Form*> used;
+    engine::Source source{"forms", true, {}};
+    for (const Form& f : forms)
+        if (f.op_class == row.op_class) {
+            used.push_back(&f);
+            source.text += std::string(" ") + row.mnemonic + " " + f.sample + "\n";
+        }
+    Probe sinks;
+    engine::assemble(cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, std::span(&source, 1), sinks);
+    std::vector<FormBytes> out;
+    for (std::size_t i = 0; i < used.size() && i < sinks.statements.size(); ++i) {
+        const std::vector<std::uint8_t>& b = sinks.bytes[i];
+        std::string text;
+        const std::size_t opcode = b.size() > static_cast<std::size_t>(used[i]->operand_bytes)
+                                       ? b.size() - static_cast<std::size_t>(used[i]->operand_bytes) : 0;
+        for (std::size_t k = 0; k < b.size(); ++k) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02X", b[k]);
+            if (k > 0)
+                text += ' ';
+            text.append(k < opcode ? hex : "nn");
+        }
+        out.push_back({used[i]->form, text, sinks.statements[i].cycles});
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<FormBytes>& instruction_forms(Cpu cpu, const OpEntry& row)
+{
+    static std::map<std::pair<Cpu, std::string>, std::vector<FormBytes>> made;
+    const auto key = std::make_pair(cpu, std::string(row.mnemonic));
+    const auto found = made.find(key);
+    if (found != made.end())
+        return found->second;
+    return made[key] = row.op_class == CL_PSEUDO ? std::vector<FormBytes>{} : probe(cpu, row);
+}
