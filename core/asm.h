@@ -27,6 +27,9 @@ void warn(const char* message);
 // Every piece of the assembler state back to its start value, every block
 // the last run allocated freed: a new run then starts as in a fresh process.
 void state_reset();
+// The three texts one after the other, in a buffer of the core's that the
+// next call reuses and state_reset frees: a message that names a file.
+const char* joined(const char* a, const char* b, const char* c = "");
 // The error count as an exit status: statuses keep 8 bits on most platforms,
 // and 256 errors must not read as success.
 int exit_status();
@@ -41,8 +44,8 @@ void report(engine::Severity severity, std::int64_t line, const char* message);
 [[noreturn]] void fatal_end();
 // Opens the object file, before any source is read.
 void object_open();
-// One S1 record's bytes (only their low 8 bits count), in pass 2.
-void put_record(std::uint16_t address, const int* bytes, int count);
+// One S1 record's bytes, in pass 2.
+void put_record(std::uint16_t address, const std::uint8_t* bytes, int count);
 // Ends the object file after pass 2's last record.
 void f_trailer();
 // The listing line of the line just handled.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <string>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/asm.h"
 #include "core/observe.h"
@@ -8,12 +9,14 @@ ASM_BEGIN
 
 namespace {
 
+char* message_room = nullptr;
+std::size_t message_size = 0;
+
 // A source that cannot be opened, in either pass, is counted like an error,
 // though its message carries no line.
-void cant_open(const char* name)
+[[gnu::cold]] void cant_open(const char* name)
 {
-    const std::string message = std::string("as: can't open ") + name;
-    report(engine::Severity::error, 0, message.c_str());
+    report(engine::Severity::error, 0, joined("as: can't open ", name));
     ++Err_count;
 }
 
@@ -43,6 +46,22 @@ void assemble_files()
         run_pass_over_files();
         f_trailer();
     }
+}
+
+const char* joined(const char* a, const char* b, const char* c)
+{
+    const std::size_t la = std::strlen(a), lb = std::strlen(b), lc = std::strlen(c);
+    if (la + lb + lc + 1 > message_size) {
+        auto* room = static_cast<char*>(std::realloc(message_room, la + lb + lc + 1));
+        if (room == nullptr)
+            fatal("as: out of memory");
+        message_room = room;
+        message_size = la + lb + lc + 1;
+    }
+    std::memcpy(message_room, a, la);
+    std::memcpy(message_room + la, b, lb);
+    std::memcpy(message_room + la + lb, c, lc + 1);
+    return message_room;
 }
 
 int exit_status() { return Err_count > 255 ? 255 : static_cast<int>(Err_count); }
@@ -107,6 +126,9 @@ void fatal(const char* message)
 void state_reset()
 {
     source_release();
+    std::free(message_room);
+    message_room = nullptr;
+    message_size = 0;
     sym_clear();
     fwdfree();
     Line_num = Err_count = 0;

@@ -94,12 +94,15 @@ LineReader memory_reader(std::string_view bytes)
     return reader;
 }
 
-bool cut_line(LineReader& reader, char* line, std::int64_t& number)
+namespace {
+
+template <bool Pieces>
+bool cut(LineReader& reader, char* line, std::int64_t& number)
 {
     char* at = line;
     int room = LINE_ROOM;
-    // A line is nearly always one piece, at 0; only a join records more.
-    reader.pieces = 1;
+    if constexpr (Pieces)
+        reader.pieces = 0;
     for (;;) {
         std::size_t text;
         if (!read_piece(reader, at, room, text)) {
@@ -107,6 +110,8 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
             return false;
         }
         ++number;
+        if constexpr (Pieces)
+            reader.piece_at[reader.pieces++] = static_cast<std::uint8_t>(at - line);
         const int n = static_cast<int>(text);
         if (n <= 2 || at[n - 2] != '\\') {
             reader.length = static_cast<std::size_t>(at - line) + text;
@@ -115,10 +120,17 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
         // The next piece overwrites the backslash: it and the newline vanish.
         reader.backslash_column = n - 1;
         at += n - 2;
-        if (reader.pieces < PIECES_MAX)
-            reader.piece_at[reader.pieces++] = static_cast<std::uint8_t>(at - line);
         room -= n;
         if (room < 3 && reader.too_long != nullptr)
             reader.too_long();
     }
+}
+
+}  // namespace
+
+bool cut_line(LineReader& reader, char* line, std::int64_t& number) { return cut<false>(reader, line, number); }
+
+bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number)
+{
+    return cut<true>(reader, line, number);
 }

@@ -41,8 +41,8 @@ struct LineReader {
     std::size_t length = 0;
     bool dropped = false;
     int backslash_column = 0;
-    // Of the last cut_line: how many pieces the line was joined from, and
-    // where each starts in it (the first, always at 0).
+    // Of the last cut_line_pieces: how many pieces the line was joined
+    // from, and where each starts in it.
     int pieces = 0;
     std::uint8_t piece_at[PIECES_MAX] = {};
 };
@@ -59,3 +59,6 @@ LineReader memory_reader(std::string_view bytes);
 // newline, and adds one to number for each piece read. False at the end of the source: what was gathered of
 // an unfinished continued line is then dropped.
 bool cut_line(LineReader& reader, char* line, std::int64_t& number);
+// cut_line, which also records the line's pieces in the reader. A reader
+// that needs them pays for them; the assembler's own passes do not.
+bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number);

@@ -18,7 +18,9 @@ ASM_BEGIN
 #ifdef ASM_ENGINE
 // A pass begins (Pass tells which).
 void seen_pass();
-// reader cut a logical line into Line; Line_num is its last piece's number.
+// The reader cut a logical line into Line (with cut_line_pieces, so the
+// reader holds its pieces); Line_num is its last piece's number.
+inline constexpr bool watching = true;
 void seen_line(const LineReader& reader);
 // The statement just split has its operand at this offset in Line.
 void seen_operand(std::size_t offset);
@@ -35,6 +37,7 @@ void seen_definition(const SymEntry& entry);
 void seen_reference(const char* name, std::size_t length);
 #else
 inline void seen_pass() {}
+inline constexpr bool watching = false;
 inline void seen_line(const LineReader&) {}
 inline void seen_operand(std::size_t) {}
 inline void seen_statement_start() {}

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include <sys/stat.h>
 
@@ -42,12 +41,9 @@ const KeptText* replay = nullptr;  // pass 2: the current source is this kept te
 std::size_t replay_pos = 0;
 const char* source_name = "";
 
-[[noreturn]] void cant_read(const char* reason = nullptr)
+[[noreturn]] void cant_read(const char* reason = "")
 {
-    std::string message = std::string("as: can't read ") + source_name;
-    if (reason != nullptr)
-        message += reason;
-    fatal(message.c_str());
+    fatal(joined("as: can't read ", source_name, reason));
 }
 
 // The current file's entry, or null when it has none.
@@ -170,10 +166,13 @@ void source_release()
 
 int getaline()
 {
-    if (!cut_line(reader, Line, Line_num))
-        return 0;
-    seen_line(reader);
-    return 1;
+    if constexpr (watching) {
+        if (!cut_line_pieces(reader, Line, Line_num))
+            return 0;
+        seen_line(reader);
+        return 1;
+    }
+    return cut_line(reader, Line, Line_num) ? 1 : 0;
 }
 
 int parse_line()

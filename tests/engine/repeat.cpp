@@ -63,7 +63,8 @@ public:
     void diagnostic(const engine::Diagnostic& d) override
     {
         const bool named = sources_.size() > 1 && d.file >= 0;
-        out += bare_form(d, named ? sources_[static_cast<std::size_t>(d.file)].name.c_str() : nullptr);
+        bare_form(d, named ? sources_[static_cast<std::size_t>(d.file)].name.c_str() : nullptr,
+                  [this](const char* text, std::size_t n) { out.append(text, n); });
         errors += d.severity == engine::Severity::error;
         fatal = fatal || d.severity == engine::Severity::fatal;
     }
