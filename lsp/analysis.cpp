@@ -17,7 +17,8 @@ constexpr off_t MAX_SOURCE = 64 << 20;
 // the second copy of a message is dropped.
 class Collector : public engine::Sinks {
 public:
-    explicit Collector(Assembly& a) : a_(a) {}
+    // The line reader's own lines are cut again from the text where needed.
+    explicit Collector(Assembly& a) : a_(a) { want_lines = false; }
     void pass_start(int pass) override
     {
         if (pass != 2)

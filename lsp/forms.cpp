@@ -94,6 +94,11 @@ constexpr Form hd6301_forms[] = {
 
 class Probe : public engine::Sinks {
 public:
+    Probe()
+    {
+        want_lines = false;
+        want_references = false;
+    }
     std::vector<engine::Statement> statements;
     std::vector<std::vector<std::uint8_t>> bytes;
     void statement(const engine::Statement& s) override
