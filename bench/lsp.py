@@ -12,7 +12,6 @@ assembler's peak above that of a minimal program.
 import json
 import os
 import re
-import resource
 import statistics
 import subprocess
 import sys
@@ -25,14 +24,13 @@ ROUNDS = 15
 
 
 def peak_kib(command, stdin=None, cwd=None):
-    """The peak resident set of a command, in KiB, measured in a fresh
-    process so that no earlier child counts."""
-    code = ("import resource, subprocess, sys\n"
-            "subprocess.run(sys.argv[1:], stdin=sys.stdin, stdout=subprocess.DEVNULL)\n"
-            "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-    out = subprocess.run([sys.executable, "-c", code, *command], input=stdin, cwd=cwd,
-                         capture_output=True, check=True)
-    return int(out.stdout)
+    """The peak resident set of a command, in KiB, by GNU time (Debian:
+    time): a child's own rusage from Python would count the memory of the
+    forked Python before the exec."""
+    out = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", os.path.join(cwd, "peak.txt"), *command],
+                         input=stdin, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    del out
+    return int(open(os.path.join(cwd, "peak.txt")).read().split()[-1])
 
 
 def framed(messages):

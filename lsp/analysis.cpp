@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <future>
+#include <system_error>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -25,6 +27,7 @@ public:
             return;
         a_.pass2 = true;
         a_.statements.clear();
+        a_.bytes.clear();
         a_.references.clear();
     }
     void diagnostic(const engine::Diagnostic& d) override
@@ -37,7 +40,9 @@ public:
     void statement(const engine::Statement& s) override
     {
         a_.statements.push_back({s.file, s.first_line, s.last_line, s.address,
-                                 std::vector<std::uint8_t>(s.bytes.begin(), s.bytes.end()), s.size, s.cycles});
+                                 static_cast<std::uint32_t>(a_.bytes.size()),
+                                 static_cast<std::uint32_t>(s.bytes.size()), s.size, s.cycles});
+        a_.bytes.insert(a_.bytes.end(), s.bytes.begin(), s.bytes.end());
     }
     void reference(const engine::SymbolReference& r) override
     {
@@ -100,14 +105,31 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
                                    "as: can't open " + path + " (not a regular file of at most 64 MiB)"});
         a->readable.push_back(source.has_text);
         a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
-        a->docs.emplace_back(source.text);
         sources.push_back(std::move(source));
     }
-    for (const Document& doc : a->docs)
-        a->maps.push_back(std::make_unique<SourceMap>(doc.text()));
+    // The trap checks read the same texts as the assembler, on a thread of
+    // their own while it runs; they share no state with it.
+    const auto check = [&sources, cpu = program.cpu, wanted = program.traps.any()] {
+        std::vector<SourceTraps> traps(sources.size());
+        for (std::size_t i = 0; i < sources.size() && wanted; ++i)
+            traps[i] = source_traps(sources[i].text, cpu);
+        return traps;
+    };
+    std::future<std::vector<SourceTraps>> traps;
+    try {
+        traps = std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        traps = std::async(std::launch::deferred, check);
+    }
     Collector sinks(*a);
     a->status = engine::assemble(program.cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11,
                                  sources, sinks);
+    a->traps = traps.get();
+    // The texts move on to the documents once assembled: no third copy.
+    for (engine::Source& source : sources)
+        a->docs.emplace_back(std::move(source.text));
+    for (const Document& doc : a->docs)
+        a->maps.push_back(std::make_unique<SourceMap>(doc.text()));
     for (const engine::Symbol& s : engine::symbols())
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
     return a;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/traps.h"
 #include "lsp/document.h"
 #include "lsp/programs.h"
 #include "lsp/source_map.h"
@@ -27,7 +28,8 @@ struct Placed {
     std::int64_t first_line;
     std::int64_t last_line;
     std::uint16_t address;
-    std::vector<std::uint8_t> bytes;  // none in pass 1
+    std::uint32_t first_byte;  // in Assembly::bytes
+    std::uint32_t listed;      // bytes kept there: at most 64, none in pass 1
     std::uint32_t size;
     int cycles;
 };
@@ -56,8 +58,10 @@ struct Assembly {
     bool pass2 = false;  // false: a pass-1 error stopped it, nothing was placed
     std::vector<Message> messages;   // each once
     std::vector<Placed> statements;  // of the last pass, in order
+    std::vector<std::uint8_t> bytes;  // of all statements, one after another
     std::vector<Defined> symbols;    // sorted by name in byte order
     std::vector<Used> references;    // of the last pass, in source order
+    std::vector<SourceTraps> traps;  // of each source
     int file_of(const std::string& path) const;
     const Defined* symbol(std::string_view name) const;
     // The document offset of a byte column of an assembler line of a file.

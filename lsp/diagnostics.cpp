@@ -31,7 +31,7 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
     if (!a.program.traps.any())
         return;
     const SourceMap& map = *a.maps[static_cast<std::size_t>(file)];
-    for (const FileTrap& t : source_traps(doc.text(), a.program.cpu).traps) {
+    for (const FileTrap& t : a.traps[static_cast<std::size_t>(file)].traps) {
         if (!a.program.traps.on(t.trap.name))
             continue;
         const std::size_t column =
@@ -153,6 +153,8 @@ void publish_program(Server& server, const OpenDoc& doc)
 {
     const Program program = program_for(server, doc);
     auto& slot = server.assemblies[program_key(program)];
+    // The old assembly goes first, so that two are never held at once.
+    slot.reset();
     slot = assemble_program(program, open_text, &server);
     if (!program.program_file.empty())
         publish_program_file(server, program.program_file);

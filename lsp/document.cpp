@@ -2,6 +2,7 @@
 #include "lsp/document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "lsp/utf8.h"
 
@@ -13,14 +14,28 @@ void Document::assign(std::string text)
     index();
 }
 
+// A line feed ends a line, and so does a carriage return that no line feed
+// follows; most texts have no carriage return at all, so each line is
+// found by one search for its line feed and one for a carriage return.
 void Document::index()
 {
     starts_.assign(1, 0);
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n')
-            ++i;
-        if (text_[i] == '\n' || text_[i] == '\r')
-            starts_.push_back(i + 1);
+    const char* const text = text_.data();
+    const std::size_t n = text_.size();
+    const char* cr = static_cast<const char*>(std::memchr(text, '\r', n));
+    for (std::size_t i = 0; i < n;) {
+        const void* lf = std::memchr(text + i, '\n', n - i);
+        const std::size_t end = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - text) : n;
+        while (cr != nullptr && static_cast<std::size_t>(cr - text) < end) {
+            const std::size_t at = static_cast<std::size_t>(cr - text);
+            if (at + 1 != end || lf == nullptr)
+                starts_.push_back(at + 1);
+            cr = static_cast<const char*>(std::memchr(text + at + 1, '\r', n - at - 1));
+        }
+        if (lf == nullptr)
+            break;
+        starts_.push_back(end + 1);
+        i = end + 1;
     }
 }
 

@@ -59,12 +59,12 @@ std::string line_bytes(const Assembly& a, const OpenDoc& doc, std::size_t offset
             char head[16];
             std::snprintf(head, sizeof head, "$%04X:", p.address);
             std::string text = std::string("this line: ") + head;
-            for (const std::uint8_t b : p.bytes) {
+            for (std::uint32_t i = 0; i < p.listed; ++i) {
                 char hex[4];
-                std::snprintf(hex, sizeof hex, " %02X", b);
+                std::snprintf(hex, sizeof hex, " %02X", a.bytes[p.first_byte + i]);
                 text += hex;
             }
-            if (p.size > p.bytes.size())
+            if (p.size > p.listed)
                 text += " ... (" + std::to_string(p.size) + " bytes)";
             return text + ", " + std::to_string(p.cycles) + " cycles";
         }

@@ -48,6 +48,9 @@ void MessageReader::feed(std::string_view bytes)
     if (pos_ > 0 && (pos_ == buffer_.size() || pos_ >= (1u << 16))) {
         buffer_.erase(0, pos_);
         pos_ = 0;
+        // A large message read leaves no large buffer behind.
+        if (buffer_.empty() && buffer_.capacity() > (1u << 20))
+            std::string().swap(buffer_);
     }
     buffer_.append(bytes);
 }

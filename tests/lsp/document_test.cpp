@@ -39,6 +39,16 @@ TEST(Document, Offsets)
     EXPECT_EQ(doc.position(99), (Position{3, 0}));
 }
 
+TEST(Document, LineEnds)
+{
+    struct {
+        const char* text;
+        std::size_t lines;
+    } cases[] = {{"", 1}, {"a", 1}, {"a\n", 2}, {"a\r", 2}, {"a\r\n", 2}, {"\r\r\n\n", 4}, {"a\rb\nc", 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Document(c.text).lines(), c.lines) << c.text;
+}
+
 TEST(Document, Edits)
 {
     Document doc("one\ntwo\n");
