@@ -21,7 +21,20 @@ void on_exit(Server& server, const json&)
     server.phase = Phase::exited;
 }
 
-void on_initialized(Server&, const json&) {}
+// A client that can watch files for the server is asked to report changes
+// of program files; others are covered by their modification times.
+void on_initialized(Server& server, const json&)
+{
+    if (!server.watch_program_files)
+        return;
+    const json watcher = {{"globPattern", "**/.asm6801"}};
+    send_message(server, {{"jsonrpc", "2.0"},
+                          {"id", "watch-program-files"},
+                          {"method", "client/registerCapability"},
+                          {"params", {{"registrations", json::array({{{"id", "program-files"},
+                                                                     {"method", "workspace/didChangeWatchedFiles"},
+                                                                     {"registerOptions", {{"watchers", {watcher}}}}}})}}}});
+}
 
 struct Method {
     std::string_view name;
@@ -190,6 +203,11 @@ json on_initialize(Server& server, const json& params)
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         server.home = normal_path(home);
+    if (const json* caps = member(params, "capabilities"))
+        if (const json* workspace = member(*caps, "workspace"))
+            if (const json* watched = member(*workspace, "didChangeWatchedFiles"))
+                if (const json* dynamic = member(*watched, "dynamicRegistration"); dynamic != nullptr && *dynamic == true)
+                    server.watch_program_files = true;
     if (const json* caps = member(params, "capabilities"))
         if (const json* text = member(*caps, "textDocument"))
             if (const json* diag = member(*text, "publishDiagnostics"))

@@ -34,6 +34,7 @@ struct Server {
     long parent_pid = 0;  // the client's process, 0 when not told
     Cpu cpu = Cpu::HC11;  // of a file that no program names
     bool related_information = false;
+    bool watch_program_files = false;  // the client watches files when asked
     std::vector<std::string> roots;  // workspace folders, normal paths
     std::string home;
     std::map<std::string, OpenDoc> docs;  // by URI

@@ -155,6 +155,30 @@ checks.equal("deleted while open: hover",
              c.call("textDocument/hover", {"textDocument": {"uri": clamped},
                                            "position": {"line": 0, "character": 9}})["result"], nop)
 
+# A change of a program file reported by the client, which was asked to
+# watch them, reads it again: the bad option is gone.
+c.notify("exit")
+c.finish()
+write(".asm6801", b"--bad\n")
+c = Client(binary)
+c.call("initialize", {"processId": None, "rootUri": root,
+                      "capabilities": {"workspace": {"didChangeWatchedFiles": {"dynamicRegistration": True}}}})
+c.notify("initialized", {})
+checks.equal("program files watched", c.read(), {
+    "jsonrpc": "2.0", "id": "watch-program-files", "method": "client/registerCapability",
+    "params": {"registrations": [{"id": "program-files", "method": "workspace/didChangeWatchedFiles",
+                                  "registerOptions": {"watchers": [{"globPattern": "**/.asm6801"}]}}]}})
+c.send({"jsonrpc": "2.0", "id": "watch-program-files", "result": None})
+open_doc(c, opened, "        nop\n")
+checks.equal("before the change", c.read(), diagnostics(root + "/.asm6801", [
+    {"range": rng(0, 0, 1, 0), "severity": 1, "source": "asm6801", "message": "unknown option '--bad'"}]))
+c.read()
+write(".asm6801", b"opened.asm\n")
+c.notify("workspace/didChangeWatchedFiles", {"changes": [{"uri": root + "/.asm6801", "type": 2}]})
+checks.equal("after the change", c.read(), diagnostics(root + "/.asm6801", []))
+checks.equal("after the change: the source", c.read(), diagnostics(opened, [], 1))
+os.remove(os.path.join(work, ".asm6801"))
+
 # exit without shutdown: status 1.
 c.notify("exit")
 checks.equal("exit alone", c.finish(), 1)
