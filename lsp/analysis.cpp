@@ -128,8 +128,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
-    for (const Document& doc : a->docs)
-        a->maps.push_back(std::make_unique<SourceMap>(doc.text()));
+    a->maps_.resize(a->docs.size());
     for (const engine::Symbol& s : engine::symbols())
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
     return a;

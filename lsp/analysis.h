@@ -53,7 +53,16 @@ struct Assembly {
     std::vector<Document> docs;      // the bytes of each source, as assembled
     std::vector<bool> readable;      // false: the engine was given the name alone
     std::vector<bool> not_utf8;      // read from disk and not valid UTF-8
-    std::vector<std::unique_ptr<SourceMap>> maps;
+    // Where the assembler's lines of a file lie, made when first asked for:
+    // a program without a message needs none after a change.
+    const SourceMap& map(int file) const
+    {
+        auto& slot = maps_[static_cast<std::size_t>(file)];
+        if (slot == nullptr)
+            slot = std::make_unique<SourceMap>(docs[static_cast<std::size_t>(file)].text());
+        return *slot;
+    }
+    mutable std::vector<std::unique_ptr<SourceMap>> maps_;
     int status = 0;
     bool pass2 = false;  // false: a pass-1 error stopped it, nothing was placed
     std::vector<Message> messages;   // each once
@@ -67,7 +76,7 @@ struct Assembly {
     // The document offset of a byte column of an assembler line of a file.
     std::size_t offset(int file, std::int64_t line, std::size_t column) const
     {
-        return maps[static_cast<std::size_t>(file)]->offset(line, column);
+        return map(file).offset(line, column);
     }
 };
 

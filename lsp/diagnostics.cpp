@@ -30,7 +30,7 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
 {
     if (!a.program.traps.any())
         return;
-    const SourceMap& map = *a.maps[static_cast<std::size_t>(file)];
+    const SourceMap& map = a.map(file);
     for (const FileTrap& t : a.traps[static_cast<std::size_t>(file)].traps) {
         if (!a.program.traps.on(t.trap.name))
             continue;
@@ -90,7 +90,7 @@ void publish_source(Server& server, const Assembly& a, int file)
                                   "different bytes"));
     for (const Message& m : a.messages)
         if ((m.file == file || (m.file < 0 && file == 0)) && !on_program_line(a, m))
-            list.push_back(core_message(a, m, *a.maps[static_cast<std::size_t>(file)], doc));
+            list.push_back(core_message(a, m, a.map(file), doc));
     add_traps(server, a, file, uri, doc, list);
     publish(server, uri, std::move(list));
 }

@@ -49,8 +49,8 @@ std::string line_bytes(const Assembly& a, const OpenDoc& doc, std::size_t offset
         return "this line: the bytes are not known (an error in pass 1 stopped the assembly before pass 2)";
     const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
     const SourceLine* line = nullptr;
-    for (const SourceLine& l : a.maps[static_cast<std::size_t>(std::max(file, 0))]->lines())
-        if (offset < l.end || &l == &a.maps[static_cast<std::size_t>(std::max(file, 0))]->lines().back()) {
+    for (const SourceLine& l : a.map(std::max(file, 0)).lines())
+        if (offset < l.end || &l == &a.map(std::max(file, 0)).lines().back()) {
             line = &l;
             break;
         }

@@ -128,7 +128,7 @@ SymbolKind symbol_kind(const Assembly& a, const Defined& d)
 {
     if (d.file < 0)
         return KIND_VARIABLE;
-    const SourceLine* line = a.maps[static_cast<std::size_t>(d.file)]->line_of(d.line);
+    const SourceLine* line = a.map(d.file).line_of(d.line);
     if (line == nullptr)
         return KIND_VARIABLE;
     char text[LINE_SIZE];
