@@ -115,8 +115,9 @@ public:
     virtual ~Sinks() = default;
     bool listing = false;
     // line, statement and reference are called only while their switch is
-    // on (read when assemble starts); a caller that needs none of them
-    // spares the assembly the work of building them.
+    // on (read as each pass starts, after pass_start: a caller may want the
+    // lines of pass 1 alone); a caller that needs none of them spares the
+    // assembly the work of building them.
     bool want_lines = true;
     bool want_statements = true;
     bool want_references = true;

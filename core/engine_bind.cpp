@@ -26,7 +26,7 @@ namespace {
 struct Unwind {};
 
 engine::Sinks* sinks = nullptr;
-// The sinks' switches, as the run began.
+// The sinks' switches, as the pass began.
 bool want_lines = false;
 bool want_statements = false;
 bool want_references = false;
@@ -104,6 +104,9 @@ void seen_pass()
 {
     wrap_pending = false;
     sinks->pass_start(Pass);
+    want_lines = sinks->want_lines;
+    want_statements = sinks->want_statements;
+    want_references = sinks->want_references;
 }
 
 // The reader knows the text's length: it ends at the newline or at a NUL.
@@ -184,9 +187,6 @@ int engine_run(std::span<const engine::Source> sources, engine::Sinks& out)
     Held = held.data();
     N_files = static_cast<int>(sources.size());
     sinks = &out;
-    want_lines = out.want_lines;
-    want_statements = out.want_statements;
-    want_references = out.want_references;
     int status = 255;
     try {
         initialize();
