@@ -21,8 +21,10 @@ class Collector : public engine::Sinks {
 public:
     // The line reader's own lines are cut again from the text where needed.
     explicit Collector(Assembly& a) : a_(a) { want_lines = false; }
+    // Pass 1 places no bytes, and no answer reads its statements.
     void pass_start(int pass) override
     {
+        want_statements = pass == 2;
         if (pass != 2)
             return;
         a_.pass2 = true;
