@@ -149,8 +149,19 @@ const Assembly& assembly_for(Server& server, const OpenDoc& doc)
     return *slot;
 }
 
+bool is_program_file(const std::string& path)
+{
+    const std::string_view name(PROGRAM_FILE);
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
 void publish_program(Server& server, const OpenDoc& doc)
 {
+    // A program file open in the editor is no source: its own problems
+    // are all it gets.
+    if (is_program_file(doc.path))
+        return publish_program_file(server, doc.path);
     const Program program = program_for(server, doc);
     auto& slot = server.assemblies[program_key(program)];
     // The old assembly goes first, so that two are never held at once.

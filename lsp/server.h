@@ -81,3 +81,4 @@ const OpenDoc* open_doc(const Server& server, const std::string& path);
 // Publishes the diagnostics of every file of the program of doc.
 void publish_program(Server& server, const OpenDoc& doc);
 void publish_all(Server& server);
+bool is_program_file(const std::string& path);

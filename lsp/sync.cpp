@@ -87,7 +87,15 @@ void on_did_close(Server& server, const json& params)
     publish_program(server, closed);
 }
 
-void on_did_save(Server& server, const json& params) { publish_program(server, document_of(server, params)); }
+// A saved program file may change every program: all are assembled again.
+void on_did_save(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    if (!is_program_file(doc.path))
+        return publish_program(server, doc);
+    server.program_files.forget(doc.path);
+    publish_all(server);
+}
 
 void on_watched_files(Server& server, const json& params)
 {
@@ -96,8 +104,7 @@ void on_watched_files(Server& server, const json& params)
         throw RequestError(INVALID_PARAMS, "'changes' must be an array");
     for (const json& change : *changes) {
         std::string path;
-        if (uri_to_path(need_string(change, "uri"), path) && path.size() >= 8 &&
-            path.compare(path.size() - 8, 8, PROGRAM_FILE) == 0)
+        if (uri_to_path(need_string(change, "uri"), path) && is_program_file(path))
             server.program_files.forget(path);
     }
     publish_all(server);

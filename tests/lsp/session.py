@@ -201,6 +201,12 @@ def session(binary, work, cpu, checks):
     checks.equal(cpu + " hover on a label after a pass-1 error", hover(1, 2),
                  md("`start` = $0000 = 0, defined at main.asm:2", rng(1, 0, 1, 5)))
 
+    # The program file open in the editor is no source: it gets its own
+    # problems only.
+    c.notify("textDocument/didOpen", {"textDocument": {"uri": programs, "languageId": "plaintext", "version": 1,
+                                                       "text": open(os.path.join(folder, ".asm6801")).read()}})
+    published("open the program file", [(programs, 1, [bad_option])])
+
     checks.equal(cpu + " shutdown", c.call("shutdown")["result"], None)
     c.notify("exit")
     checks.equal(cpu + " exit status", c.finish(), 0)
