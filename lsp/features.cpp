@@ -12,6 +12,7 @@
 #include "lsp/source_map.h"
 #include "lsp/symbols.h"
 #include "lsp/tokens.h"
+#include "lsp/utf8.h"
 
 namespace {
 
@@ -101,7 +102,13 @@ json on_hover(Server& server, const json& params)
     Token t{};
     if (!token_at(doc.doc, program.cpu, offset, t))
         return nullptr;
-    const std::string_view text = std::string_view(doc.doc.text()).substr(t.offset, t.length);
+    // A character constant takes one byte: of a character of several
+    // UTF-8 bytes, the hover shows and covers the whole character.
+    const std::string_view all(doc.doc.text());
+    if (t.type == T_STRING && t.length == 2 && static_cast<unsigned char>(all[t.offset + 1]) >= 0xC0)
+        if (const Utf8Char c = utf8_char(all, t.offset + 1); c.valid)
+            t.length = 1 + c.bytes;
+    const std::string_view text = all.substr(t.offset, t.length);
     std::string answer;
     if (t.type == T_KEYWORD || t.type == T_MACRO) {
         const OpEntry* row = find_mnemonic(program.cpu, text);

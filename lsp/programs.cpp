@@ -14,10 +14,14 @@
 
 namespace {
 
+// A program file is a few lines; a larger one is no program file, and is
+// not read.
+constexpr off_t MAX_PROGRAM_FILE = 1 << 20;
+
 bool modified_at(const std::string& path, std::timespec& mtime)
 {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > MAX_PROGRAM_FILE)
         return false;
     mtime = st.st_mtim;
     return true;

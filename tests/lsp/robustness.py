@@ -179,6 +179,21 @@ checks.equal("after the change", c.read(), diagnostics(root + "/.asm6801", []))
 checks.equal("after the change: the source", c.read(), diagnostics(opened, [], 1))
 os.remove(os.path.join(work, ".asm6801"))
 
+# A file that no program names is assembled for the CPU of the client's
+# initialization options, and a character constant is read as that CPU's
+# assembler reads it: the first byte of "é" ($C3) sign-extended by
+# asm68hc11 only. An unsaved buffer is a program too.
+c.notify("exit")
+c.finish()
+for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
+                   ("hd6301", "$00C3 = 195 = %0000000011000011")):
+    c = started(initializationOptions={"cpu": cpu})
+    open_doc(c, "untitled:1", "        fcb  '\u00e9\n")
+    checks.equal(cpu + " buffer without a file", c.read(), diagnostics("untitled:1", [], 1))
+    checks.equal(cpu + " character constant", c.call("textDocument/hover", {
+        "textDocument": {"uri": "untitled:1"}, "position": {"line": 0, "character": 14}})["result"],
+        {"contents": {"kind": "markdown", "value": "`'\u00e9` = " + value}, "range": rng(0, 13, 0, 15)})
+
 # exit without shutdown: status 1.
 c.notify("exit")
 checks.equal("exit alone", c.finish(), 1)
