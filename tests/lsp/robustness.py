@@ -194,6 +194,18 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
         "textDocument": {"uri": "untitled:1"}, "position": {"line": 0, "character": 14}})["result"],
         {"contents": {"kind": "markdown", "value": "`'\u00e9` = " + value}, "range": rng(0, 13, 0, 15)})
 
+    # The line's own bytes and cycles also under opt nol, with opt c off.
+    open_doc(c, "untitled:2", "        opt  nol\n        ldaa #1\n")
+    c.read()
+    forms = "- `#imm8` 86 nn, 2 cycles\n- `direct` 96 nn, 3 cycles\n- `extended` B6 nn nn, 4 cycles\n" \
+            "- `off,x` A6 nn, 4 cycles" + ("\n- `off,y` 18 A6 nn, 5 cycles" if cpu == "68hc11" else "")
+    name = "68HC11" if cpu == "68hc11" else "HD6301"
+    checks.equal(cpu + " hover under opt nol", c.call("textDocument/hover", {
+        "textDocument": {"uri": "untitled:2"}, "position": {"line": 1, "character": 9}})["result"],
+        {"contents": {"kind": "markdown",
+                      "value": "**ldaa** (%s)\n%s\n\nthis line: $0000: 86 01, 2 cycles" % (name, forms)},
+         "range": rng(1, 8, 1, 12)})
+
 # exit without shutdown: status 1.
 c.notify("exit")
 checks.equal("exit alone", c.finish(), 1)
