@@ -206,6 +206,16 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
                       "value": "**ldaa** (%s)\n%s\n\nthis line: $0000: 86 01, 2 cycles" % (name, forms)},
          "range": rng(1, 8, 1, 12)})
 
+    # A message on the physical line it belongs to: a continued statement's
+    # on its last line, a long line's second piece on that line.
+    open_doc(c, "untitled:3", "        fcb  1,\\\nzz\n")
+    checks.equal(cpu + " continued statement", c.read(), diagnostics("untitled:3", [
+        {"range": rng(1, 0, 1, 2), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+    open_doc(c, "untitled:4", "*" + "x" * 252 + " bogus\n")
+    checks.equal(cpu + " second piece of a long line", c.read(), diagnostics("untitled:4", [
+        {"range": rng(0, 0, 0, 259), "severity": 1, "source": "asm6801",
+         "message": "Unrecognized Mnemonic\n(an error in pass 1: pass 2 did not run, so no bytes were placed)"}], 1))
+
 # exit without shutdown: status 1.
 c.notify("exit")
 checks.equal("exit alone", c.finish(), 1)
