@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz target of the language server's message reader: a file's bytes
-// as the client's input, fed in pieces whose size the first byte chooses,
-// every message handled by the server as it would be on standard input.
+// after the first as the client's input, fed in pieces whose size the first
+// byte chooses, every message handled by the server as it would be on
+// standard input.
 // Whatever the bytes, it ends with status 0 and prints nothing.
 #include <cstdio>
 #include <fstream>
@@ -21,10 +22,12 @@ int main(int argc, char** argv)
     Server server;
     server.send = [](const std::string&) {};
     MessageReader reader;
+    // The first byte chooses the piece size and is no part of the input.
     const std::size_t piece = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 64;
+    const std::string_view input = bytes.empty() ? std::string_view() : std::string_view(bytes).substr(1);
     std::string body;
-    for (std::size_t i = 0; i < bytes.size() && server.phase != Phase::exited; i += piece) {
-        reader.feed(std::string_view(bytes).substr(i, piece));
+    for (std::size_t i = 0; i < input.size() && server.phase != Phase::exited; i += piece) {
+        reader.feed(input.substr(i, piece));
         for (Framed event; server.phase != Phase::exited && (event = reader.next(body)) != Framed::none;)
             on_framed(server, event, body);
     }

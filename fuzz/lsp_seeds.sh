@@ -12,7 +12,8 @@ n=0
 seed() {
     n=$((n + 1))
     {
-        printf '%s' "$(printf '\\%03o' $((n * 7 % 64 + 32)))"
+        # shellcheck disable=SC2059
+        printf "$(printf '\\%03o' $((n * 7 % 64 + 32)))"
         for body in "$@"; do
             printf 'Content-Length: %d\r\n\r\n%s' "${#body}" "$body"
         done
