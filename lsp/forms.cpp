@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/engine.h"
+#include "lsp/mnemonics.h"
 
 namespace {
 
@@ -99,45 +100,53 @@ public:
         want_lines = false;
         want_references = false;
     }
-    std::vector<engine::Statement> statements;
+    std::vector<int> cycles;
     std::vector<std::vector<std::uint8_t>> bytes;
     void statement(const engine::Statement& s) override
     {
         if (s.pass != 2)
             return;
-        statements.push_back(s);
+        cycles.push_back(s.cycles);
         bytes.emplace_back(s.bytes.begin(), s.bytes.end());
     }
 };
 
-std::vector<FormBytes> probe(Cpu cpu, const OpEntry& row)
+FormBytes shown(const Form& f, const std::vector<std::uint8_t>& b, int cycles)
+{
+    std::string text;
+    const auto operand = static_cast<std::size_t>(f.operand_bytes);
+    const std::size_t opcode = b.size() > operand ? b.size() - operand : 0;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", b[k]);
+        if (k > 0)
+            text += ' ';
+        text.append(k < opcode ? hex : "nn");
+    }
+    return {f.form, text, cycles};
+}
+
+// Every form of every row in one assembly, a line each; empty when the
+// assembler did not give each line its statement.
+std::vector<std::vector<FormBytes>> probe(Cpu cpu, std::span<const OpEntry> rows)
 {
     const std::span<const Form> forms = cpu == Cpu::HD6301 ? std::span<const Form>(hd6301_forms)
                                                            : std::span<const Form>(hc11_forms);
-    std::vector<const Form*> used;
+    std::vector<std::pair<std::size_t, const Form*>> lines;
     engine::Source source{"forms", true, {}};
-    for (const Form& f : forms)
-        if (f.op_class == row.op_class) {
-            used.push_back(&f);
-            source.text += std::string(" ") + row.mnemonic + " " + f.sample + "\n";
-        }
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const Form& f : forms)
+            if (f.op_class == rows[r].op_class) {
+                lines.emplace_back(r, &f);
+                source.text += std::string(" ") + rows[r].mnemonic + " " + f.sample + "\n";
+            }
     Probe sinks;
     engine::assemble(cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, std::span(&source, 1), sinks);
-    std::vector<FormBytes> out;
-    for (std::size_t i = 0; i < used.size() && i < sinks.statements.size(); ++i) {
-        const std::vector<std::uint8_t>& b = sinks.bytes[i];
-        std::string text;
-        const std::size_t opcode = b.size() > static_cast<std::size_t>(used[i]->operand_bytes)
-                                       ? b.size() - static_cast<std::size_t>(used[i]->operand_bytes) : 0;
-        for (std::size_t k = 0; k < b.size(); ++k) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%02X", b[k]);
-            if (k > 0)
-                text += ' ';
-            text.append(k < opcode ? hex : "nn");
-        }
-        out.push_back({used[i]->form, text, sinks.statements[i].cycles});
-    }
+    if (sinks.cycles.size() != lines.size())
+        return {};
+    std::vector<std::vector<FormBytes>> out(rows.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out[lines[i].first].push_back(shown(*lines[i].second, sinks.bytes[i], sinks.cycles[i]));
     return out;
 }
 
@@ -145,10 +154,22 @@ std::vector<FormBytes> probe(Cpu cpu, const OpEntry& row)
 
 const std::vector<FormBytes>& instruction_forms(Cpu cpu, const OpEntry& row)
 {
-    static std::map<std::pair<Cpu, std::string>, std::vector<FormBytes>> made;
+    // The whole table at its first use, in one assembly; a row alone should
+    // that ever fail.
+    static std::map<Cpu, std::vector<std::vector<FormBytes>>> tables;
+    static std::map<std::pair<Cpu, std::string>, std::vector<FormBytes>> alone;
+    static const std::vector<FormBytes> none;
+    if (row.op_class == CL_PSEUDO)
+        return none;
+    const std::span<const OpEntry> table = opcode_table(cpu);
+    auto [at, fresh] = tables.try_emplace(cpu);
+    if (fresh)
+        at->second = probe(cpu, table);
+    if (&row >= table.data() && &row < table.data() + table.size() && !at->second.empty())
+        return at->second[static_cast<std::size_t>(&row - table.data())];
     const auto key = std::make_pair(cpu, std::string(row.mnemonic));
-    const auto found = made.find(key);
-    if (found != made.end())
+    if (const auto found = alone.find(key); found != alone.end())
         return found->second;
-    return made[key] = row.op_class == CL_PSEUDO ? std::vector<FormBytes>{} : probe(cpu, row);
+    std::vector<std::vector<FormBytes>> one = probe(cpu, std::span(&row, 1));
+    return alone[key] = one.empty() ? std::vector<FormBytes>{} : std::move(one[0]);
 }

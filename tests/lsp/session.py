@@ -162,6 +162,8 @@ def session(binary, work, cpu, checks):
     checks.equal(cpu + " completion count", len(labels), 175 if cpu == "68hc11" else 155)
     checks.equal(cpu + " completion of aim", "aim" in labels, cpu == "hd6301")
     checks.equal(cpu + " completion of xgdy", "xgdy" in labels, cpu == "68hc11")
+    checks.equal(cpu + " every instruction has its forms",
+                 [i["label"] for i in items["items"] if i["kind"] == 14 and i["detail"].endswith(":")], [])
     pick = {i["label"]: i for i in items["items"] if i["label"] in ("fcb", "ldaa", "putc")}
     checks.equal(cpu + " completion items", pick, {
         "fcb": {"label": "fcb", "kind": 14, "detail": "pseudo-operation"},
