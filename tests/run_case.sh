@@ -31,24 +31,18 @@ prog=${words[0]}
 (exec -a "$prog" "$bin_dir/$prog" "${words[@]:1}") > actual.stdout < /dev/null
 status=$?
 
-fail=0
-if ! cmp -s "$case_dir/expected.stdout" actual.stdout; then
-  echo "stdout differs:"; diff -u "$case_dir/expected.stdout" actual.stdout | cat -A | head -60
-  fail=1
-fi
+. "$here/fail.sh"
+cmp -s "$case_dir/expected.stdout" actual.stdout ||
+  fail "stdout differs:"$'\n'"$(diff -u "$case_dir/expected.stdout" actual.stdout | cat -A | head -60)"
 if [ -f "$case_dir/no-m.out" ]; then
   # No object file was written: none exists, or what stands there was not
   # written by the program (a directory or a link the setup made).
-  if [ -f m.out ] && [ ! -L m.out ]; then echo "m.out exists but should not"; fail=1; fi
+  if [ -f m.out ] && [ ! -L m.out ]; then fail "m.out exists but should not"; fi
 elif ! cmp -s "$case_dir/expected.m.out" m.out; then
-  echo "m.out differs:"; diff -u "$case_dir/expected.m.out" m.out | head -40
-  fail=1
+  fail "m.out differs:"$'\n'"$(diff -u "$case_dir/expected.m.out" m.out | head -40)"
 fi
-if ! python3 "$here/annotations.py" actual.stdout "${words[@]:1}"; then
-  echo "annotations differ from the listing"; fail=1
-fi
+python3 "$here/annotations.py" actual.stdout "${words[@]:1}" ||
+  fail "annotations differ from the listing"
 expected_status=$(cat "$case_dir/expected.status")
-if [ "$status" != "$expected_status" ]; then
-  echo "exit status $status, expected $expected_status"; fail=1
-fi
-exit $fail
+[ "$status" = "$expected_status" ] || fail "exit status $status, expected $expected_status"
+checks_done
