@@ -1,18 +1,20 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes one of the two assemblers, or the disassembler, with AFL++ for a
-# bounded time.
+# Fuzzes one of the two assemblers, the disassembler or the trap checks with
+# AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
-# PROGRAM is asm68hc11 or asm6301, or dis6801-decode (images) or
-# dis6801-symbols (symbol files) for the disassembler's fuzz target, whose
-# run must end with status 0 and nothing on standard error. The script
+# PROGRAM is asm68hc11 or asm6301, dis6801-decode (images) or
+# dis6801-symbols (symbol files) for the disassembler's fuzz target, or
+# traps for the trap checks' target (in-process, persistent mode); the runs
+# of those targets must end with status 0 and nothing on standard error. The script
 # builds an instrumented copy of the programs with AddressSanitizer and UBSan
 # (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
 # example sources, fuzzes for SECONDS and then fails if a seed or a generated
 # input crashed, drew a sanitizer report or hung, or if an input AFL kept
 # breaks one of the rules of check_corpus.py. It runs unattended (no terminal
-# needed); as root it installs afl++ from the distribution when it is missing.
+# needed) and installs nothing: afl++ and clang must be there (Debian
+# packages afl++ and clang; CI installs them).
 #
 # Environment, all optional:
 #   FUZZ_BUILD    build directory (default: one per checkout under $TMPDIR)
@@ -26,14 +28,21 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|traps SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
-    case $prog in asm68hc11|asm6301) dis= ;; dis6801-decode|dis6801-symbols) dis=${prog#dis6801-} ;; *) usage ;; esac
-    # The disassembler's target takes its mode before the file.
+    # target: the program AFL runs; plain: its run's whole rule is status 0
+    # and a silent standard error. The disassembler's target takes its mode
+    # before the file.
+    dis=
     mode=()
-    [ -z "$dis" ] || mode=("$dis")
+    case $prog in
+    asm68hc11|asm6301) target=$prog plain= ;;
+    dis6801-decode|dis6801-symbols) target=dis6801-fuzz plain=1 dis=${prog#dis6801-} mode=("$dis") ;;
+    traps) target=traps-fuzz plain=1 ;;
+    *) usage ;;
+    esac
     case $seconds in ''|*[!0-9]*) usage ;; esac
     [ "$seconds" -gt 0 ] || usage
 
@@ -46,16 +55,8 @@ main() {
     die() { say "$*"; exit 1; }
 
     # ---- Tools -------------------------------------------------------------------
-    if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
-        if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
-            say "installing afl++"
-            export DEBIAN_FRONTEND=noninteractive
-            { apt-get install -y -q afl++ || { apt-get update -q && apt-get install -y -q afl++; }; } \
-                >"$tmp/afl-install.log" 2>&1 || { tail -20 "$tmp/afl-install.log"; die "cannot install afl++"; }
-        fi
-        command -v afl-fuzz >/dev/null && command -v afl-clang-fast++ >/dev/null \
-            || die "afl-fuzz and afl-clang-fast++ are needed (Debian package afl++)"
-    fi
+    command -v afl-fuzz >/dev/null && command -v afl-clang-fast++ >/dev/null \
+        || die "afl-fuzz and afl-clang-fast++ are needed (Debian packages afl++ and clang)"
 
     # ---- Instrumented, sanitized build --------------------------------------------
     # One build directory per checkout; a lock keeps two runs started at once
@@ -69,11 +70,10 @@ main() {
                 cmake -S "$repo" -B "$build" -DASM_SANITIZE=ON -DBUILD_TESTING=OFF \
                 >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
         fi
-        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 ${dis:+dis6801-fuzz} \
+        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 "$target" \
             >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
     ) 9>"$build.lock" || die "build failed in $build"
-    bin=$build/$prog
-    [ -z "$dis" ] || bin=$build/dis6801-fuzz
+    bin=$build/$target
     [ -x "$bin" ] || die "no program $bin"
 
     # ---- Output directory, seeds, scratch directory -------------------------------
@@ -89,6 +89,8 @@ main() {
     fi
     if [ -n "$dis" ]; then
         bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "$dis" || die "cannot build the seed corpus"
+    elif [ "$prog" = traps ]; then
+        bash "$repo/fuzz/make_traps_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
     else
         bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
     fi
@@ -105,7 +107,9 @@ main() {
     # from LeakSanitizer and MemorySanitizer) for crashes; skipping that
     # check of the binary makes them the error counts they are, while the
     # map size still comes from the program's own handshake.
-    export AFL_SKIP_BIN_CHECK=1
+    # The trap checks' target ends with 0 or a signal only, so it keeps the
+    # check, which is also where AFL finds its persistent loop.
+    if [ "$prog" = traps ]; then unset AFL_SKIP_BIN_CHECK; else export AFL_SKIP_BIN_CHECK=1; fi
     export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:handle_abort=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0:print_stacktrace=1
     unset AFL_AUTORESUME AFL_SKIP_CRASHES
@@ -119,7 +123,7 @@ main() {
         (cd "$out/work" && exec timeout "$limit" "$bin" "${mode[@]}" "$1" \
             >"$out/replay.stdout" 2>"$out/replay.stderr" </dev/null)
         status=$?
-        if [ -n "$dis" ]; then
+        if [ -n "$plain" ]; then
             if [ "$status" -eq 124 ]; then verdict=hang
             elif [ "$status" -eq 0 ] && [ ! -s "$out/replay.stderr" ]; then verdict=ok
             else verdict=fault
@@ -202,7 +206,7 @@ main() {
     # the count line and the status agree, m.out is valid S-records, and CR LF
     # line ends change nothing.
     rules=0
-    if [ -n "$dis" ]; then
+    if [ -n "$plain" ]; then
         :  # the target's own run is its whole rule
     elif command -v python3 >/dev/null; then
         (cd "$out/work" && python3 "$repo/fuzz/check_corpus.py" "$bin" "$out/afl/default/queue") || rules=1
