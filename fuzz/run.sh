@@ -1,12 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes one of the two assemblers, the disassembler or the trap checks with
-# AFL++ for a bounded time.
+# Fuzzes one of the two assemblers, the disassembler or the trap checks
+# with AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
-# PROGRAM is asm68hc11 or asm6301, dis6801-decode (images) or
-# dis6801-symbols (symbol files) for the disassembler's fuzz target, or
-# traps for the trap checks' target (in-process, persistent mode); the runs
-# of those targets must end with status 0 and nothing on standard error. The script
+# PROGRAM is asm68hc11 or asm6301; dis6801-decode (images) or
+# dis6801-symbols (symbol files) for the disassembler's fuzz target, whose
+# run must end with status 0 and nothing on standard error; or traps for
+# the trap checks' target traps-fuzz (in-process, persistent mode), whose
+# run must end the same way. The script
 # builds an instrumented copy of the programs with AddressSanitizer and UBSan
 # (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
@@ -32,15 +33,14 @@ main() {
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
-    # target: the program AFL runs; plain: its run's whole rule is status 0
-    # and a silent standard error. The disassembler's target takes its mode
-    # before the file.
-    dis=
+    # kind: asm for the assemblers, dis and traps for the targets whose own
+    # run is their whole rule (status 0, nothing on stderr); the
+    # disassembler's takes its mode first.
     mode=()
     case $prog in
-    asm68hc11|asm6301) target=$prog plain= ;;
-    dis6801-decode|dis6801-symbols) target=dis6801-fuzz plain=1 dis=${prog#dis6801-} mode=("$dis") ;;
-    traps) target=traps-fuzz plain=1 ;;
+    asm68hc11|asm6301) kind=asm target=$prog ;;
+    dis6801-decode|dis6801-symbols) kind=dis target=dis6801-fuzz mode=("${prog#dis6801-}") ;;
+    traps) kind=traps target=traps-fuzz ;;
     *) usage ;;
     esac
     case $seconds in ''|*[!0-9]*) usage ;; esac
@@ -70,7 +70,7 @@ main() {
                 cmake -S "$repo" -B "$build" -DASM_SANITIZE=ON -DBUILD_TESTING=OFF \
                 >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
         fi
-        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 "$target" \
+        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target "$target" \
             >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
     ) 9>"$build.lock" || die "build failed in $build"
     bin=$build/$target
@@ -87,13 +87,11 @@ main() {
         out=$(mktemp -d "$tmp/asm-fuzz-$prog.XXXXXX")
         keep=0
     fi
-    if [ -n "$dis" ]; then
-        bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "$dis" || die "cannot build the seed corpus"
-    elif [ "$prog" = traps ]; then
-        bash "$repo/fuzz/make_traps_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
-    else
-        bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
-    fi
+    case $kind in
+    dis) bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "${mode[0]}" ;;
+    traps) bash "$repo/fuzz/make_traps_corpus.sh" "$out/seeds" "$maxlen" ;;
+    *) bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" ;;
+    esac || die "cannot build the seed corpus"
     # The programs write m.out into the current directory: each run gets a
     # scratch directory of its own, never the checkout.
     mkdir -p "$out/work"
@@ -107,9 +105,10 @@ main() {
     # from LeakSanitizer and MemorySanitizer) for crashes; skipping that
     # check of the binary makes them the error counts they are, while the
     # map size still comes from the program's own handshake.
+    export AFL_SKIP_BIN_CHECK=1
     # The trap checks' target ends with 0 or a signal only, so it keeps the
     # check, which is also where AFL finds its persistent loop.
-    if [ "$prog" = traps ]; then unset AFL_SKIP_BIN_CHECK; else export AFL_SKIP_BIN_CHECK=1; fi
+    [ "$kind" != traps ] || unset AFL_SKIP_BIN_CHECK
     export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:handle_abort=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0:print_stacktrace=1
     unset AFL_AUTORESUME AFL_SKIP_CRASHES
@@ -123,7 +122,7 @@ main() {
         (cd "$out/work" && exec timeout "$limit" "$bin" "${mode[@]}" "$1" \
             >"$out/replay.stdout" 2>"$out/replay.stderr" </dev/null)
         status=$?
-        if [ -n "$plain" ]; then
+        if [ "$kind" != asm ]; then
             if [ "$status" -eq 124 ]; then verdict=hang
             elif [ "$status" -eq 0 ] && [ ! -s "$out/replay.stderr" ]; then verdict=ok
             else verdict=fault
@@ -164,8 +163,10 @@ main() {
 
     # ---- Fuzz ---------------------------------------------------------------------------
     # The assemblers' dictionary is of source words, no help with images.
-    dict=(-x "$repo/fuzz/asm.dict")
-    [ -z "$dis" ] || dict=()
+    case $kind in
+    asm|traps) dict=(-x "$repo/fuzz/asm.dict") ;;
+    *) dict=() ;;
+    esac
     say "fuzzing $bin for ${seconds}s, output in $out"
     (cd "$out/work" && timeout -s INT $((seconds + 600)) \
         afl-fuzz -V "$seconds" -t "$timeout_ms" -G "$maxlen" \
@@ -206,7 +207,7 @@ main() {
     # the count line and the status agree, m.out is valid S-records, and CR LF
     # line ends change nothing.
     rules=0
-    if [ -n "$plain" ]; then
+    if [ "$kind" != asm ]; then
         :  # the target's own run is its whole rule
     elif command -v python3 >/dev/null; then
         (cd "$out/work" && python3 "$repo/fuzz/check_corpus.py" "$bin" "$out/afl/default/queue") || rules=1
