@@ -7,14 +7,16 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../require.sh"
+. "$here/../fail.sh"
 require_tools python3
 bin=$(cd "${1:?usage: traps_seeds.sh BIN_DIR}" && pwd) || exit 1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bash "$here/../../fuzz/make_traps_corpus.sh" "$work/seeds" 4096 || { echo "FAIL: no seed corpus"; exit 1; }
 count=$(find "$work/seeds" -type f | wc -l)
-[ "$count" -gt 100 ] || { echo "FAIL: only $count seeds"; exit 1; }
+[ "$count" -gt 100 ] || fail "only $count seeds"
 "$bin/traps-fuzz" "$work"/seeds/* 2>"$work/err"
 status=$?
-[ "$status" -eq 0 ] && [ ! -s "$work/err" ] || { echo "FAIL: status $status"; cat "$work/err"; exit 1; }
+[ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "status $status:"$'\n'"$(cat "$work/err")"
+checks_done
 echo "$count seeds: no broken rule"
