@@ -5,6 +5,7 @@
 // no state of one run may reach the next.
 //   engine_repeat CASES_DIR
 #include <algorithm>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +95,7 @@ private:
 struct Command {
     fs::path dir;
     std::string suffix;
+    auto operator<=>(const Command&) const = default;
 };
 
 // Copies the case to a work directory of its own and runs its setup there.
@@ -159,9 +161,7 @@ std::vector<Command> commands_of(const fs::path& cases_dir)
                 commands.push_back(Command{dir, name.substr(3)});
         }
     }
-    std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) {
-        return a.dir != b.dir ? a.dir < b.dir : a.suffix < b.suffix;
-    });
+    std::sort(commands.begin(), commands.end());
     return commands;
 }
 
