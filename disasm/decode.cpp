@@ -15,8 +15,8 @@ namespace {
 // Second spellings: where two rows give the same bytes, the other row names
 // the instruction, so every opcode reads one way.
 constexpr std::string_view second_spellings[] = {
-    "bhs", "blo", "cmpd", "cmpx", "cmpy", "lda", "ldad", "ldb", "lsl",
-    "lsla", "lslb", "lsld", "ora", "orb", "sta", "stad", "stb",
+    "bhs",  "blo",  "cmpd", "cmpx", "cmpy", "lda", "ldad", "ldb", "lsl",
+    "lsla", "lslb", "lsld", "ora",  "orb",  "sta", "stad", "stb",
 };
 static_assert(std::is_sorted(std::begin(second_spellings), std::end(second_spellings)));
 
@@ -65,9 +65,13 @@ void put(Pages& pages, const OpEntry& row, const Slot& s)
         return;
     if (f.row != nullptr && second_spelling(row.mnemonic))
         return;
-    f = {&row, s.mode, s.prebyte,
+    f = {&row,
+         s.mode,
+         s.prebyte,
          static_cast<std::uint8_t>(1 + (s.prebyte != 0) + operand_bytes[s.mode]),
-         static_cast<std::uint8_t>(row.cycles + s.added), flow_of(row), is(row, "jmp")};
+         static_cast<std::uint8_t>(row.cycles + s.added),
+         flow_of(row),
+         is(row, "jmp")};
 }
 
 // The general forms of do_gen: immediate, direct +0x10, indexed +0x20,
@@ -167,10 +171,7 @@ const Pages& pages_of(Chip chip)
 
 }  // namespace
 
-bool is_prebyte(Chip chip, int byte)
-{
-    return chip == Chip::hc11 && (byte == 0x18 || byte == 0x1A || byte == 0xCD);
-}
+bool is_prebyte(Chip chip, int byte) { return chip == Chip::hc11 && (byte == 0x18 || byte == 0x1A || byte == 0xCD); }
 
 const Form* form_of(Chip chip, int prebyte, int opcode)
 {

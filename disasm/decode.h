@@ -33,20 +33,20 @@ enum Mode : std::uint8_t {
 
 // What an instruction does to the flow of the program.
 enum Flow_kind : std::uint8_t {
-    FK_NEXT,      // goes on with the next instruction
-    FK_END,       // rts, rti, jmp, bra: nothing follows it on every path
-    FK_CALL,      // jsr: to its operand, and back
-    FK_NEVER,     // brn: its target is not code
+    FK_NEXT,   // goes on with the next instruction
+    FK_END,    // rts, rti, jmp, bra: nothing follows it on every path
+    FK_CALL,   // jsr: to its operand, and back
+    FK_NEVER,  // brn: its target is not code
 };
 
 struct Form {
     const OpEntry* row = nullptr;  // null: no instruction
     std::uint8_t mode = MD_INHERENT;
-    std::uint8_t prebyte = 0;      // 0 for none
-    std::uint8_t length = 0;       // all bytes, prebyte included
-    std::uint8_t cycles = 0;       // as the listing counts them
+    std::uint8_t prebyte = 0;  // 0 for none
+    std::uint8_t length = 0;   // all bytes, prebyte included
+    std::uint8_t cycles = 0;   // as the listing counts them
     std::uint8_t flow = FK_NEXT;
-    bool jump = false;             // jmp: to its operand
+    bool jump = false;  // jmp: to its operand
 };
 
 // The instruction that bytes[0..avail) begins with, or null when those bytes

@@ -8,8 +8,8 @@ namespace {
 
 // The vectors' names, by address from each chip's first vector.
 constexpr std::array<const char*, 21> hc11_vectors = {
-    "SCI", "SPI", "PAI", "PAOV", "TOF", "TOC5", "TOC4", "TOC3", "TOC2", "TOC1", "TIC3",
-    "TIC2", "TIC1", "RTI", "IRQ", "XIRQ", "SWI", "ILLOP", "COP", "CMF", "RESET",
+    "SCI",  "SPI",  "PAI", "PAOV", "TOF",  "TOC5", "TOC4",  "TOC3", "TOC2", "TOC1",  "TIC3",
+    "TIC2", "TIC1", "RTI", "IRQ",  "XIRQ", "SWI",  "ILLOP", "COP",  "CMF",  "RESET",
 };
 constexpr std::array<const char*, 11> hd6301_vectors = {
     "IRQ2", "CMI", "TRAP", "SCI", "TOF", "OCF", "ICF", "IRQ1", "SWI", "NMI", "RES",
@@ -39,8 +39,8 @@ void take(const Image& image, Flow& flow, unsigned address, const Form& f, std::
     flow.form[address] = &f;
     for (unsigned i = 1; i < f.length; ++i)
         flow.use[address + i] = U_INSIDE;
-    const bool branch = f.mode == MD_RELATIVE || f.mode == MD_BRANCH_DIRECT || f.mode == MD_BRANCH_X ||
-                        f.mode == MD_BRANCH_Y;
+    const bool branch =
+        f.mode == MD_RELATIVE || f.mode == MD_BRANCH_DIRECT || f.mode == MD_BRANCH_X || f.mode == MD_BRANCH_Y;
     if (branch) {
         const unsigned target = branch_target(image, address, f);
         want(flow, target);

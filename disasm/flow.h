@@ -15,9 +15,9 @@ unsigned vector_base(Chip chip);
 const char* vector_name(Chip chip, unsigned address);
 
 enum Use : std::uint8_t {
-    U_DATA,         // not reached, or not an instruction
-    U_START,        // the first byte of an instruction
-    U_INSIDE,       // a later byte of one
+    U_DATA,    // not reached, or not an instruction
+    U_START,   // the first byte of an instruction
+    U_INSIDE,  // a later byte of one
 };
 
 struct Flow {

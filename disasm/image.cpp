@@ -26,9 +26,8 @@ ImageFormat image_format_named(std::string_view name)
 {
     // name          format
     constexpr std::pair<std::string_view, ImageFormat> names[] = {
-        {"ascii-hex", ImageFormat::ascii_hex}, {"binary", ImageFormat::binary},
-        {"ihex", ImageFormat::ihex},           {"srec", ImageFormat::srec},
-        {"tektronix", ImageFormat::tektronix},
+        {"ascii-hex", ImageFormat::ascii_hex}, {"binary", ImageFormat::binary},       {"ihex", ImageFormat::ihex},
+        {"srec", ImageFormat::srec},           {"tektronix", ImageFormat::tektronix},
     };
     for (const auto& [n, f] : names)
         if (n == name)
@@ -89,6 +88,7 @@ bool load_binary(std::string_view content, long base, Image& image, std::string&
         return false;
     }
     for (long i = 0; i < size; ++i)
-        image.byte[static_cast<std::size_t>(base + i)] = static_cast<unsigned char>(content[static_cast<std::size_t>(i)]);
+        image.byte[static_cast<std::size_t>(base + i)] =
+            static_cast<unsigned char>(content[static_cast<std::size_t>(i)]);
     return true;
 }

@@ -78,7 +78,8 @@ bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
     const long bad = read_symbols(text, symbols, warnings, failure);
     for (const std::string& w : warnings) {
         const std::size_t colon = w.find(':');
-        std::fprintf(stderr, "%s:%s: warning:%s\n", path.c_str(), w.substr(0, colon).c_str(), w.substr(colon + 1).c_str());
+        std::fprintf(stderr, "%s:%s: warning:%s\n", path.c_str(), w.substr(0, colon).c_str(),
+                     w.substr(colon + 1).c_str());
     }
     if (bad != 0)
         std::fprintf(stderr, "%s:%ld: error: %s\n", path.c_str(), bad, failure.c_str());
@@ -87,8 +88,8 @@ bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
 
 std::string title_of(const DisOptions& o)
 {
-    return "Disassembled by dis6801 from " + (o.image == "-" ? std::string("standard input") : o.image) +
-           " for the " + (o.chip == Chip::hc11 ? "68HC11" : "HD6301");
+    return "Disassembled by dis6801 from " + (o.image == "-" ? std::string("standard input") : o.image) + " for the " +
+           (o.chip == Chip::hc11 ? "68HC11" : "HD6301");
 }
 
 int disassemble(DisOptions& o)

@@ -13,7 +13,10 @@ bool name_char(char c) { return start_char(c) || (c >= '0' && c <= '9') || c == 
 
 int hex_digit(char c)
 {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
 }
 
 // Four hex digits at the start of text; -1 when they are not there or more follow.
@@ -68,8 +71,8 @@ std::string numbered(long line, const std::string& text) { return std::to_string
 
 // Keeps a name's first value; a second one is dropped. A map lists every
 // name twice, with one value.
-void add_symbol(std::vector<Symbol>& symbols, std::map<std::string, unsigned>& seen,
-                std::vector<std::string>& warnings, Symbol s)
+void add_symbol(std::vector<Symbol>& symbols, std::map<std::string, unsigned>& seen, std::vector<std::string>& warnings,
+                Symbol s)
 {
     const auto [first, added] = seen.emplace(s.name, s.value);
     if (added)
@@ -89,7 +92,8 @@ std::string l_name(unsigned address)
 
 bool label_name(std::string_view name)
 {
-    return !name.empty() && name.size() <= 15 && start_char(name[0]) && std::all_of(name.begin(), name.end(), name_char);
+    return !name.empty() && name.size() <= 15 && start_char(name[0]) &&
+           std::all_of(name.begin(), name.end(), name_char);
 }
 
 long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vector<std::string>& warnings,

@@ -12,8 +12,8 @@ bool same_file(const std::string& a, const std::string& b)
 {
     struct stat sa {};
     struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino &&
+           S_ISREG(sa.st_mode);
 }
 
 }  // namespace
@@ -30,9 +30,10 @@ long parse_address(const std::string& text)
         return -1;
     long value = 0;
     for (const char c : digits) {
-        const int d = c >= '0' && c <= '9' ? c - '0'
+        const int d = c >= '0' && c <= '9'                 ? c - '0'
                       : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                      : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                           : -1;
         if (d < 0)
             return -1;
         value = value * base + d;
@@ -98,7 +99,8 @@ void take_option(Parse& p, int c, char** argv)
     case 'I':
         o.format = image_format_named(optarg);
         if (o.format == ImageFormat::none)
-            p.note("unknown image format '" + std::string(optarg) + "' (choose srec, ihex, binary, ascii-hex or tektronix)");
+            p.note("unknown image format '" + std::string(optarg) +
+                   "' (choose srec, ihex, binary, ascii-hex or tektronix)");
         break;
     case 'b': take_address(p, optarg, o.base); break;
     case 'e':
@@ -129,8 +131,9 @@ void take_option(Parse& p, int c, char** argv)
 bool check_files(DisOptions& o, const std::vector<std::string>& images, std::string& problem)
 {
     if (images.size() != 1 || images[0].empty()) {
-        problem = images.empty() ? "no image file" : images.size() > 1 ? "one image file only"
-                                                                         : "an image file needs a name, not an empty one";
+        problem = images.empty()      ? "no image file"
+                  : images.size() > 1 ? "one image file only"
+                                      : "an image file needs a name, not an empty one";
         return false;
     }
     o.image = images[0];
@@ -158,12 +161,11 @@ bool check_files(DisOptions& o, const std::vector<std::string>& images, std::str
 DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::string& problem)
 {
     static const option long_options[] = {
-        {"cpu", required_argument, nullptr, 'm'},    {"input-format", required_argument, nullptr, 'I'},
-        {"base", required_argument, nullptr, 'b'},   {"entry", required_argument, nullptr, 'e'},
-        {"symbols", required_argument, nullptr, SYMBOLS},
-        {"cycles", no_argument, nullptr, 'c'},       {"output", required_argument, nullptr, 'o'},
-        {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
+        {"cpu", required_argument, nullptr, 'm'},         {"input-format", required_argument, nullptr, 'I'},
+        {"base", required_argument, nullptr, 'b'},        {"entry", required_argument, nullptr, 'e'},
+        {"symbols", required_argument, nullptr, SYMBOLS}, {"cycles", no_argument, nullptr, 'c'},
+        {"output", required_argument, nullptr, 'o'},      {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},           {nullptr, 0, nullptr, 0},
     };
     Parse p{options, {}, DisAction::run, {}};
     opterr = 0;

@@ -49,7 +49,8 @@ public:
         // change nothing in the image.
         if (rest.substr(0, 9) == "warning: ")
             return;
-        std::fprintf(stderr, "%s:%ld: error: %.*s\n", display_.c_str(), line, static_cast<int>(rest.size()), rest.data());
+        std::fprintf(stderr, "%s:%ld: error: %.*s\n", display_.c_str(), line, static_cast<int>(rest.size()),
+                     rest.data());
     }
     void exit(int) override { std::exit(1); }
 
@@ -119,8 +120,8 @@ bool take_record(const srecord::record& r, Image& image, std::string& failure)
 
 }  // namespace
 
-bool read_image(const std::string& display, const std::string& content, ImageFormat format, long base,
-                Image& image, std::string& failure)
+bool read_image(const std::string& display, const std::string& content, ImageFormat format, long base, Image& image,
+                std::string& failure)
 {
     if (format == ImageFormat::binary)
         return load_binary(content, base, image, failure);

@@ -9,11 +9,11 @@ namespace {
 // budget of forward references allows, which needs the line that defines
 // each name before any line is written.
 enum Kind : std::uint8_t {
-    K_COMMENT,   // header line `address` of the writer's own
-    K_OPT_C,     // opt c
-    K_EQU_VALUE, // NAME equ $hhhh: a named address with no byte
-    K_EQU_HERE,  // NAME equ *: another name of the next line's address
-    K_EQU_BACK,  // NAME equ *-length: a name inside the line before
+    K_COMMENT,    // header line `address` of the writer's own
+    K_OPT_C,      // opt c
+    K_EQU_VALUE,  // NAME equ $hhhh: a named address with no byte
+    K_EQU_HERE,   // NAME equ *: another name of the next line's address
+    K_EQU_BACK,   // NAME equ *-length: a name inside the line before
     K_ORG,
     K_INSN,
     K_FCB,
@@ -23,7 +23,7 @@ enum Kind : std::uint8_t {
 
 struct Line {
     Kind kind;
-    std::uint8_t length;      // bytes of the statement, or k of equ *-k
+    std::uint8_t length;  // bytes of the statement, or k of equ *-k
     std::uint16_t address;
     const std::string* name;  // the label, or null
 };
@@ -74,7 +74,9 @@ char delimiter_for(std::string_view s)
 class Writer {
 public:
     Writer(const Image& image, Chip chip, const Flow& flow, const Names& names, const SourceOptions& options)
-        : image_(image), chip_(chip), flow_(flow), names_(names), options_(options) {}
+        : image_(image), chip_(chip), flow_(flow), names_(names), options_(options)
+    {
+    }
     std::string run();
 
 private:
@@ -239,8 +241,14 @@ void Writer::put_operand(const Line& l)
         out_ += reg;
     };
     switch (f.mode) {
-    case MD_IMM8: out_ += '#'; put_hex(out_, b1, 2); break;
-    case MD_IMM16: out_ += '#'; put_hex(out_, word, 4); break;
+    case MD_IMM8:
+        out_ += '#';
+        put_hex(out_, b1, 2);
+        break;
+    case MD_IMM16:
+        out_ += '#';
+        put_hex(out_, word, 4);
+        break;
     case MD_DIRECT: put_ref(R_DIRECT, b1); break;
     case MD_EXTENDED: put_ref(R_EXTENDED, word); break;
     case MD_INDEXED_X: index(b1, 'x'); break;
@@ -248,14 +256,48 @@ void Writer::put_operand(const Line& l)
     case MD_RELATIVE: put_ref(R_TARGET, branch_target(image_, address, f)); break;
     // The 68HC11 bit instructions take a blank before the mask: a comma
     // would be read as an index.
-    case MD_BIT_DIRECT: put_ref(R_BYTE, b1); mask(b2); break;
-    case MD_BIT_X: index(b1, 'x'); mask(b2); break;
-    case MD_BIT_Y: index(b1, 'y'); mask(b2); break;
-    case MD_BRANCH_DIRECT: put_ref(R_BYTE, b1); mask(b2); out_ += ' '; put_ref(R_TARGET, branch_target(image_, address, f)); break;
-    case MD_BRANCH_X: index(b1, 'x'); mask(b2); out_ += ' '; put_ref(R_TARGET, branch_target(image_, address, f)); break;
-    case MD_BRANCH_Y: index(b1, 'y'); mask(b2); out_ += ' '; put_ref(R_TARGET, branch_target(image_, address, f)); break;
-    case MD_MASK_DIRECT: out_ += '#'; put_hex(out_, b1, 2); out_ += ','; put_ref(R_BYTE, b2); break;
-    case MD_MASK_X: out_ += '#'; put_hex(out_, b1, 2); out_ += ','; index(b2, 'x'); break;
+    case MD_BIT_DIRECT:
+        put_ref(R_BYTE, b1);
+        mask(b2);
+        break;
+    case MD_BIT_X:
+        index(b1, 'x');
+        mask(b2);
+        break;
+    case MD_BIT_Y:
+        index(b1, 'y');
+        mask(b2);
+        break;
+    case MD_BRANCH_DIRECT:
+        put_ref(R_BYTE, b1);
+        mask(b2);
+        out_ += ' ';
+        put_ref(R_TARGET, branch_target(image_, address, f));
+        break;
+    case MD_BRANCH_X:
+        index(b1, 'x');
+        mask(b2);
+        out_ += ' ';
+        put_ref(R_TARGET, branch_target(image_, address, f));
+        break;
+    case MD_BRANCH_Y:
+        index(b1, 'y');
+        mask(b2);
+        out_ += ' ';
+        put_ref(R_TARGET, branch_target(image_, address, f));
+        break;
+    case MD_MASK_DIRECT:
+        out_ += '#';
+        put_hex(out_, b1, 2);
+        out_ += ',';
+        put_ref(R_BYTE, b2);
+        break;
+    case MD_MASK_X:
+        out_ += '#';
+        put_hex(out_, b1, 2);
+        out_ += ',';
+        index(b2, 'x');
+        break;
     default: break;
     }
 }
@@ -306,8 +348,8 @@ void Writer::render(const Line& l)
     pad(out_, start, 16);
     // mnemonic, whether an operand follows
     static constexpr std::pair<const char*, bool> words[] = {
-        {"", false}, {"opt", true}, {"equ", true}, {"equ", true}, {"equ", true},
-        {"org", true}, {"", true}, {"fcb", true}, {"fcc", true}, {"fdb", true},
+        {"", false},   {"opt", true}, {"equ", true}, {"equ", true}, {"equ", true},
+        {"org", true}, {"", true},    {"fcb", true}, {"fcc", true}, {"fdb", true},
     };
     const char* mnemonic = l.kind == K_INSN ? flow_.form[l.address]->row->mnemonic : words[l.kind].first;
     out_ += mnemonic;
@@ -319,7 +361,10 @@ void Writer::render(const Line& l)
     case K_OPT_C: out_ += 'c'; break;
     case K_EQU_VALUE: put_hex(out_, l.address, 4); break;
     case K_EQU_HERE: out_ += '*'; break;
-    case K_EQU_BACK: out_ += "*-"; out_ += std::to_string(l.length); break;
+    case K_EQU_BACK:
+        out_ += "*-";
+        out_ += std::to_string(l.length);
+        break;
     case K_ORG: put_hex(out_, l.address, 4); break;
     case K_FCB:
         for (unsigned i = 0; i < l.length; ++i) {

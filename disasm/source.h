@@ -11,8 +11,8 @@
 #include "disasm/names.h"
 
 struct SourceOptions {
-    bool cycles = false;        // the cycle counts in the comments, and opt c
-    std::string title;          // the first comment line's text
+    bool cycles = false;  // the cycle counts in the comments, and opt c
+    std::string title;    // the first comment line's text
 };
 
 // At most this many operand terms may name a symbol defined further down:

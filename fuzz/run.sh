@@ -1,20 +1,23 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes one of the two assemblers, the disassembler or the language
-# server's message reader with AFL++ for a bounded time.
+# Fuzzes one of the two assemblers, the disassembler, the trap checks or
+# the language server's message reader with AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
 # PROGRAM is asm68hc11 or asm6301; dis6801-decode (images) or
 # dis6801-symbols (symbol files) for the disassembler's fuzz target, whose
 # run must end with status 0 and nothing on standard error; or asm6801-lsp
 # for the server's target lsp_fuzz, which reads a file as the client's input
-# and must end with status 0 and print nothing. The script
+# and must end with status 0 and print nothing; or traps for the trap
+# checks' target traps-fuzz (in-process, persistent mode), whose run must
+# end with status 0 and nothing on standard error. The script
 # builds an instrumented copy of the programs with AddressSanitizer and UBSan
 # (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
 # example sources, fuzzes for SECONDS and then fails if a seed or a generated
 # input crashed, drew a sanitizer report or hung, or if an input AFL kept
 # breaks one of the rules of check_corpus.py. It runs unattended (no terminal
-# needed); as root it installs afl++ from the distribution when it is missing.
+# needed) and installs nothing: afl++ and clang must be there (Debian
+# packages afl++ and clang; CI installs them).
 #
 # Environment, all optional:
 #   FUZZ_BUILD    build directory (default: one per checkout under $TMPDIR)
@@ -28,17 +31,18 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|asm6801-lsp SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|traps|asm6801-lsp SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
-    # kind: asm for the assemblers, dis and lsp for the targets whose own
-    # run is their whole rule (status 0, nothing on stderr, and for lsp
+    # kind: asm for the assemblers, dis, traps and lsp for the targets whose
+    # own run is their whole rule (status 0, nothing on stderr, and for lsp
     # nothing on stdout either); the disassembler's takes its mode first.
     mode=()
     case $prog in
     asm68hc11|asm6301) kind=asm target=$prog ;;
     dis6801-decode|dis6801-symbols) kind=dis target=dis6801-fuzz mode=("${prog#dis6801-}") ;;
+    traps) kind=traps target=traps-fuzz ;;
     asm6801-lsp) kind=lsp target=lsp_fuzz ;;
     *) usage ;;
     esac
@@ -54,16 +58,8 @@ main() {
     die() { say "$*"; exit 1; }
 
     # ---- Tools -------------------------------------------------------------------
-    if ! command -v afl-fuzz >/dev/null || ! command -v afl-clang-fast++ >/dev/null; then
-        if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
-            say "installing afl++"
-            export DEBIAN_FRONTEND=noninteractive
-            { apt-get install -y -q afl++ || { apt-get update -q && apt-get install -y -q afl++; }; } \
-                >"$tmp/afl-install.log" 2>&1 || { tail -20 "$tmp/afl-install.log"; die "cannot install afl++"; }
-        fi
-        command -v afl-fuzz >/dev/null && command -v afl-clang-fast++ >/dev/null \
-            || die "afl-fuzz and afl-clang-fast++ are needed (Debian package afl++)"
-    fi
+    command -v afl-fuzz >/dev/null && command -v afl-clang-fast++ >/dev/null \
+        || die "afl-fuzz and afl-clang-fast++ are needed (Debian packages afl++ and clang)"
 
     # ---- Instrumented, sanitized build --------------------------------------------
     # One build directory per checkout; a lock keeps two runs started at once
@@ -96,6 +92,7 @@ main() {
     fi
     case $kind in
     dis) bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "${mode[0]}" ;;
+    traps) bash "$repo/fuzz/make_traps_corpus.sh" "$out/seeds" "$maxlen" ;;
     lsp) bash "$repo/fuzz/lsp_seeds.sh" "$out/seeds" ;;
     *) bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" ;;
     esac || die "cannot build the seed corpus"
@@ -113,6 +110,9 @@ main() {
     # check of the binary makes them the error counts they are, while the
     # map size still comes from the program's own handshake.
     export AFL_SKIP_BIN_CHECK=1
+    # The trap checks' target ends with 0 or a signal only, so it keeps the
+    # check, which is also where AFL finds its persistent loop.
+    [ "$kind" != traps ] || unset AFL_SKIP_BIN_CHECK
     export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:handle_abort=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0:print_stacktrace=1
     unset AFL_AUTORESUME AFL_SKIP_CRASHES
@@ -169,7 +169,7 @@ main() {
     # ---- Fuzz ---------------------------------------------------------------------------
     # The assemblers' dictionary is of source words, no help with images.
     case $kind in
-    asm) dict=(-x "$repo/fuzz/asm.dict") ;;
+    asm|traps) dict=(-x "$repo/fuzz/asm.dict") ;;
     lsp) dict=(-x "$repo/fuzz/lsp.dict") ;;
     *) dict=() ;;
     esac

@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs one end-to-end case directory and compares standard output, m.out and
-# the exit status with the expected files.
-#   run_case.sh CASE_DIR BIN_DIR
+# Runs one command of an end-to-end case directory and compares standard
+# output, m.out and the exit status with the expected files.
+#   run_case.sh CASE_DIR BIN_DIR [VARIANT]
 # A case directory holds:
 #   cmd              program name and arguments, e.g. "asm68hc11 prog.asm"
 #   *.asm            the sources
@@ -11,6 +11,9 @@
 #                    no object file may be written
 #   expected.status  exit status
 #   setup            optional: shell lines run in the work directory first
+# One source may serve both programs: a further command VARIANT is the file
+# cmd.VARIANT, and its expectations are the files above with the same
+# suffix (expected.stdout.VARIANT, ..., no-m.out.VARIANT).
 # A source line may end in a "; bytes [cycles]" annotation, which must agree
 # with the listing; annotations.py defines the form.
 set -u
@@ -19,11 +22,12 @@ case_dir=$(cd "$1" && pwd)
 bin_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+sfx=${3:+.$3}
 
 cp -r "$case_dir"/. "$work"/
 cd "$work" || exit 1
-rm -f expected.stdout expected.m.out expected.status no-m.out
-read -r -a words < "$case_dir/cmd"
+rm -f cmd.* expected.* no-m.out*
+read -r -a words < "$case_dir/cmd$sfx"
 prog=${words[0]}
 [ -f "$case_dir/setup" ] && bash "$case_dir/setup"
 
@@ -31,24 +35,18 @@ prog=${words[0]}
 (exec -a "$prog" "$bin_dir/$prog" "${words[@]:1}") > actual.stdout < /dev/null
 status=$?
 
-fail=0
-if ! cmp -s "$case_dir/expected.stdout" actual.stdout; then
-  echo "stdout differs:"; diff -u "$case_dir/expected.stdout" actual.stdout | cat -A | head -60
-  fail=1
-fi
-if [ -f "$case_dir/no-m.out" ]; then
+. "$here/fail.sh"
+cmp -s "$case_dir/expected.stdout$sfx" actual.stdout ||
+  fail "stdout differs:"$'\n'"$(diff -u "$case_dir/expected.stdout$sfx" actual.stdout | cat -A | head -60)"
+if [ -f "$case_dir/no-m.out$sfx" ]; then
   # No object file was written: none exists, or what stands there was not
   # written by the program (a directory or a link the setup made).
-  if [ -f m.out ] && [ ! -L m.out ]; then echo "m.out exists but should not"; fail=1; fi
-elif ! cmp -s "$case_dir/expected.m.out" m.out; then
-  echo "m.out differs:"; diff -u "$case_dir/expected.m.out" m.out | head -40
-  fail=1
+  if [ -f m.out ] && [ ! -L m.out ]; then fail "m.out exists but should not"; fi
+elif ! cmp -s "$case_dir/expected.m.out$sfx" m.out; then
+  fail "m.out differs:"$'\n'"$(diff -u "$case_dir/expected.m.out$sfx" m.out | head -40)"
 fi
-if ! python3 "$here/annotations.py" actual.stdout "${words[@]:1}"; then
-  echo "annotations differ from the listing"; fail=1
-fi
-expected_status=$(cat "$case_dir/expected.status")
-if [ "$status" != "$expected_status" ]; then
-  echo "exit status $status, expected $expected_status"; fail=1
-fi
-exit $fail
+python3 "$here/annotations.py" actual.stdout "${words[@]:1}" ||
+  fail "annotations differ from the listing"
+expected_status=$(cat "$case_dir/expected.status$sfx")
+[ "$status" = "$expected_status" ] || fail "exit status $status, expected $expected_status"
+checks_done

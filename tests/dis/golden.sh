@@ -5,6 +5,7 @@
 # output and error with expected.stdout and expected.stderr (none: empty).
 #   golden.sh CASE_DIR BUILD_DIR
 set -u
+. "$(dirname "$0")/../fail.sh"
 case_dir=$1
 build=$2
 work=$(mktemp -d)
@@ -14,7 +15,6 @@ cd "$work" || exit 1
 export DIS=$build/dis6801 ASM68HC11=$build/asm68hc11 ASM6301=$build/asm6301 ASM6801=$build/asm6801
 bash ./cmd >actual.stdout 2>actual.stderr
 [ -f expected.stderr ] || : >expected.stderr
-status=0
-diff -u expected.stdout actual.stdout || status=1
-diff -u expected.stderr actual.stderr || status=1
-exit $status
+diff -u expected.stdout actual.stdout > diff.out || fail "standard output differs:"$'\n'"$(cat diff.out)"
+diff -u expected.stderr actual.stderr > diff.out || fail "standard error differs:"$'\n'"$(cat diff.out)"
+checks_done

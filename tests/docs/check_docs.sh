@@ -21,8 +21,7 @@ bindir=$(cd "$bindir" && pwd) || exit 1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 docs=$root/docs
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/../fail.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -266,8 +265,5 @@ guide_block 1 > "$dir/cycles.asm"
 diff <(guide_block 2) "$dir/listing" > "$dir/diff" ||
     fail "guide.md: the cycle-count listing is not what asm68hc11 prints: $(cat "$dir/diff")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
+checks_done
 echo "docs and examples: all checks passed"

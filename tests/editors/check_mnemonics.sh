@@ -11,8 +11,7 @@ set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$root/tests/fail.sh"
 
 # Every row as "name class table", from the rows' own text.
 {
@@ -88,5 +87,5 @@ grep -qF "((equal m \"fcc\") 'fcc)" "$el" && echo "fcc fcc" >> "$work/emacs"
 sort -o "$work/emacs" "$work/emacs"
 compare "editors/emacs/asm6801-mode.el" "$work/coarse.expected" "$work/emacs"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+checks_done
 echo "mnemonics: the grammar, Vim and Emacs name every row of the tables"

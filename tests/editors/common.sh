@@ -6,6 +6,7 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/tests/require.sh"
+. "$root/tests/fail.sh"
 
 # start EDITOR BINARY_DIR: exit 77 (skipped) without the editor, or fail
 # under ASM_REQUIRE_PEERS=1; then work in a fresh directory, the programs
@@ -18,14 +19,12 @@ start() {
     trap 'rm -rf "$work"' EXIT
     cd "$work" || exit 1
     export PATH=$bindir:$PATH
-    failures=0
 }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() {   # name, expected text, actual file
     diff <(printf '%s\n' "$2") "$3" > diff.out || fail "$1:"$'\n'"$(cat diff.out)"
 }
 finish() {
-    [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+    checks_done
     echo "$editor: all checks passed"
 }
 

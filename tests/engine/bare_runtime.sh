@@ -6,13 +6,11 @@
 # program's dynamic symbols.
 #   bare_runtime.sh BIN_DIR
 . "$(dirname "$0")/../require.sh"
+. "$(dirname "$0")/../fail.sh"
 bin=$1
 nm -D --undefined-only "$bin/asm68hc11" >/dev/null 2>&1 || unavailable "nm -D cannot read the programs"
-fail=0
 for prog in asm68hc11 asm6301; do
     used=$(nm -D --undefined-only "$bin/$prog" | grep -E '@GLIBCXX|[[:space:]]_Z')
-    if [ -n "$used" ]; then
-        echo "$prog uses the C++ library:"; echo "$used"; fail=1
-    fi
+    [ -z "$used" ] || fail "$prog uses the C++ library:"$'\n'"$used"
 done
-exit $fail
+checks_done

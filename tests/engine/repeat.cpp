@@ -5,6 +5,7 @@
 // no state of one run may reach the next.
 //   engine_repeat CASES_DIR
 #include <algorithm>
+#include <compare>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,16 +90,26 @@ private:
     const std::vector<engine::Source>& sources_;
 };
 
+// One command of a case directory: "" for its cmd, ".VARIANT" for cmd.VARIANT,
+// whose expected files carry the same suffix.
+struct Command {
+    fs::path dir;
+    std::string suffix;
+    auto operator<=>(const Command&) const = default;
+};
+
 // Copies the case to a work directory of its own and runs its setup there.
-bool prepare(const fs::path& dir, const fs::path& root, Case& c)
+bool prepare(const Command& command, const fs::path& root, Case& c)
 {
-    std::istringstream cmd(read_file(dir / "cmd"));
+    const fs::path& dir = command.dir;
+    const std::string& sfx = command.suffix;
+    std::istringstream cmd(read_file(dir / ("cmd" + sfx)));
     std::string program, word;
     cmd >> program;
     c.cpu = program == "asm6301" ? engine::Cpu::hd6301 : engine::Cpu::hc11;
     while (cmd >> word)
         c.sources.push_back(engine::Source{word, false, {}});
-    c.name = dir.filename().string();
+    c.name = dir.filename().string() + sfx;
     c.work = root / c.name;
     fs::copy(dir, c.work, fs::copy_options::recursive);
     if (fs::exists(dir / "setup")) {
@@ -107,9 +118,9 @@ bool prepare(const fs::path& dir, const fs::path& root, Case& c)
             return false;
     }
     c.object_compared = !fs::exists(fs::symlink_status(c.work / "m.out"));
-    c.stdout_text = read_file(dir / "expected.stdout");
-    c.object_text = read_file(dir / "expected.m.out");
-    c.status = std::atoi(read_file(dir / "expected.status").c_str());
+    c.stdout_text = read_file(dir / ("expected.stdout" + sfx));
+    c.object_text = read_file(dir / ("expected.m.out" + sfx));
+    c.status = std::atoi(read_file(dir / ("expected.status" + sfx)).c_str());
     return true;
 }
 
@@ -134,6 +145,26 @@ bool run(const Case& c, const char* order)
     return ok;
 }
 
+// Every command of every case directory but the process cases, in order.
+std::vector<Command> commands_of(const fs::path& cases_dir)
+{
+    std::vector<Command> commands;
+    for (const auto& entry : fs::directory_iterator(cases_dir)) {
+        const fs::path& dir = entry.path();
+        if (!entry.is_directory() ||
+            std::find(std::begin(process_cases), std::end(process_cases), dir.filename()) != std::end(process_cases))
+            continue;
+        commands.push_back(Command{dir, ""});
+        for (const auto& file : fs::directory_iterator(dir)) {
+            const std::string name = file.path().filename().string();
+            if (name.starts_with("cmd."))
+                commands.push_back(Command{dir, name.substr(3)});
+        }
+    }
+    std::sort(commands.begin(), commands.end());
+    return commands;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,13 +173,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: engine_repeat CASES_DIR\n";
         return 2;
     }
-    std::vector<fs::path> dirs;
-    for (const auto& entry : fs::directory_iterator(argv[1]))
-        if (entry.is_directory() &&
-            std::find(std::begin(process_cases), std::end(process_cases), entry.path().filename()) ==
-                std::end(process_cases))
-            dirs.push_back(entry.path());
-    std::sort(dirs.begin(), dirs.end());
+    const std::vector<Command> commands = commands_of(argv[1]);
 
     char pattern[] = "/tmp/engine_repeat.XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
@@ -156,11 +181,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path root = pattern;
-    std::vector<Case> cases(dirs.size());
+    std::vector<Case> cases(commands.size());
     int failures = 0;
-    for (std::size_t i = 0; i < dirs.size(); ++i)
-        if (!prepare(dirs[i], root, cases[i])) {
-            std::cout << "FAIL " << dirs[i].filename().string() << ": setup failed\n";
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!prepare(commands[i], root, cases[i])) {
+            std::cout << "FAIL " << commands[i].dir.filename().string() << commands[i].suffix << ": setup failed\n";
             ++failures;
         }
     for (const Case& c : cases)

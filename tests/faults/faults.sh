@@ -18,8 +18,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 cp "$here"/prog.asm "$here"/prog.stdout "$here"/prog.m.out .
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$here/../fail.sh"
 
 # run PROGRAM ARGS...: runs in the work directory, stdout to out, stderr to
 # err, the status in $status. The caller redirects its own stdout and stdin
@@ -186,4 +185,4 @@ stdout-closed)
     ;;
 esac
 
-[ "$failures" -eq 0 ] || exit 1
+checks_done

@@ -19,20 +19,17 @@ if ! files=$(git ls-files 2>/dev/null); then
     exit 77
 fi
 
+. "$root/tests/fail.sh"
 mapfile -t exempt < <(awk '/^Files:/ && $2 != "*" { for (i = 2; i <= NF; i++) print $i }' .reuse/dep5)
 exempt+=(LICENSE 'LICENSES/*' .reuse/dep5)
 
-missing=0
 while IFS= read -r file; do
     [ -f "$file" ] && [ ! -L "$file" ] || continue
     for pattern in "${exempt[@]}"; do
         # shellcheck disable=SC2053  # the pattern is a glob on purpose
         [[ $file == $pattern ]] && continue 2
     done
-    if ! head -n 5 "$file" | grep -qF "$tag"; then
-        echo "$file: no '$tag' in its first five lines"
-        missing=$((missing + 1))
-    fi
+    head -n 5 "$file" | grep -qF "$tag" || fail "$file: no '$tag' in its first five lines"
 done <<< "$files"
-[ "$missing" -eq 0 ] || exit 1
+checks_done
 echo "licence headers: all files carry one"

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fuzz target of the trap checks, in-process:
+//   traps-fuzz FILE...
+// A FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301) and what
+// the reading wants (bit 1: the labels too, bit 2: no traps); the rest is a
+// source. It is read as asm6801 reads it, line by line as well, and the
+// result must keep the rules of traps.h: traps and labels in line order,
+// columns inside their lines, names of the manual's list, listed runs
+// ascending within the file. A broken rule aborts, as a crash. Built by
+// afl-clang-fast++, the target runs in AFL++'s persistent mode on one FILE;
+// otherwise it checks every FILE once.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "frontend/traps.h"
+
+#ifndef __AFL_LOOP
+// Without AFL, each file once.
+#define __AFL_LOOP(n) (next_file < argc)
+#endif
+
+namespace {
+
+[[noreturn]] void broken(const char* rule)
+{
+    std::fprintf(stderr, "traps-fuzz: broken rule: %s\n", rule);
+    std::abort();
+}
+
+void require(bool kept, const char* rule)
+{
+    if (!kept)
+        broken(rule);
+}
+
+bool read_whole(const char* path, std::string& input)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr)
+        return false;
+    input.clear();
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        input.append(buffer, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
+bool named(const char* name)
+{
+    return std::any_of(trap_names.begin(), trap_names.end(),
+                       [name](const char* known) { return std::strcmp(known, name) == 0; });
+}
+
+// A trap's column lies in its line, or just past its end.
+void check_trap(const Trap& trap, std::size_t length)
+{
+    require(trap.name != nullptr && named(trap.name), "a trap's name is in trap_names");
+    require(trap.column >= 1 && static_cast<std::size_t>(trap.column) <= length + 1, "a trap's column is in its line");
+    require(!trap.message.empty(), "a trap says what the assembler does");
+}
+
+void check_source(const SourceTraps& found, bool traps, bool labels)
+{
+    std::int64_t last = 0;
+    for (const FileTrap& t : found.traps) {
+        require(t.line >= last && t.line >= 1 && t.line <= found.lines, "traps in line order, inside the file");
+        require(t.text.find('\n') == std::string::npos, "a trap's text has no newline");
+        last = t.line;
+    }
+    last = 0;
+    for (const LineRun& run : found.listed) {
+        require(run.first > last && run.first <= run.last && run.last <= found.lines, "listed runs ascend");
+        last = run.last;
+    }
+    // Only a reading for traps counts the lines today.
+    const std::int64_t lines = traps ? found.lines : INT64_MAX;
+    last = 0;
+    for (const SourceLabel& label : found.labels) {
+        require(label.line >= last && label.line >= 1 && label.line <= lines, "labels in line order");
+        require(!label.name.empty(), "a label has a name");
+        last = label.line;
+    }
+    require(traps || found.traps.empty(), "no traps when none are wanted");
+    require(labels || found.labels.empty(), "no labels when none are wanted");
+}
+
+// Each newline-ended piece of the source as one line of its own.
+void check_lines(const std::string& source, Cpu cpu)
+{
+    std::int64_t number = 0;
+    for (std::size_t start = 0; start < source.size();) {
+        std::size_t end = source.find('\n', start);
+        end = end == std::string::npos ? source.size() : end + 1;
+        const std::string line = source.substr(start, end - start);  // stops at a NUL, as a C string
+        for (const Trap& trap : line_traps(line.c_str(), ++number, cpu))
+            check_trap(trap, std::strlen(line.c_str()));
+        start = end;
+    }
+}
+
+void run_one(const std::string& input)
+{
+    if (input.empty())
+        return;
+    const unsigned flags = static_cast<unsigned char>(input[0]);
+    const Cpu cpu = (flags & 1) != 0 ? Cpu::HD6301 : Cpu::HC11;
+    const SourceWants wants{(flags & 4) == 0, (flags & 2) != 0};
+    const std::string source = input.substr(1);
+    const SourceTraps found = source_traps(source, cpu, wants);
+    for (const FileTrap& t : found.traps)
+        check_trap(t.trap, t.text.size());
+    check_source(found, wants.traps, wants.labels);
+    check_lines(source, cpu);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: traps-fuzz FILE...\n");
+        return 2;
+    }
+    int next_file = 1;
+    std::string input;
+    while (__AFL_LOOP(10000)) {
+        const char* path = argv[next_file < argc ? next_file++ : 1];
+        if (!read_whole(path, input)) {
+            std::fprintf(stderr, "traps-fuzz: cannot read %s\n", path);
+            return 2;
+        }
+        run_one(input);
+    }
+    return 0;
+}
