@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <unistd.h>
 
 #include "frontend/assembler.h"
 #include "frontend/files.h"
+#include "output/output.h"
+#include "output/streams.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/sources.h"
@@ -25,9 +28,18 @@ namespace {
 struct Reading {
     Transcript transcript;
     const std::vector<std::string>* names;
-    std::FILE* listing;  // null: the listing is not kept
+    bool listing_to_stdout;
+    output::File* listing;  // null: the listing is not kept, or goes to standard output
     TrapRun* traps;
 };
+
+void put_listing(Reading& r, std::string_view lines)
+{
+    if (r.listing_to_stdout)
+        std::fwrite(lines.data(), 1, lines.size(), stdout);
+    else
+        output::write(*r.listing, lines);
+}
 
 // A piece of whole lines; a run of listing lines is written in one go.
 void take(void* context, std::string_view lines)
@@ -41,19 +53,19 @@ void take(void* context, std::string_view lines)
         const bool listing_line = take_line(r.transcript, line, *r.names);
         if (listing_line)
             r.traps->listing_line(line);
-        const bool listed = listing_line && r.listing != nullptr;
+        const bool listed = listing_line && (r.listing != nullptr || r.listing_to_stdout);
         if (listed && kept == nullptr)
             kept = lines.data();
         if (!listed && kept != nullptr) {
-            std::fwrite(kept, 1, static_cast<std::size_t>(lines.data() - kept), r.listing);
+            put_listing(r, std::string_view(kept, static_cast<std::size_t>(lines.data() - kept)));
             kept = nullptr;
         }
         lines.remove_prefix(size);
     }
     if (kept != nullptr) {
-        std::fwrite(kept, 1, static_cast<std::size_t>(lines.data() - kept), r.listing);
+        put_listing(r, std::string_view(kept, static_cast<std::size_t>(lines.data() - kept)));
         if (lines.data()[-1] != '\n')
-            std::putc('\n', r.listing);
+            put_listing(r, "\n");
     }
 }
 
@@ -99,51 +111,58 @@ bool judge(const Options& options, const std::string& program, const ChildEnd& e
     return ok;
 }
 
-// The listing is kept whenever pass 2 made one to its end, errors or not; a
-// failure to write it fails the run.
-bool finish_listing(const Options& options, PendingFile& listing, std::FILE* out, bool made,
-                    std::vector<Diagnostic>& shown)
+// A listing to standard output is written as it comes; a failure to write
+// it fails the run.
+bool listing_written(const Options& options, const output::File& listing, std::vector<Diagnostic>& shown)
 {
     std::string failure;
-    if (out == stdout) {
+    if (options.listing == "-") {
         if (std::fflush(stdout) == 0 && !std::ferror(stdout))
             return true;
         failure = std::string("can't write the listing: ") + std::strerror(errno);
+    } else if (listing.error != 0) {
+        failure = "can't write " + options.listing + ": " + std::strerror(listing.error);
     } else {
-        const bool written = !std::ferror(out);
-        if (std::fclose(out) != 0 || !written)
-            failure = "can't write " + options.listing + ": " + std::strerror(errno);
-        else if (!made)
-            return true;
-        else if (commit_output(listing, failure)) {
-            keep_output(listing);
-            return true;
-        }
+        return true;
     }
     shown.push_back({-1, 0, Severity::error, failure});
     return false;
 }
 
 // The object file, converted from m.out at path (read once: mout may hold
-// it already) and written, not yet in place; S-records are m.out itself,
-// moved into place at once where they can be. The conversion is written in
+// it already), written but not yet in place. The conversion is written in
 // the work directory dir first: the srecord library's writer would end the
 // program on a failed write, in words of its own.
 bool stage_object(const Options& options, const std::string& dir, const std::string& path, std::string& mout,
-                  PendingFile& object, std::string& failure)
+                  output::File& object, std::string& failure)
 {
-    if (options.format->verbatim && move_output(path, object, options.output))
+    if (mout.empty() && !read_file(path, mout, failure))
+        return false;
+    if (!output::open(object, options.output, failure))
+        return false;
+    if (options.format->verbatim) {
+        output::write(object, mout);
         return true;
+    }
     const std::string converted = dir + "/object";
     remove_later(converted);
     std::string text;
-    if (mout.empty() && !read_file(path, mout, failure))
-        return false;
     if (!options.format->write(mout, converted, failure)) {
-        failure = "can't write " + output_name(options.output) + ": " + failure;
+        failure = "can't write " + output::display_name(options.output) + ": " + failure;
         return false;
     }
-    return read_file(converted, text, failure) && write_output(object, options.output, text, failure);
+    if (!read_file(converted, text, failure))
+        return false;
+    output::write(object, text);
+    return true;
+}
+
+bool write_output(output::File& f, const std::string& target, std::string_view text, std::string& failure)
+{
+    if (!output::open(f, target, failure))
+        return false;
+    output::write(f, text);
+    return true;
 }
 
 // The symbols' values from the second run; -Werror makes the warnings
@@ -166,7 +185,7 @@ bool take_symbols(const Options& options, SymbolRun& run, std::vector<MapSymbol>
 
 // The symbol files of a clean run, written in full but not yet in place.
 bool write_symbols(const Options& options, const Staged& staged, const std::vector<MapSymbol>& symbols,
-                   PendingFile& map, PendingFile& noice, std::string& failure)
+                   output::File& map, output::File& noice, std::string& failure)
 {
     std::vector<std::string> names;
     for (const SourceName& s : staged.sources)
@@ -175,15 +194,28 @@ bool write_symbols(const Options& options, const Staged& staged, const std::vect
            (options.noice.empty() || write_output(noice, options.noice, noice_text(symbols), failure));
 }
 
+// Every output is written in full before any is put in place (see
+// output::commit). After a failed run only the listing is put in place,
+// when pass 2 made it to its end.
+bool place(const Options& options, output::File& listing, std::span<output::File* const> others, bool listed)
+{
+    std::vector<output::File*> outputs;
+    if (listed && !options.listing.empty() && options.listing != "-")
+        outputs.push_back(&listing);
+    outputs.insert(outputs.end(), others.begin(), others.end());
+    std::string failure;
+    if (outputs.empty() || output::commit(outputs, failure))
+        return true;
+    report_failure(failure);
+    return false;
+}
+
 bool assemble(const Options& options, const char* argv0)
 {
     // Until written, an old object file, listing or symbol file is stale: it goes.
-    remove_unless_kept(options.output);
-    if (!options.listing.empty() && options.listing != "-")
-        remove_unless_kept(options.listing);
-    for (const std::string* symbol_file : {&options.map, &options.noice})
-        if (!symbol_file->empty())
-            remove_unless_kept(*symbol_file);
+    for (const std::string* target : {&options.output, &options.listing, &options.map, &options.noice})
+        if (!target->empty() && *target != "-")
+            output::claim(*target);
 
     std::string failure;
     std::string dir;
@@ -197,22 +229,14 @@ bool assemble(const Options& options, const char* argv0)
     const bool maps = !options.map.empty() || !options.noice.empty();
     TrapRun traps(std::string_view(options.program) == "asm6301" ? Cpu::HD6301 : Cpu::HC11, options.traps,
                   staged.sources, maps);
-    PendingFile listing;
-    Reading reading{{}, &staged.names, nullptr, &traps};
-    static char listing_buffer[1 << 16];
-    if (options.listing == "-") {
-        reading.listing = stdout;
-    } else if (!options.listing.empty()) {
-        if (!begin_output(listing, options.listing, failure)) {
+    output::File listing;
+    Reading reading{{}, &staged.names, options.listing == "-", nullptr, &traps};
+    if (!options.listing.empty() && options.listing != "-") {
+        if (!output::open(listing, options.listing, failure)) {
             report_failure(failure);
             return false;
         }
-        reading.listing = std::fopen(listing.path.c_str(), "we");  // e: not into the assembler's run
-        if (reading.listing == nullptr) {
-            report_failure("can't create " + options.listing + ": " + std::strerror(errno));
-            return false;
-        }
-        std::setvbuf(reading.listing, listing_buffer, _IOFBF, sizeof listing_buffer);
+        reading.listing = &listing;
     }
 
     const std::string err_path = dir + "/stderr";
@@ -240,45 +264,31 @@ bool assemble(const Options& options, const char* argv0)
     std::vector<MapSymbol> symbols;
     if (ok && symbol_run)
         ok = take_symbols(options, *symbol_run, symbols, shown);
-    if (reading.listing != nullptr)
-        ok = finish_listing(options, listing, reading.listing, t.pass2_ran && t.counted, shown) && ok;
+    ok = listing_written(options, listing, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
-    if (!ok)
+    const bool listed = t.pass2_ran && t.counted;
+    if (!ok) {
+        place(options, listing, {}, listed);
         return false;
+    }
 
-    // Every output is written in full before the first is put in place: the
-    // files first, then the one to a standard stream, which cannot be taken
-    // back.
-    PendingFile object;
-    PendingFile map;
-    PendingFile noice;
+    output::File object;
+    output::File map;
+    output::File noice;
     if (!write_symbols(options, staged, symbols, map, noice, failure) ||
         !stage_object(options, dir, object_path, mout, object, failure)) {
         report_failure(failure);
         return false;
     }
-    std::vector<PendingFile*> outputs{&object};
-    for (PendingFile* symbol_file : {&map, &noice})
+    std::vector<output::File*> outputs{&object};
+    for (output::File* symbol_file : {&map, &noice})
         if (!symbol_file->target.empty())
             outputs.push_back(symbol_file);
-    std::stable_partition(outputs.begin(), outputs.end(), [](const PendingFile* f) { return f->stream < 0; });
-    // Until kept, what is put in place goes again when the run fails or is
-    // killed (by SIGPIPE in writing standard output, say).
-    for (PendingFile* output : outputs)
-        if (!output->placed && !commit_output(*output, failure)) {
-            report_failure(failure);
-            return false;
-        }
-    for (const PendingFile* output : outputs)
-        keep_output(*output);
-    return true;
+    return place(options, listing, outputs, listed);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    hold_standard_streams();
     Options options;
     std::string problem;
     switch (parse_options(argc, argv, options, problem)) {
@@ -294,11 +304,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
         // The run named outputs it does not write: old ones go.
         for (const std::string* target : {&options.output, &options.listing, &options.map, &options.noice})
-            if (!target->empty())
-                remove_unless_kept(*target);
+            if (!target->empty() && *target != "-")
+                output::claim(*target);
         return 2;
     case Action::assemble:
         break;
     }
     return assemble(options, argv[0]) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    output::hold_standard_streams();
+    int status = 1;
+    output::or_fail_now("asm6801", [&] { status = run(argc, argv); });
+    return status;
 }

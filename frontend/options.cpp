@@ -5,7 +5,7 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
-#include "frontend/files.h"
+#include "output/output.h"
 
 namespace {
 
@@ -224,10 +224,10 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
             const std::string& b = *outputs[j];
             if (a.empty() || b.empty())
                 continue;
-            const int sa = output_stream(a);
-            const int sb = output_stream(b);
+            const int sa = output::stream_of(a);
+            const int sb = output::stream_of(b);
             const bool files = sa < 0 && sb < 0;
-            if (files ? !(shared_output(a) && shared_output(b)) && same_target(a, b) : sa == sb)
+            if (files ? !(output::shared(a) && output::shared(b)) && same_target(a, b) : sa == sb)
                 note("'" + a + "' is named for two outputs");
         }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "frontend/files.h"
+#include "output/streams.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ bool stage_sources(const std::vector<std::string>& typed, const std::string& dir
     for (std::size_t i = 0; i < typed.size(); ++i) {
         const std::string& name = typed[i];
         struct stat st {};
-        if ((name == "-" ? fstat(STDIN_FILENO, &st) : stat(name.c_str(), &st)) == 0 && is_held_stream(st)) {
+        if ((name == "-" ? fstat(STDIN_FILENO, &st) : stat(name.c_str(), &st)) == 0 && output::is_held_stream(st)) {
             // A closed standard input, or a name of it.
             failure = "can't read " + (name == "-" ? std::string("<stdin>") : name) + ": " + std::strerror(EBADF);
             return false;

@@ -9,6 +9,7 @@
 
 #include "frontend/assembler.h"
 #include "frontend/files.h"
+#include "output/cleanup.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ SymbolRun::SymbolRun(const std::string& program, TrapRun& scan, std::span<const 
     args_.push_back(dir + "/values-off.asm");
     args_.insert(args_.end(), paths.begin(), paths.end());
     args_.push_back("/dev/stdin");
-    for (const std::string& path : {run_dir_, run_dir_ + "/m.out", err_path_, args_.front()})
+    remove_dir_later(run_dir_);
+    for (const std::string& path : {run_dir_ + "/m.out", err_path_, args_.front()})
         remove_later(path);
     // The listing is turned off first, so that the run prints little more
     // than its own lines; the object file it writes is not used.
@@ -61,7 +63,7 @@ SymbolRun::SymbolRun(const std::string& program, TrapRun& scan, std::span<const 
         failure_ = "can't write into the work directory " + dir + ": " + std::strerror(errno);
         return;
     }
-    thread_ = std::thread(&SymbolRun::run, this);
+    thread_ = std::thread([this] { output::or_fail_now("asm6801", [this] { run(); }); });
 }
 
 SymbolRun::~SymbolRun()
@@ -77,13 +79,13 @@ SymbolRun::~SymbolRun()
 // never waiting.
 void SymbolRun::run()
 {
-    hold_fatal_signals();  // the writer started here holds them too
+    output::hold_fatal_signals();  // the writer started here holds them too
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
         failure_ = std::string("can't make a pipe: ") + std::strerror(errno);
         return;
     }
-    std::thread writer(&SymbolRun::write_values, this, pipe_ends[1]);
+    std::thread writer([this, fd = pipe_ends[1]] { output::or_fail_now("asm6801", [&] { write_values(fd); }); });
     ValueTail tail;
     ChildEnd end;
     const bool ran =

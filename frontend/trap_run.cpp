@@ -11,6 +11,7 @@
 #include "frontend/files.h"
 #include "frontend/transcript.h"
 #include "frontend/lines.h"
+#include "output/cleanup.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceNa
     : switches_(switches), wrap_checked_(switches.on("address-wrap")), sources_(sources), want_labels_(labels)
 {
     if (switches.any() || labels)
-        checker_ = std::thread([this, cpu] { check_sources(cpu); });
+        checker_ = std::thread([this, cpu] { output::or_fail_now("asm6801", [&] { check_sources(cpu); }); });
 }
 
 TrapRun::~TrapRun()
