@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "output/cleanup.h"
+
 extern char** environ;
 
 namespace {
@@ -104,9 +106,15 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int spawned = program.find('/') == std::string::npos
-                            ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
-                            : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int spawned;
+    {
+        output::SignalsHeld held;
+        spawned = program.find('/') == std::string::npos
+                      ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
+                      : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+        if (spawned == 0)
+            output::remember_child(pid);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     close(out[1]);
@@ -118,6 +126,12 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
 
     read_lines(out[0], lines_fn, context);
     close(out[0]);
+    // Waited for without reaping it first, so that no cleanup can kill
+    // another process that takes its number.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    output::forget_child(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {

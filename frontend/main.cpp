@@ -5,6 +5,7 @@
 // error as FILE:LINE: error: MESSAGE; the object code is converted and
 // written only after a clean run.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -213,9 +214,7 @@ bool place(const Options& options, output::File& listing, std::span<output::File
 bool assemble(const Options& options, const char* argv0)
 {
     // Until written, an old object file, listing or symbol file is stale: it goes.
-    for (const std::string* target : {&options.output, &options.listing, &options.map, &options.noice})
-        if (!target->empty() && *target != "-")
-            output::claim(*target);
+    output::claim(std::array{options.output, options.listing, options.map, options.noice});
 
     std::string failure;
     std::string dir;
@@ -303,9 +302,7 @@ int run(int argc, char** argv)
     case Action::usage_error:
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
         // The run named outputs it does not write: old ones go.
-        for (const std::string* target : {&options.output, &options.listing, &options.map, &options.noice})
-            if (!target->empty() && *target != "-")
-                output::claim(*target);
+        output::claim(std::array{options.output, options.listing, options.map, options.noice});
         return 2;
     case Action::assemble:
         break;

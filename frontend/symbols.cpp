@@ -88,8 +88,12 @@ void SymbolRun::run()
     std::thread writer([this, fd = pipe_ends[1]] { output::or_fail_now("asm6801", [&] { write_values(fd); }); });
     ValueTail tail;
     ChildEnd end;
-    const bool ran =
-        run_assembler(program_, args_, run_dir_, err_path_, take_value_line, &tail, end, failure_, pipe_ends[0]);
+    bool ran = false;
+    // Ends the process here, while the writer runs: unwinding past it would abort.
+    output::or_fail_now("asm6801", [&] {
+        ran = run_assembler(program_, args_, run_dir_, err_path_, take_value_line, &tail, end, failure_,
+                            pipe_ends[0]);
+    });
     close(pipe_ends[0]);
     writer.join();
     if (!writer_failure_.empty())

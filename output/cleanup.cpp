@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace output {
@@ -41,6 +42,8 @@ struct Block {
 };
 Block first_block;
 std::atomic<unsigned long> registered{0};
+std::atomic<pid_t> children[16];
+static_assert(std::atomic<pid_t>::is_always_lock_free);
 
 // The signals that a user, a shell, a timeout or a build tool ends a run
 // with, and SIGXFSZ, a file size limit reached; not those a debugger or a
@@ -101,9 +104,22 @@ void take_all(Removal how)
         }
 }
 
+void end_children()
+{
+    for (std::atomic<pid_t>& c : children) {
+        const pid_t pid = c.exchange(0, std::memory_order_acq_rel);
+        if (pid <= 0)
+            continue;
+        kill(pid, SIGKILL);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+}
+
 // The files first, so that the directories they were in are empty.
 void take_everything()
 {
+    end_children();
     take_all(Removal::file);
     take_all(Removal::directory);
     take_all(Removal::output);
@@ -205,6 +221,24 @@ void hold_fatal_signals()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void remember_child(pid_t pid)
+{
+    for (std::atomic<pid_t>& c : children) {
+        pid_t expected = 0;
+        if (c.compare_exchange_strong(expected, pid, std::memory_order_acq_rel))
+            return;
+    }
+}
+
+void forget_child(pid_t pid)
+{
+    for (std::atomic<pid_t>& c : children) {
+        pid_t expected = pid;
+        if (c.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
+            return;
+    }
+}
+
 SignalsHeld::SignalsHeld()
 {
     const sigset_t set = fatal_set();
@@ -213,8 +247,19 @@ SignalsHeld::SignalsHeld()
 
 SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
+namespace {
+std::atomic<bool> failing{false};
+}  // namespace
+
+bool failing_now() { return failing.load(std::memory_order_acquire); }
+
 void fail_now(const char* program, const char* message)
 {
+    // The first to fail speaks; another thread that fails too only ends.
+    if (failing.exchange(true, std::memory_order_acq_rel)) {
+        take_everything();
+        _exit(1);
+    }
     for (const char* part : {program, ": error: ", message, "\n"})
         if (write(STDERR_FILENO, part, std::strlen(part)) < 0)
             break;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <csignal>
+#include <sys/types.h>
 #include <new>
 #include <string>
 #include <system_error>
@@ -28,6 +29,12 @@ void forget(Slot* slot);
 // Removes and unregisters everything registered, as a failed run ends.
 void remove_remembered();
 
+// A child process that must not outlive a run ended by a signal or by
+// fail_now: it is killed and waited for before the files are removed, so
+// that it makes none after them.
+void remember_child(pid_t pid);
+void forget_child(pid_t pid);
+
 // Blocks the fatal signals on the calling thread for good: a thread that
 // starts no process and takes no signal.
 void hold_fatal_signals();
@@ -49,6 +56,8 @@ private:
 // MESSAGE" on standard error, everything registered removed, status 1.
 // Only calls that are safe where memory or threads have run out.
 [[noreturn]] void fail_now(const char* program, const char* message);
+// Whether fail_now has begun on some thread: the others say nothing more.
+bool failing_now();
 // fail_now for a failure to allocate memory or to start a thread.
 [[noreturn]] void fail_now(const char* program, const std::system_error& e);
 

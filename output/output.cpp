@@ -149,12 +149,17 @@ bool in_place(const std::string& target)
 
 bool shared(const std::string& target) { return stream_of(target) < 0 && in_place(target); }
 
-void claim(const std::string& target)
+void claim(std::span<const std::string> targets)
 {
-    if (stream_of(target) >= 0 || in_place(target))
-        return;
-    if (Slot* s = remember(target, Removal::output))
-        claims.emplace_back(target, s);
+    // Whatever can run out is done before the first name is registered.
+    std::vector<std::pair<std::string, Slot*>> claimed;
+    for (const std::string& target : targets)
+        if (!target.empty() && stream_of(target) < 0 && !in_place(target))
+            claimed.emplace_back(target, nullptr);
+    claims.reserve(claims.size() + claimed.size());
+    for (auto& c : claimed)
+        if ((c.second = remember(c.first, Removal::output)) != nullptr)
+            claims.push_back(std::move(c));
 }
 
 File::~File()

@@ -31,9 +31,10 @@ bool in_place(const std::string& target);
 // Whether several outputs may name target: written in place, not a stream.
 bool shared(const std::string& target);
 
-// Registers target as an output of this command (see above). Streams and
-// devices are never removed, so they are not registered.
-void claim(const std::string& target);
+// Registers targets as the outputs of this command (see above), all or
+// none of them. Streams and devices are never removed, so they are not
+// registered; nor are empty names.
+void claim(std::span<const std::string> targets);
 
 enum class Kind : unsigned char { stream, device, file };
 
