@@ -109,11 +109,11 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
     int spawned;
     {
         output::SignalsHeld held;
+        output::child_starting();
         spawned = program.find('/') == std::string::npos
                       ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
                       : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-        if (spawned == 0)
-            output::remember_child(pid);
+        output::child_started(spawned == 0 ? pid : 0);
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
@@ -131,7 +131,7 @@ bool run_assembler(const std::string& program, const std::vector<std::string>& a
     siginfo_t info{};
     while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
-    output::forget_child(pid);
+    output::child_ended(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {

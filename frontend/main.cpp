@@ -300,9 +300,10 @@ int run(int argc, char** argv)
         std::printf("asm6801 %s\n", ASM6801_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     case Action::usage_error:
+        // A command line that could not be read says nothing sure about
+        // which words name outputs (`-l main.asm` takes the source for the
+        // listing): a usage error writes nothing and removes nothing.
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
-        // The run named outputs it does not write: old ones go.
-        output::claim(std::array{options.output, options.listing, options.map, options.noice});
         return 2;
     case Action::assemble:
         break;

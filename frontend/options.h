@@ -24,9 +24,7 @@ struct Options {
 enum class Action { assemble, help, version, usage_error };
 
 // Fills options from the command line. For a usage error, problem holds the
-// message (without the program name); the outputs are still those the
-// command line named, if any (but a source), so that stale ones can be
-// removed.
+// message (without the program name).
 Action parse_options(int argc, char** argv, Options& options, std::string& problem);
 
 std::string help_text();

@@ -76,8 +76,9 @@ bool stage_sources(const std::vector<std::string>& typed, const std::string& dir
 {
     const std::string_view text = listing ? marker_text : marker_unlisted;
     const std::string marker = dir + "/start.asm";
-    const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Named for removal before it exists: a signal in between leaves nothing.
     remove_later(marker);
+    const int fd = open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || !write_all(fd, text.data(), text.size()) || close(fd) != 0) {
         failure = "can't write into the work directory " + dir + ": " + std::strerror(errno);
         return false;

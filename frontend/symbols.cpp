@@ -63,7 +63,7 @@ SymbolRun::SymbolRun(const std::string& program, TrapRun& scan, std::span<const 
         failure_ = "can't write into the work directory " + dir + ": " + std::strerror(errno);
         return;
     }
-    thread_ = std::thread([this] { output::or_fail_now("asm6801", [this] { run(); }); });
+    thread_ = output::signal_free_thread([this] { output::or_fail_now("asm6801", [this] { run(); }); });
 }
 
 SymbolRun::~SymbolRun()
@@ -79,13 +79,12 @@ SymbolRun::~SymbolRun()
 // never waiting.
 void SymbolRun::run()
 {
-    output::hold_fatal_signals();  // the writer started here holds them too
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
         failure_ = std::string("can't make a pipe: ") + std::strerror(errno);
         return;
     }
-    std::thread writer([this, fd = pipe_ends[1]] { output::or_fail_now("asm6801", [&] { write_values(fd); }); });
+    std::thread writer = output::signal_free_thread([this, fd = pipe_ends[1]] { output::or_fail_now("asm6801", [&] { write_values(fd); }); });
     ValueTail tail;
     ChildEnd end;
     bool ran = false;

@@ -99,7 +99,7 @@ TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceNa
     : switches_(switches), wrap_checked_(switches.on("address-wrap")), sources_(sources), want_labels_(labels)
 {
     if (switches.any() || labels)
-        checker_ = std::thread([this, cpu] { output::or_fail_now("asm6801", [&] { check_sources(cpu); }); });
+        checker_ = output::signal_free_thread([this, cpu] { output::or_fail_now("asm6801", [&] { check_sources(cpu); }); });
 }
 
 TrapRun::~TrapRun()

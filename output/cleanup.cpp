@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace output {
@@ -42,8 +43,11 @@ struct Block {
 };
 Block first_block;
 std::atomic<unsigned long> registered{0};
+// The children running now; 0 marks a free slot.
 std::atomic<pid_t> children[16];
-static_assert(std::atomic<pid_t>::is_always_lock_free);
+std::atomic<int> starting{0};      // spawns under way
+std::atomic<bool> closing{false};  // a final cleanup has begun: no new child
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 // The signals that a user, a shell, a timeout or a build tool ends a run
 // with, and SIGXFSZ, a file size limit reached; not those a debugger or a
@@ -104,8 +108,14 @@ void take_all(Removal how)
         }
 }
 
+// A spawn under way on another thread is waited for, so that its child is
+// ended too.
 void end_children()
 {
+    closing.store(true);
+    const timespec pause{0, 100000};
+    while (starting.load() != 0)
+        nanosleep(&pause, nullptr);
     for (std::atomic<pid_t>& c : children) {
         const pid_t pid = c.exchange(0, std::memory_order_acq_rel);
         if (pid <= 0)
@@ -119,7 +129,6 @@ void end_children()
 // The files first, so that the directories they were in are empty.
 void take_everything()
 {
-    end_children();
     take_all(Removal::file);
     take_all(Removal::directory);
     take_all(Removal::output);
@@ -139,6 +148,7 @@ void release_taken()
 extern "C" void on_fatal_signal(int signal)
 {
     const int saved = errno;
+    end_children();
     take_everything();
     errno = saved;
     std::signal(signal, SIG_DFL);
@@ -215,22 +225,27 @@ void remove_remembered()
     release_taken();
 }
 
-void hold_fatal_signals()
+void child_starting()
 {
-    const sigset_t set = fatal_set();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
-void remember_child(pid_t pid)
-{
-    for (std::atomic<pid_t>& c : children) {
-        pid_t expected = 0;
-        if (c.compare_exchange_strong(expected, pid, std::memory_order_acq_rel))
-            return;
+    ++starting;
+    if (closing.load()) {
+        --starting;
+        for (;;)
+            pause();
     }
 }
 
-void forget_child(pid_t pid)
+void child_started(pid_t pid)
+{
+    for (std::atomic<pid_t>& c : children) {
+        pid_t expected = 0;
+        if (pid > 0 && c.compare_exchange_strong(expected, pid, std::memory_order_acq_rel))
+            break;
+    }
+    --starting;
+}
+
+void child_ended(pid_t pid)
 {
     for (std::atomic<pid_t>& c : children) {
         pid_t expected = pid;
@@ -257,12 +272,14 @@ void fail_now(const char* program, const char* message)
 {
     // The first to fail speaks; another thread that fails too only ends.
     if (failing.exchange(true, std::memory_order_acq_rel)) {
+        end_children();
         take_everything();
         _exit(1);
     }
     for (const char* part : {program, ": error: ", message, "\n"})
         if (write(STDERR_FILENO, part, std::strlen(part)) < 0)
             break;
+    end_children();
     take_everything();
     _exit(1);
 }

@@ -10,6 +10,8 @@
 #include <new>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace output {
 
@@ -31,13 +33,14 @@ void remove_remembered();
 
 // A child process that must not outlive a run ended by a signal or by
 // fail_now: it is killed and waited for before the files are removed, so
-// that it makes none after them.
-void remember_child(pid_t pid);
-void forget_child(pid_t pid);
-
-// Blocks the fatal signals on the calling thread for good: a thread that
-// starts no process and takes no signal.
-void hold_fatal_signals();
+// that it makes none after them. The spawn stands between child_starting
+// and child_started (pid 0: it failed), with the fatal signals held, so
+// that a cleanup on another thread meanwhile waits for its number;
+// child_ended comes once the child has ended and before it is reaped, so
+// that the number cannot have been reused.
+void child_starting();
+void child_started(pid_t pid);
+void child_ended(pid_t pid);
 
 // Blocks the fatal signals on the calling thread while it lives, so that a
 // file made and registered in two steps is never left between them.
@@ -51,6 +54,15 @@ public:
 private:
     sigset_t before_;
 };
+
+// A thread that never takes the fatal signals: it starts with them held, as
+// a new thread inherits the mask, so no moment is left before it holds them.
+template <class... Args>
+std::thread signal_free_thread(Args&&... args)
+{
+    SignalsHeld held;
+    return std::thread(std::forward<Args>(args)...);
+}
 
 // Ends the process from any thread as a failed run ends: "PROGRAM: error:
 // MESSAGE" on standard error, everything registered removed, status 1.

@@ -248,14 +248,26 @@ usage "'a.asm' is a source: it cannot be an output too" -o a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed"
 usage "'a.asm' is a source: it cannot be an output too" -l a.asm a.asm
 [ -s a.asm ] || fail "a.asm was removed as a listing"
+# A usage error writes nothing and removes nothing: the command line may name
+# a source where an output was meant.
 echo stale >u.lst
 usage "unknown option '--bogus'" -l u.lst --bogus a.asm
-absent u.lst
+same u.lst "stale
+"
 usage "'x.map' is named for two outputs" -o x.map --map x.map a.asm
 usage "'out.lst' is named for two outputs" -l out.lst --noice ./out.lst a.asm
 echo stale >old.s19
 usage "unknown CPU '6809' (choose 68hc11 or hd6301)" --cpu 6809 -o old.s19 a.asm
-absent old.s19
+same old.s19 "stale
+"
+cp a.asm main.asm
+usage "no input files" -l main.asm
+cmp -s main.asm a.asm || fail "main.asm, taken for the listing, was changed or removed"
+echo "keep me" >notes.txt
+usage "unknown CPU '6811' (choose 68hc11 or hd6301)" -m 6811 -l notes.txt a.asm
+same notes.txt "keep me
+"
+ls -a | grep -q '^\.notes\.txt\.' && fail "a temporary of notes.txt was left"
 
 run 0 --help
 same err ""
