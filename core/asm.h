@@ -3,23 +3,64 @@
 // use eval, emit, eword, lobyte, error, warn, fatal and the lexical helpers.
 #pragma once
 
+#include <cstdint>
+
+#include "core/engine.h"
+#include "core/ns.h"
 #include "core/optable.h"
 #include "core/state.h"
 
+struct Term;
+
+ASM_BEGIN
+
 // driver.cpp: the two passes and the diagnostics
-[[noreturn]] void run(int argc, char** argv);
-// Closes the object file, prints the count and ends the process with it.
-[[noreturn]] void end_run();
+// Runs pass 1 over every file and, when it found no error, pass 2, then
+// ends the object file; initialize must have been called.
+void assemble_files();
 void initialize();
 void re_init();
 void make_pass();
 void error(const char* message);
 void warn(const char* message);
 [[noreturn]] void fatal(const char* message);
+// Every piece of the assembler state back to its start value, every block
+// the last run allocated freed: a new run then starts as in a fresh process.
+void state_reset();
+// The three texts one after the other, in a buffer of the core's that the
+// next call reuses and state_reset frees: a message that names a file.
+const char* joined(const char* a, const char* b, const char* c = "");
+// The error count as an exit status: statuses keep 8 bits on most platforms,
+// and 256 errors must not read as success.
+int exit_status();
+
+// The binding: where a run's products go, bound at build time. The bare
+// programs' (bare.cpp) prints to standard output and writes m.out; the
+// engine's (engine_bind.cpp) hands everything to the caller's sinks.
+// A message of the current file and pass; line 0 when it has no line.
+void report(engine::Severity severity, std::int64_t line, const char* message);
+// Ends the run after report gave the fatal message: the bare program exits,
+// the engine unwinds to its entry.
+[[noreturn]] void fatal_end();
+// Opens the object file, before any source is read.
+void object_open();
+// One S1 record's bytes (only their low 8 bits count), in pass 2.
+void put_record(std::uint16_t address, const int* bytes, int count);
+// Ends the object file after pass 2's last record.
+void f_trailer();
+// The listing line of the line just handled.
+void print_line();
+
+// bare.cpp, the bare programs' binding: the run of main, and its end, which
+// closes the object file, prints the count and ends the process with it.
+[[noreturn]] void run(int argc, char** argv);
+[[noreturn]] void end_run();
 
 // reader.cpp: source files, logical lines and statement dispatch
 bool source_open(const char* name);
 void source_close();
+// Frees the kept text of the sources that are not regular files.
+void source_release();
 int getaline();
 int parse_line();
 void process();
@@ -28,32 +69,34 @@ void process();
 void emit(int byte);
 void eword(int word);
 void f_record();
-// Ends the object file after pass 2's last record.
-void f_trailer();
 constexpr int lobyte(int value) { return value & 0xFF; }
 constexpr int hibyte(int value) { return (value >> 8) & 0xFF; }
 
-// listing.cpp: listing lines are buffered; anything else written to stdout
-// flushes them first, so that messages keep their place among the lines.
-void print_line();
-void list_flush();
+// listing.cpp: formats the current line's listing line at at (at most
+// LIST_LINE_MAX bytes, newline included); returns its end.
+char* format_line(char* at);
+// The head, the widest cycle field, the text, and 58 bytes more on lines of
+// their own (listing.cpp checks it against its columns).
+inline constexpr std::size_t LIST_LINE_MAX = 24 + 64 + LINE_SIZE + (P_MAX - 6) * 3 + (P_MAX / 6) * 5 + 1;
 
 // fwdref.cpp: lines that used a symbol before its definition
 void fwdinit();
 void fwdmark();
 void fwdreinit();
 void fwdnext();
+void fwdfree();
 
 // symtab.cpp
 int hash(const char* name);
 int install(const char* name, int value);
 SymEntry* lookup(const char* name);
-// Empties the table and frees its entries; a run never does, the unit tests
-// start each case so.
+// Empties the table and frees its entries: the engine between runs, the
+// unit tests before each case.
 void sym_clear();
+// Calls visit for every entry of the table, in no particular order.
+void sym_walk(void (*visit)(const SymEntry& entry, void* context), void* context);
 
 // eval.cpp; the expression syntax itself is in scan.h
-struct Term;
 int eval();
 int get_term(const Term& t);
 // Takes the character at Optr and steps past it; the end of the operand is
@@ -71,3 +114,5 @@ void do_pseudo(int number);
 
 // optable.cpp: the program's own table, then the pseudo-ops
 inline const OpEntry* mne_look(const char* name) { return mne_look_in(table, name); }
+
+ASM_END

@@ -1,75 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstdlib>
-
-#include <fcntl.h>
+#include <cstring>
 
 #include "core/asm.h"
+#include "core/observe.h"
+
+ASM_BEGIN
 
 namespace {
 
-// Standard output was closed when the run began: nothing written to it can
-// reach anyone, so the run cannot succeed.
-bool stdout_closed = false;
-
-// A closed descriptor 0, 1 or 2 would be handed to the next file opened, and
-// m.out would then receive the listing or the messages. Each closed one is
-// held on /dev/null before anything else is opened.
-void hold_standard_fds()
-{
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        if (fd == 1)
-            stdout_closed = true;
-        // The lowest free descriptor is fd itself: the ones below are open.
-        if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd)
-            std::_Exit(255);
-    }
-}
-
-// Every end of the run passes here. The listing stream is judged last, so a
-// listing or count that never arrived wins over any other status.
-[[noreturn]] void finish(int status)
-{
-    list_flush();
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || stdout_closed) {
-        std::fputs("Can't write listing\n", stderr);
-        std::exit(255);
-    }
-    std::exit(status);
-}
-
-// Statuses keep 8 bits on most platforms: 256 errors must not read as success.
-int exit_status() { return Err_count > 255 ? 255 : static_cast<int>(Err_count); }
-
-void print_prefix()
-{
-    list_flush();
-    if (N_files > 1)
-        std::printf("%s,", Gargv[Cfn]);
-    std::printf("%" PRId64 ": ", Line_num);
-}
-
-// A failed write anywhere in the object file is only known for sure once the
-// file is closed, so the close is checked, once, before the count is printed.
-void close_object()
-{
-    const bool failed = std::ferror(Objfil) != 0;
-    const bool closed = std::fclose(Objfil) == 0;
-    Objfil = nullptr;
-    if (failed || !closed)
-        fatal("Can't write object file");
-}
+char* message_room = nullptr;
+std::size_t message_size = 0;
 
 // A source that cannot be opened, in either pass, is counted like an error,
-// though its message carries no line prefix.
-void cant_open(const char* name)
+// though its message carries no line.
+[[gnu::cold]] void cant_open(const char* name)
 {
-    list_flush();
-    std::printf("as: can't open %s\n", name);
+    report(engine::Severity::error, 0, joined("as: can't open ", name));
     ++Err_count;
 }
 
@@ -88,37 +35,36 @@ void run_pass_over_files()
 
 }  // namespace
 
-void run(int argc, char** argv)
+void assemble_files()
 {
-    hold_standard_fds();
-    static char out_buffer[1 << 16];
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-
-    if (argc < 2) {
-        std::printf("Usage: %s [files]\n", argv[0]);
-        finish(1);
-    }
-    Gargv = argv;
-    N_files = argc - 1;
-    initialize();
-
+    seen_pass();
     run_pass_over_files();
     if (Err_count == 0) {
         ++Pass;
         re_init();
+        seen_pass();
         run_pass_over_files();
         f_trailer();
     }
-    end_run();
 }
 
-void end_run()
+const char* joined(const char* a, const char* b, const char* c)
 {
-    list_flush();
-    close_object();
-    std::printf("Errors: %" PRId64 "\n", Err_count);
-    finish(exit_status());
+    const std::size_t la = std::strlen(a), lb = std::strlen(b), lc = std::strlen(c);
+    if (la + lb + lc + 1 > message_size) {
+        auto* room = static_cast<char*>(std::realloc(message_room, la + lb + lc + 1));
+        if (room == nullptr)
+            fatal("as: out of memory");
+        message_room = room;
+        message_size = la + lb + lc + 1;
+    }
+    std::memcpy(message_room, a, la);
+    std::memcpy(message_room + la, b, lb);
+    std::memcpy(message_room + la + lb, c, lc + 1);
+    return message_room;
 }
+
+int exit_status() { return Err_count > 255 ? 255 : static_cast<int>(Err_count); }
 
 void initialize()
 {
@@ -129,11 +75,7 @@ void initialize()
     Cflag = 0;
     // Every scan of Line that stops at a newline stops inside the buffer.
     Line[LINE_SIZE - 1] = '\n';
-    Objfil = std::fopen(Obj_name, "w");
-    if (Objfil == nullptr)
-        fatal("Can't create object file");
-    static char obj_buffer[1 << 16];
-    std::setvbuf(Objfil, obj_buffer, _IOFBF, sizeof obj_buffer);
+    object_open();
     fwdinit();
     localinit();
 }
@@ -153,8 +95,11 @@ void make_pass()
 {
     while (getaline()) {
         P_force = 0;
-        if (parse_line())
+        if (parse_line()) {
+            seen_statement_start();
             process();
+            seen_statement_end();
+        }
         if (Pass == 2 && Lflag)
             print_line();
         P_total = 0;
@@ -166,20 +111,44 @@ void make_pass()
 
 void error(const char* message)
 {
-    print_prefix();
-    std::printf("%s\n", message);
+    report(engine::Severity::error, Line_num, message);
     ++Err_count;
 }
 
-void warn(const char* message)
-{
-    print_prefix();
-    std::printf("Warning --- %s\n", message);
-}
+void warn(const char* message) { report(engine::Severity::warning, Line_num, message); }
 
 void fatal(const char* message)
 {
-    list_flush();
-    std::printf("%s\n", message);
-    finish(255);
+    report(engine::Severity::fatal, Line_num, message);
+    fatal_end();
 }
+
+void state_reset()
+{
+    source_release();
+    std::free(message_room);
+    message_room = nullptr;
+    message_size = 0;
+    sym_clear();
+    fwdfree();
+    Line_num = Err_count = 0;
+    Line[0] = Label[0] = Op[0] = Operand[0] = '\0';
+    Optr = Operand;
+    Result = Last_sym = 0;
+    Force_word = Force_byte = 0;
+    Pc = Old_pc = 0;
+    Pass = N_files = Cfn = 0;
+    Fd = nullptr;
+    Ffn = 0;
+    F_ref = 0;
+    Gargv = nullptr;
+    Held = nullptr;
+    E_total = 0;
+    E_pc = 0;
+    Lflag = P_force = P_total = 0;
+    Cflag = Cycles = 0;
+    Ctotal = 0;
+    Objfil = nullptr;
+}
+
+ASM_END

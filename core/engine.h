@@ -6,8 +6,13 @@
 // (standard output, m.out, the exit status), chosen at build time.
 //
 // One assembly runs at a time in a process: the core keeps its one global
-// state. Between calls every piece of it is reset and freed, so a call
-// gives exactly what a fresh process would.
+// state per CPU. Between calls every piece of it is reset and freed (the
+// symbol table, the forward-reference block, the kept text of sources that
+// are not regular files), so a call gives exactly what a fresh process
+// would, and costs what its program costs. A source that is not a regular
+// file (a pipe, a device) is kept for pass 2 up to 64 MiB; a longer one ends
+// the assembly with a fatal message ("as: can't read NAME: more than 64 MiB
+// from a source that is not a regular file").
 #pragma once
 
 #include <cstdint>
@@ -35,7 +40,8 @@ enum class Severity : std::uint8_t { error, warning, fatal };
 // file; line is the assembler's line number in that file (0: none).
 // message is the fixed text: no "Warning --- ", no prefix. A source that
 // cannot be opened is an error of that file at line 0 ("as: can't open
-// NAME"); a fatal message ends the assembly with status 255.
+// NAME"); a fatal message ends the assembly with status 255, and its file
+// and line say where the assembly stood (-1 and 0 outside any source).
 struct Diagnostic {
     int file;
     std::int64_t line;
@@ -64,9 +70,12 @@ struct LogicalLine {
 // Each statement that parse_line accepted, in both passes, also under
 // `opt nol`. bytes holds the first min(size, 64) bytes placed (none in
 // pass 1); size counts them all, reserved counts what rmb/ds reserves.
-// cycles is counted whether or not `opt c` is on. wraps: the statement
-// places or reserves a byte at an address reached by counting past $FFFF
-// rather than set by org.
+// cycles is counted whether or not `opt c` is on. address is the counter
+// before the statement, the new origin for org (equ's value is only in the
+// listing's address column). wraps: the statement places or reserves a byte
+// at an address reached by counting past $FFFF rather than set by org: a
+// byte beyond $FFFF, an rmb block that runs past it, or the first byte at
+// $0000 after a statement that ended at $FFFF.
 struct Statement {
     int file;
     std::int64_t first_line;
@@ -129,7 +138,8 @@ struct Symbol {
 };
 
 // One assembly; returns the status the bare program would exit with (the
-// error count capped at 255, 255 after a fatal message).
+// error count capped at 255, 255 after a fatal message, 1 for no source).
+// An exception thrown by a sink passes through, the assembly abandoned.
 int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks);
 
 // The symbols of the last assembly, sorted by name in byte order; valid

@@ -4,7 +4,10 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/observe.h"
 #include "core/scan.h"
+
+ASM_BEGIN
 
 namespace {
 
@@ -78,6 +81,7 @@ int get_term(const Term& t)
     } else if (t.kind == TermKind::SYMBOL) {
         char name[LINE_SIZE];
         const auto length = static_cast<std::size_t>(t.end - t.primary);
+        seen_reference(t.primary, length);
         std::memcpy(name, t.primary, length);
         name[length] = '\0';
         value = resolve(name);
@@ -101,3 +105,5 @@ int eval()
     Result = value;
     return 1;
 }
+
+ASM_END

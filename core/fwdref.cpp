@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <cstdlib>
+
 #include "core/asm.h"
 #include "core/lex.h"
+
+ASM_BEGIN
 
 void fwdinit()
 {
@@ -36,3 +40,13 @@ void fwdnext()
     F_ref = Fnext->line;
     ++Fnext;
 }
+
+void fwdfree()
+{
+    std::free(Fbase);
+    Fbase = nullptr;
+    Fnext = nullptr;
+    Fleft = 0;
+}
+
+ASM_END

@@ -94,10 +94,15 @@ LineReader memory_reader(std::string_view bytes)
     return reader;
 }
 
-bool cut_line(LineReader& reader, char* line, std::int64_t& number)
+namespace {
+
+template <bool Pieces>
+bool cut(LineReader& reader, char* line, std::int64_t& number)
 {
     char* at = line;
     int room = LINE_ROOM;
+    if constexpr (Pieces)
+        reader.pieces = 0;
     for (;;) {
         std::size_t text;
         if (!read_piece(reader, at, room, text)) {
@@ -105,6 +110,8 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
             return false;
         }
         ++number;
+        if constexpr (Pieces)
+            reader.piece_at[reader.pieces++] = static_cast<std::uint8_t>(at - line);
         const int n = static_cast<int>(text);
         if (n <= 2 || at[n - 2] != '\\') {
             reader.length = static_cast<std::size_t>(at - line) + text;
@@ -117,4 +124,13 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number)
         if (room < 3 && reader.too_long != nullptr)
             reader.too_long();
     }
+}
+
+}  // namespace
+
+bool cut_line(LineReader& reader, char* line, std::int64_t& number) { return cut<false>(reader, line, number); }
+
+bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number)
+{
+    return cut<true>(reader, line, number);
 }

@@ -14,6 +14,11 @@
 
 #include "core/state.h"
 
+// A logical line has at most this many pieces: every piece but the last
+// takes at least 3 bytes of its 254, and once fewer than 3 are left the next
+// piece is the last.
+inline constexpr int PIECES_MAX = LINE_ROOM / 3 + 2;
+
 // Where the cutter stands in a source: the bytes at hand and how to get more.
 struct LineReader {
     const char* block = nullptr;  // block[pos] to block[len - 1] are still to be read
@@ -36,6 +41,10 @@ struct LineReader {
     std::size_t length = 0;
     bool dropped = false;
     int backslash_column = 0;
+    // Of the last cut_line_pieces: how many pieces the line was joined
+    // from, and where each starts in it.
+    int pieces = 0;
+    std::uint8_t piece_at[PIECES_MAX] = {};
 };
 
 // Starts a new block of len bytes at block.
@@ -50,3 +59,6 @@ LineReader memory_reader(std::string_view bytes);
 // newline, and adds one to number for each piece read. False at the end of the source: what was gathered of
 // an unfinished continued line is then dropped.
 bool cut_line(LineReader& reader, char* line, std::int64_t& number);
+// cut_line, which also records the line's pieces in the reader. A reader
+// that needs them pays for them; the assembler's own passes do not.
+bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number);

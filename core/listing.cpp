@@ -5,6 +5,8 @@
 #include "core/asm.h"
 #include "core/lex.h"
 
+ASM_BEGIN
+
 namespace {
 
 // The columns of a listing line: the address, four hex digits or blanks; six
@@ -24,13 +26,10 @@ constexpr int CYCLE_ROOM = 64;
 constexpr char MORE[] = "\n    ";
 static_assert(sizeof MORE - 1 == 1 + ADDRESS);
 
-// Listing lines collect here and reach stdout a block at a time. A line
-// never takes more than LIST_LINE_MAX bytes: the head, the cycle field, the
-// text, and the bytes beyond the sixth with their line starts.
-constexpr std::size_t LIST_LINE_MAX =
-    HEAD + CYCLE_ROOM + LINE_SIZE + (P_MAX - SLOTS) * SLOT + (P_MAX / SLOTS) * (sizeof MORE - 1) + 1;
-char out[1 << 16];
-std::size_t used = 0;
+// A line never takes more than LIST_LINE_MAX bytes: the head, the cycle
+// field, the text, and the bytes beyond the sixth with their line starts.
+static_assert(LIST_LINE_MAX ==
+              HEAD + CYCLE_ROOM + LINE_SIZE + (P_MAX - SLOTS) * SLOT + (P_MAX / SLOTS) * (sizeof MORE - 1) + 1);
 
 // The listing's hex digits are lower case; the object file's records are in
 // upper case (emit.cpp).
@@ -59,19 +58,10 @@ char* put_cycles(char* at, int cycles, std::int32_t total)
 
 }  // namespace
 
-void list_flush()
-{
-    std::fwrite(out, 1, used, stdout);
-    used = 0;
-}
-
 // Address, six byte slots, the optional cycle field, the source text, then
 // the bytes beyond the sixth on continuation lines of six.
-void print_line()
+char* format_line(char* const start)
 {
-    if (sizeof out - used < LIST_LINE_MAX)
-        list_flush();
-    char* const start = out + used;
     std::memset(start, ' ', HEAD);
     if (P_total != 0 || P_force) {
         put_hex(start, hibyte(Old_pc));
@@ -94,5 +84,7 @@ void print_line()
         at += SLOT;
     }
     *at++ = '\n';
-    used += static_cast<std::size_t>(at - start);
+    return at;
 }
+
+ASM_END

@@ -2,7 +2,10 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/observe.h"
 #include "core/optable.h"
+
+ASM_BEGIN
 
 namespace {
 
@@ -90,6 +93,7 @@ void do_pseudo(int number)
     switch (number) {
     case PS_RMB:
         eval();
+        seen_reserve(static_cast<std::uint16_t>(Result));
         Pc = static_cast<std::uint16_t>(Pc + Result);
         f_record();
         break;
@@ -111,6 +115,7 @@ void do_pseudo(int number)
         break;
     case PS_ORG:
         eval();
+        seen_origin();
         Pc = static_cast<std::uint16_t>(Result);
         Old_pc = Pc;
         f_record();
@@ -134,3 +139,5 @@ void do_pseudo(int number)
         fatal("Pseudo error");
     }
 }
+
+ASM_END

@@ -8,7 +8,10 @@
 #include "core/asm.h"
 #include "core/lex.h"
 #include "core/lines.h"
+#include "core/observe.h"
 #include "core/split.h"
+
+ASM_BEGIN
 
 namespace {
 
@@ -23,7 +26,9 @@ LineReader reader = file_reader;
 // A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
 // read a second time: pass 1 keeps its text, by file number, and pass 2
 // reads that instead of the name. Regular files are read from disk in both
-// passes.
+// passes. A kept text holds at most KEPT_MAX bytes: a device that never ends
+// (/dev/zero) ends the run with a message rather than exhaust the memory.
+constexpr std::size_t KEPT_MAX = std::size_t{64} << 20;
 struct KeptText {
     char* text;
     std::size_t len;
@@ -36,11 +41,9 @@ const KeptText* replay = nullptr;  // pass 2: the current source is this kept te
 std::size_t replay_pos = 0;
 const char* source_name = "";
 
-[[noreturn]] void cant_read()
+[[noreturn]] void cant_read(const char* reason = "")
 {
-    char message[4200];
-    std::snprintf(message, sizeof message, "as: can't read %s", source_name);
-    fatal(message);
+    fatal(joined("as: can't read ", source_name, reason));
 }
 
 // The current file's entry, or null when it has none.
@@ -64,6 +67,8 @@ KeptText* kept_slot()
 
 void keep(const char* bytes, std::size_t n)
 {
+    if (n > KEPT_MAX - keeping->len)
+        cant_read(": more than 64 MiB from a source that is not a regular file");
     if (keeping->room - keeping->len < n) {
         std::size_t room = keeping->room == 0 ? sizeof in_buf : keeping->room;
         while (room - keeping->len < n)
@@ -110,6 +115,11 @@ constexpr auto lower_case = [] {
 bool source_open(const char* name)
 {
     source_name = name;
+    if (Held != nullptr && Held[Cfn].data() != nullptr) {
+        reader = memory_reader(Held[Cfn]);
+        reader.too_long = continuation_too_long;
+        return true;
+    }
     if (Pass == 2 && kept_text() != nullptr) {
         replay = kept_text();
         replay_pos = 0;
@@ -143,7 +153,27 @@ void source_close()
     reader = file_reader;
 }
 
-int getaline() { return cut_line(reader, Line, Line_num) ? 1 : 0; }
+void source_release()
+{
+    source_close();
+    if (kept != nullptr)
+        for (int i = 0; i <= N_files; ++i)
+            std::free(kept[i].text);
+    std::free(kept);
+    kept = nullptr;
+    source_name = "";
+}
+
+int getaline()
+{
+    if constexpr (watching) {
+        if (!cut_line_pieces(reader, Line, Line_num))
+            return 0;
+        seen_line(reader);
+        return 1;
+    }
+    return cut_line(reader, Line, Line_num) ? 1 : 0;
+}
 
 int parse_line()
 {
@@ -165,6 +195,7 @@ int parse_line()
         Op[k] = lower_case.of[static_cast<unsigned char>(fields.op[k])];
     Op[len] = '\0';
 
+    seen_operand(static_cast<std::size_t>(fields.operand.data() - Line));
     std::memcpy(Operand, fields.operand.data(), fields.operand.size());
     Operand[fields.operand.size()] = '\0';
     return 1;
@@ -192,9 +223,12 @@ void process()
     // so an instruction may name its own label without a forward reference.
     if (Label[0] != '\0')
         install(Label, Pc);
-    if (Cflag)
-        Cycles = entry->cycles;
+    // Counted whether or not the listing shows them: the engine reports
+    // every statement's cycles.
+    Cycles = entry->cycles;
     do_op(entry->opcode, entry->op_class);
     if (Cflag)
         Ctotal += Cycles;
 }
+
+ASM_END

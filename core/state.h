@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string_view>
+
+#include "core/ns.h"
 
 // ---- Opcode-table record and class codes ---------------------------------
 
@@ -53,6 +56,8 @@ enum : std::uint8_t {
     CL_PSEUDO = 0x23,
 };
 
+ASM_BEGIN
+
 // ---- Hooks bound at link time by the back end ----------------------------
 
 // The program's opcode table, sorted by mnemonic; each program binds it to
@@ -62,6 +67,8 @@ void localinit();
 void do_op(int opcode, int op_class);
 // A character constant above 0x7F is sign-extended when this is true.
 extern const bool Char_signed;
+
+ASM_END
 
 // ---- Fixed sizes ----------------------------------------------------------
 
@@ -75,9 +82,12 @@ inline constexpr int FWD_SLOTS = 500;     // forward references, end marker incl
 
 // ---- Symbol table and forward-reference records ---------------------------
 
+// file and line say where the symbol was defined (the file's 1-based number).
 struct SymEntry {
     char* name;
     std::int16_t value;
+    std::int32_t file;
+    std::int64_t line;
 };
 
 // Line numbers and the error count are 64 bits wide: a run past 2^31 lines
@@ -88,6 +98,8 @@ struct FwdRef {
 };
 
 // ---- The assembler state ---------------------------------------------------
+
+ASM_BEGIN
 
 inline std::int64_t Line_num = 0;
 inline std::int64_t Err_count = 0;
@@ -108,7 +120,10 @@ inline std::FILE* Fd = nullptr;
 inline int Cfn = 0;
 inline std::int32_t Ffn = 0;
 inline std::int64_t F_ref = 0;
-inline char** Gargv = nullptr;
+inline const char* const* Gargv = nullptr;
+// Sources given as text rather than by a file to read (the engine's): entry
+// Cfn, when Held is set and that entry's data is not null, is the text.
+inline const std::string_view* Held = nullptr;
 inline int E_total = 0;
 inline int E_bytes[E_MAX];
 inline std::uint16_t E_pc = 0;
@@ -124,3 +139,5 @@ inline constexpr char Obj_name[6] = "m.out";
 inline FwdRef* Fbase = nullptr;
 inline FwdRef* Fnext = nullptr;
 inline int Fleft = 0;
+
+ASM_END

@@ -5,6 +5,9 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/observe.h"
+
+ASM_BEGIN
 
 namespace {
 
@@ -132,8 +135,10 @@ int install(const char* name, int value)
     const NameKey key = name_key(name);
     if (SymEntry* old = lookup_keyed(name, key); old != nullptr) {
         if (Pass == 2) {
-            if (old->value == v)
+            if (old->value == v) {
+                seen_definition(*old);
                 return 1;
+            }
             error("Phasing Error");
             return 0;
         }
@@ -152,9 +157,12 @@ int install(const char* name, int value)
     entry->name = reinterpret_cast<char*>(entry + 1);
     std::memcpy(entry->name, name, size);
     entry->value = v;
+    entry->file = Cfn;
+    entry->line = Line_num;
     chain.tags[chain.count] = tag_of(key.hash);
     chain.slots[chain.count] = SymSlot{key.hash, entry};
     ++chain.count;
+    seen_definition(*entry);
     return 1;
 }
 
@@ -168,3 +176,12 @@ void sym_clear()
         chain = SymChain{};
     }
 }
+
+void sym_walk(void (*visit)(const SymEntry& entry, void* context), void* context)
+{
+    for (const SymChain& chain : symtab)
+        for (int i = 0; i < chain.count; ++i)
+            visit(*chain.slots[i].entry, context);
+}
+
+ASM_END

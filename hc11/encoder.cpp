@@ -6,6 +6,8 @@
 #include "core/asm.h"
 #include "core/lex.h"
 
+ASM_BEGIN
+
 namespace {
 
 // Addressing modes, decided from the operand text:
@@ -279,3 +281,5 @@ void do_op(int opcode, int op_class)
         break;
     }
 }
+
+ASM_END

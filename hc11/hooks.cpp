@@ -4,7 +4,11 @@
 #include "core/state.h"
 #include "hc11/table.h"
 
+ASM_BEGIN
+
 const std::span<const OpEntry> table{hc11_table};
 
 // A character constant above 0x7F reads as a negative value on the 68HC11.
 const bool Char_signed = true;
+
+ASM_END

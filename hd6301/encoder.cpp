@@ -4,6 +4,8 @@
 #include "core/asm.h"
 #include "core/lex.h"
 
+ASM_BEGIN
+
 namespace {
 
 // Addressing modes, decided from the operand text:
@@ -178,3 +180,5 @@ void do_op(int opcode, int op_class)
         fatal("Error in Mnemonic table");
     }
 }
+
+ASM_END

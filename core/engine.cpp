@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's entry: the copy of the core of the CPU asked for runs; the
+// other's state, left by an earlier run, is freed, so that only the last
+// assembly holds memory.
+#include "core/engine.h"
+
+#include "core/engine_bind.h"
+
+namespace engine {
+
+namespace {
+
+Cpu last = Cpu::hc11;
+
+}  // namespace
+
+int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks)
+{
+    last = cpu;
+    if (cpu == Cpu::hc11) {
+        core_hd6301::engine_release();
+        return core_hc11::engine_run(sources, sinks);
+    }
+    core_hc11::engine_release();
+    return core_hd6301::engine_run(sources, sinks);
+}
+
+std::vector<Symbol> symbols()
+{
+    return last == Cpu::hc11 ? core_hc11::engine_symbols() : core_hd6301::engine_symbols();
+}
+
+}  // namespace engine

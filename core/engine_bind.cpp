@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's binding of the core: every product of a run goes to the
+// caller's sinks, and the run's end is a return. Compiled once per CPU, in
+// that CPU's namespace.
+//
+// A fatal message ends the assembly, not the process: fatal_end throws
+// Unwind, which engine_run catches. The core holds no resource in a local
+// variable (every file, block and buffer it owns hangs from the global
+// state), so the frames the exception skips own nothing; engine_run closes
+// the open source, and what the run allocated stays reachable from the state
+// until the next run's state_reset frees it.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/asm.h"
+#include "core/engine_bind.h"
+#include "core/lines.h"
+#include "core/observe.h"
+
+ASM_BEGIN
+
+namespace {
+
+struct Unwind {};
+
+engine::Sinks* sinks = nullptr;
+
+// The run's sources as the core reads them: names by file number (entry 0
+// unused), and the texts of those given as text.
+std::vector<const char*> names;
+std::vector<std::string_view> held;
+
+// The current logical line's pieces and where its operand starts.
+engine::Piece pieces[PIECES_MAX];
+int piece_count = 0;
+std::size_t operand_at = 0;
+
+// The statement being handled: where the counter stood before it, what rmb
+// reserved, whether org set the counter. wrap_pending: the last statement
+// that placed or reserved a byte ended at $FFFF, so the counter stands at
+// $0000 by counting, not by org.
+std::uint16_t start_pc = 0;
+std::uint16_t reserved = 0;
+bool origin = false;
+bool wrap_pending = false;
+
+int file_index() { return Cfn >= 1 && Cfn <= N_files ? Cfn - 1 : -1; }
+
+// Whether the statement's bytes or block lie beyond $FFFF by counting, and
+// whether the next one starts at a counter that wrapped.
+bool statement_wraps(std::uint32_t extent)
+{
+    if (origin) {
+        wrap_pending = false;
+        return false;
+    }
+    if (extent == 0)
+        return false;
+    const bool wraps = start_pc + extent > 0x10000 || (start_pc == 0 && wrap_pending);
+    wrap_pending = start_pc + extent == 0x10000;
+    return wraps;
+}
+
+void collect(const SymEntry& entry, void* context)
+{
+    static_cast<std::vector<engine::Symbol>*>(context)->push_back(
+        engine::Symbol{entry.name, entry.value, entry.file - 1, entry.line});
+}
+
+}  // namespace
+
+void report(engine::Severity severity, std::int64_t line, const char* message)
+{
+    sinks->diagnostic(engine::Diagnostic{file_index(), line, Pass, severity, message});
+}
+
+void fatal_end() { throw Unwind{}; }
+
+void object_open() {}
+
+void put_record(std::uint16_t address, const int* bytes, int count)
+{
+    std::uint8_t data[E_MAX];
+    for (int i = 0; i < count; ++i)
+        data[i] = static_cast<std::uint8_t>(bytes[i]);
+    sinks->record(address, std::span<const std::uint8_t>(data, static_cast<std::size_t>(count)));
+}
+
+void f_trailer() { sinks->object_end(); }
+
+void print_line()
+{
+    if (!sinks->listing)
+        return;
+    char text[LIST_LINE_MAX];
+    const char* end = format_line(text);
+    sinks->listing_line(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void seen_pass()
+{
+    wrap_pending = false;
+    sinks->pass_start(Pass);
+}
+
+void seen_line(const LineReader& reader)
+{
+    piece_count = reader.pieces;
+    const std::int64_t first = Line_num - piece_count + 1;
+    for (int i = 0; i < piece_count; ++i)
+        pieces[i] = engine::Piece{first + i, reader.piece_at[i]};
+    const std::string_view text(Line, text_length(Line));
+    sinks->line(engine::LogicalLine{file_index(), Line_num, Pass, text,
+                                    std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count))});
+}
+
+void seen_operand(std::size_t offset) { operand_at = offset; }
+
+void seen_statement_start()
+{
+    start_pc = Pc;
+    reserved = 0;
+    origin = false;
+}
+
+void seen_statement_end()
+{
+    const std::uint32_t size = origin ? 0 : static_cast<std::uint16_t>(Pc - start_pc - reserved);
+    std::uint8_t bytes[P_MAX];
+    const int listed_bytes = Pass == 2 ? P_total : 0;
+    for (int i = 0; i < listed_bytes; ++i)
+        bytes[i] = static_cast<std::uint8_t>(P_bytes[i]);
+    const engine::Statement s{
+        file_index(), Line_num - piece_count + 1, Line_num, Pass, origin ? Pc : start_pc,
+        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(listed_bytes)), size, reserved,
+        Cycles, Pass == 2 && Lflag != 0, statement_wraps(size + reserved)};
+    sinks->statement(s);
+}
+
+void seen_reserve(std::uint16_t count) { reserved = count; }
+
+void seen_origin() { origin = true; }
+
+void seen_definition(const SymEntry& entry)
+{
+    sinks->definition(engine::SymbolDefinition{entry.name, entry.value, file_index(), Line_num, Pass});
+}
+
+void seen_reference(const char* name, std::size_t length)
+{
+    const std::size_t column = operand_at + static_cast<std::size_t>(name - Operand);
+    sinks->reference(engine::SymbolReference{std::string_view(name, length), file_index(), Line_num, column, Pass});
+}
+
+int engine_run(std::span<const engine::Source> sources, engine::Sinks& out)
+{
+    state_reset();
+    if (sources.empty())
+        return 1;
+    if (sources.size() >= INT_MAX) {
+        out.diagnostic(engine::Diagnostic{-1, 0, 0, engine::Severity::fatal, "as: too many sources"});
+        return 255;
+    }
+    names.assign(1, "");
+    held.assign(1, std::string_view());
+    for (const engine::Source& source : sources) {
+        names.push_back(source.name.c_str());
+        held.push_back(source.has_text ? std::string_view(source.text.data(), source.text.size()) : std::string_view());
+    }
+    Gargv = names.data();
+    Held = held.data();
+    N_files = static_cast<int>(sources.size());
+    sinks = &out;
+    int status = 255;
+    try {
+        initialize();
+        assemble_files();
+        status = exit_status();
+    } catch (const Unwind&) {
+        status = 255;
+    } catch (...) {
+        // A sink's own exception passes on, the source closed behind it.
+        source_close();
+        sinks = nullptr;
+        throw;
+    }
+    source_close();
+    sinks = nullptr;
+    return status;
+}
+
+std::vector<engine::Symbol> engine_symbols()
+{
+    std::vector<engine::Symbol> table;
+    sym_walk(collect, &table);
+    std::sort(table.begin(), table.end(),
+              [](const engine::Symbol& a, const engine::Symbol& b) { return a.name < b.name; });
+    return table;
+}
+
+void engine_release()
+{
+    state_reset();
+    names.clear();
+    held.clear();
+}
+
+ASM_END

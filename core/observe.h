@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the engine watches the core do, beyond what the binding writes: each
+// logical line, each statement, each definition and each symbol read. The
+// bare programs watch nothing, so there the calls are empty and compile to
+// nothing; the engine's build defines them (engine_bind.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/ns.h"
+#include "core/state.h"
+
+struct LineReader;
+
+ASM_BEGIN
+
+#ifdef ASM_ENGINE
+// A pass begins (Pass tells which).
+void seen_pass();
+// The reader cut a logical line into Line (with cut_line_pieces, so the
+// reader holds its pieces); Line_num is its last piece's number.
+inline constexpr bool watching = true;
+void seen_line(const LineReader& reader);
+// The statement just split has its operand at this offset in Line.
+void seen_operand(std::size_t offset);
+// process is about to handle the statement, and has handled it.
+void seen_statement_start();
+void seen_statement_end();
+// rmb reserved count bytes; org set the counter.
+void seen_reserve(std::uint16_t count);
+void seen_origin();
+// install defined a label (or pass 2 found it with the same value).
+void seen_definition(const SymEntry& entry);
+// The evaluator read a symbol term: length bytes of its name at name, which
+// lies in Operand.
+void seen_reference(const char* name, std::size_t length);
+#else
+inline void seen_pass() {}
+inline constexpr bool watching = false;
+inline void seen_line(const LineReader&) {}
+inline void seen_operand(std::size_t) {}
+inline void seen_statement_start() {}
+inline void seen_statement_end() {}
+inline void seen_reserve(std::uint16_t) {}
+inline void seen_origin() {}
+inline void seen_definition(const SymEntry&) {}
+inline void seen_reference(const char*, std::size_t) {}
+#endif
+
+ASM_END

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's own products: the statements and their wrap flag, the lines
+// and their pieces, definitions, references, the symbol table, messages of
+// text and file sources, both CPUs in one program, and a fatal message that
+// ends one assembly and not the next.
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/diagnostic.h"
+#include "core/engine.h"
+
+namespace {
+
+struct Recorder : engine::Sinks {
+    std::vector<engine::Statement> statements;  // pass 2 only; spans dropped
+    std::set<std::int64_t> wraps[3];            // by pass: first lines of wrapping statements
+    std::vector<std::vector<engine::Piece>> pieces;
+    std::vector<std::string> texts, definitions, references, messages;
+    std::string object;
+    bool several = false;  // more than one source: messages name their file
+
+    void statement(const engine::Statement& s) override
+    {
+        if (s.wraps)
+            wraps[s.pass].insert(s.first_line);
+        if (s.pass == 2) {
+            statements.push_back(s);
+            statements.back().bytes = {};
+            for (std::uint8_t b : s.bytes)
+                object += std::to_string(b) + " ";
+        }
+    }
+    void line(const engine::LogicalLine& l) override
+    {
+        if (l.pass != 2)
+            return;
+        texts.emplace_back(l.text);
+        pieces.emplace_back(l.pieces.begin(), l.pieces.end());
+    }
+    void definition(const engine::SymbolDefinition& d) override
+    {
+        definitions.push_back(std::to_string(d.pass) + " " + std::string(d.name) + "=" + std::to_string(d.value) +
+                              " " + std::to_string(d.file) + ":" + std::to_string(d.line));
+    }
+    void reference(const engine::SymbolReference& r) override
+    {
+        if (r.pass == 2)
+            references.push_back(std::string(r.name) + " " + std::to_string(r.line) + ":" + std::to_string(r.column));
+    }
+    void diagnostic(const engine::Diagnostic& d) override
+    {
+        std::string text;
+        bare_form(d, several && d.file >= 0 ? "x.asm" : nullptr, [&text](const char* p, std::size_t n) { text.append(p, n); });
+        messages.push_back(std::to_string(d.pass) + " " + text);
+    }
+};
+
+int run_text(const std::string& text, Recorder& r, engine::Cpu cpu = engine::Cpu::hc11)
+{
+    const std::vector<engine::Source> sources{{"x.asm", true, text}};
+    return engine::assemble(cpu, sources, r);
+}
+
+struct WrapCase {
+    const char* source;
+    std::set<std::int64_t> lines;  // the statements flagged, by first line
+};
+
+// A byte placed, or reserved by rmb, at an address reached by counting past
+// $FFFF rather than set by org.
+TEST(EngineTest, WrapsFlagsWhatCountsPastTheTop)
+{
+    const WrapCase cases[] = {
+        {" org $fffe\n ldx $1234\n", {2}},                      // instruction
+        {" org $ffff\n fcb 1,2\n", {2}},                        // fcb
+        {" org $ffff\n fdb 1\n", {2}},                          // fdb
+        {" org $fffe\n fcc /abc/\n", {2}},                      // fcc
+        {" org $fff0\n zmb $20\n", {2}},                        // zmb
+        {" org $fff0\n bsz $11\n", {2}},                        // bsz
+        {" org $ffff\n fill 0,2\n", {2}},                       // fill
+        {" org $ffc0\n zmb 65\n", {2}},                         // the byte after the listing's 64
+        {" org $ffc0\n zmb 64\n", {}},                          // 64 bytes up to $FFFF
+        {" org $fff0\n rmb $11\n", {2}},                        // an rmb block past the top
+        {" org $fff0\n rmb $10\n", {}},                         // an rmb block up to $FFFF
+        {" org $1000\n rmb -1\n", {2}},                         // 65535 bytes reserved
+        {" org $fffe\n fdb 1\n", {}},                           // the program ends at $FFFF
+        {" org $fffe\n fdb 1\n nop\n nop\n", {3}},              // the first byte at $0000 only
+        {" org $fff0\n rmb $10\n nop\n", {3}},                  // after a block up to $FFFF
+        {" org $ffff\n fcb 1\nx equ 5\n* c\n opt nol\n nop\n", {6}},  // lines placing nothing between
+        {" org $fffe\n fdb 1\n org 0\n nop\n", {}},             // set by org
+        {" org $fffe\n fdb 1\n rmb 0\n nop\n", {4}},            // an empty block places nothing
+        {" nop\n", {}},                                         // $0000 at the start
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        Recorder r;
+        EXPECT_EQ(run_text(c.source, r), 0);
+        EXPECT_EQ(r.wraps[2], c.lines);
+        EXPECT_EQ(r.wraps[1], c.lines);
+    }
+}
+
+// Address, size, reserved block, cycles with opt c off, the physical lines of
+// a joined statement, references by byte column, definitions in both passes.
+TEST(EngineTest, StatementsLinesDefinitionsAndReferences)
+{
+    Recorder r;
+    const char* text = " org $100\nstart ldaa #1\n rmb 4\n fdb start\\\n,fin\nfin equ *\n";
+    ASSERT_EQ(run_text(text, r), 0);
+    ASSERT_EQ(r.statements.size(), 5u);
+    const auto& ldaa = r.statements[1];
+    EXPECT_EQ(ldaa.address, 0x100);
+    EXPECT_EQ(ldaa.size, 2u);
+    EXPECT_EQ(ldaa.cycles, 2);
+    EXPECT_TRUE(ldaa.listed);
+    const auto& rmb = r.statements[2];
+    EXPECT_EQ(rmb.address, 0x102);
+    EXPECT_EQ(rmb.size, 0u);
+    EXPECT_EQ(rmb.reserved, 4u);
+    const auto& fdb = r.statements[3];
+    EXPECT_EQ(fdb.address, 0x106);
+    EXPECT_EQ(fdb.first_line, 4);
+    EXPECT_EQ(fdb.last_line, 5);
+    EXPECT_EQ(fdb.size, 4u);
+    EXPECT_EQ(r.object, "134 1 1 0 1 10 ");
+    EXPECT_EQ(r.texts[3], " fdb start,fin");
+    ASSERT_EQ(r.pieces[3].size(), 2u);
+    EXPECT_EQ(r.pieces[3][0].line, 4);
+    EXPECT_EQ(r.pieces[3][0].offset, 0u);
+    EXPECT_EQ(r.pieces[3][1].line, 5);
+    EXPECT_EQ(r.pieces[3][1].offset, 10u);
+    EXPECT_EQ(r.references, (std::vector<std::string>{"start 5:5", "fin 5:11"}));
+    EXPECT_EQ(r.definitions, (std::vector<std::string>{"1 start=256 0:2", "1 fin=266 0:6", "2 start=256 0:2",
+                                                       "2 fin=266 0:6"}));
+    const std::vector<engine::Symbol> table = engine::symbols();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].name, "fin");
+    EXPECT_EQ(table[0].line, 6);
+    EXPECT_EQ(table[1].name, "start");
+    EXPECT_EQ(table[1].value, 256);
+    EXPECT_EQ(table[1].file, 0);
+}
+
+TEST(EngineTest, MessagesOfTextAndMissingSources)
+{
+    Recorder r;
+    r.several = true;
+    const std::vector<engine::Source> sources{{"x.asm", true, " nop\n bad\n"}, {"/nonexistent/y.asm", false, {}}};
+    EXPECT_EQ(engine::assemble(engine::Cpu::hc11, sources, r), 2);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"1 x.asm,2: Unrecognized Mnemonic\n",
+                                                    "1 as: can't open /nonexistent/y.asm\n"}));
+    EXPECT_TRUE(engine::symbols().empty());
+}
+
+TEST(EngineTest, BothCpusInOneProgram)
+{
+    Recorder hd;
+    EXPECT_EQ(run_text(" slp\n", hd, engine::Cpu::hd6301), 0);
+    EXPECT_EQ(hd.object, "26 ");
+    Recorder hc;
+    EXPECT_EQ(run_text(" slp\n", hc, engine::Cpu::hc11), 1);
+    EXPECT_EQ(hc.messages, (std::vector<std::string>{"1 1: Unrecognized Mnemonic\n"}));
+}
+
+// A device that never ends is kept for pass 2 up to 64 MiB: the assembly
+// then ends with 255, and the next one runs as in a fresh process.
+TEST(EngineTest, FatalEndsOneAssemblyOnly)
+{
+    Recorder r;
+    const std::vector<engine::Source> sources{{"/dev/zero", false, {}}};
+    EXPECT_EQ(engine::assemble(engine::Cpu::hc11, sources, r), 255);
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_EQ(r.messages.back(),
+              "1 as: can't read /dev/zero: more than 64 MiB from a source that is not a regular file\n");
+    Recorder again;
+    EXPECT_EQ(run_text("a nop\n", again), 0);
+    EXPECT_EQ(again.object, "1 ");
+    EXPECT_EQ(engine::symbols().size(), 1u);
+}
+
+}  // namespace
