@@ -15,33 +15,6 @@ void remove_later(const std::string& path) { output::remember(path, output::Remo
 
 void remove_dir_later(const std::string& path) { output::remember(path, output::Removal::directory); }
 
-bool make_work_dir(std::string& path, std::string& failure)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    std::string name = base + "/asm6801.XXXXXX";
-    // The assembler runs in the directory, so its files are named from the root.
-    {
-        output::SignalsHeld held;
-        if (mkdtemp(name.data()) == nullptr) {
-            failure = "can't create a work directory in " + base + ": " + std::strerror(errno);
-            return false;
-        }
-        remove_dir_later(name);
-    }
-    if (name[0] != '/') {
-        char* absolute = realpath(name.c_str(), nullptr);
-        if (absolute == nullptr) {
-            failure = "can't find the work directory " + name + ": " + std::strerror(errno);
-            return false;
-        }
-        name = absolute;
-        std::free(absolute);
-    }
-    path = name;
-    return true;
-}
-
 bool read_file(const std::string& path, std::string& text, std::string& failure)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,17 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The front end's private work directory and the files it makes there, all
-// removed when the run ends, also by a fatal signal (see output/cleanup.h).
+// Whole files read and written by name or descriptor.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-// Creates a private directory under $TMPDIR (or /tmp), removed at the end.
-bool make_work_dir(std::string& path, std::string& failure);
-
-// Registers a temporary file, or an empty directory, removed at the end.
-void remove_later(const std::string& path);
-void remove_dir_later(const std::string& path);
 
 // The whole file; false, with the reason in failure, when it cannot be read.
 bool read_file(const std::string& path, std::string& text, std::string& failure);

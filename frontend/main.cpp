@@ -1,108 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// asm6801: asm68hc11 and asm6301 behind the interface make, editors and CI
-// expect. The assembler runs in a private directory; its standard output is
-// split into the listing and the diagnostics, which are shown on standard
-// error as FILE:LINE: error: MESSAGE; the object code is converted and
-// written only after a clean run.
+// asm6801: the assembler of asm68hc11 and asm6301, run in this process,
+// behind the interface make, editors and CI expect: diagnostics on standard
+// error as FILE:LINE: error: MESSAGE, the object code converted and written
+// only after a clean run, every output whole or not at all.
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <unistd.h>
 
-#include "frontend/assembler.h"
+#include "core/engine.h"
 #include "frontend/files.h"
-#include "output/output.h"
-#include "output/streams.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
+#include "frontend/sinks.h"
 #include "frontend/sources.h"
-#include "frontend/symbols.h"
-#include "frontend/transcript.h"
+#include "frontend/symmap.h"
 #include "frontend/trap_run.h"
+#include "output/output.h"
+#include "output/streams.h"
 
 namespace {
 
-struct Reading {
-    Transcript transcript;
-    const std::vector<std::string>* names;
-    bool listing_to_stdout;
-    output::File* listing;  // null: the listing is not kept, or goes to standard output
-    TrapRun* traps;
-};
-
-void put_listing(Reading& r, std::string_view lines)
+// What the assembly comes to: the diagnostics to show, and whether it
+// succeeded.
+bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps,
+           std::vector<Diagnostic>& shown)
 {
-    if (r.listing_to_stdout)
-        std::fwrite(lines.data(), 1, lines.size(), stdout);
-    else
-        output::write(*r.listing, lines);
-}
-
-// A piece of whole lines; a run of listing lines is written in one go.
-void take(void* context, std::string_view lines)
-{
-    auto& r = *static_cast<Reading*>(context);
-    const char* kept = nullptr;  // start of the run of listing lines being kept
-    while (!lines.empty()) {
-        const std::size_t nl = lines.find('\n');
-        const std::size_t size = nl == std::string_view::npos ? lines.size() : nl + 1;
-        const std::string_view line = lines.substr(0, nl);
-        const bool listing_line = take_line(r.transcript, line, *r.names);
-        if (listing_line)
-            r.traps->listing_line(line);
-        const bool listed = listing_line && (r.listing != nullptr || r.listing_to_stdout);
-        if (listed && kept == nullptr)
-            kept = lines.data();
-        if (!listed && kept != nullptr) {
-            put_listing(r, std::string_view(kept, static_cast<std::size_t>(lines.data() - kept)));
-            kept = nullptr;
-        }
-        lines.remove_prefix(size);
-    }
-    if (kept != nullptr) {
-        put_listing(r, std::string_view(kept, static_cast<std::size_t>(lines.data() - kept)));
-        if (lines.data()[-1] != '\n')
-            put_listing(r, "\n");
-    }
-}
-
-// Whatever the assembler wrote on standard error ("Can't write listing").
-void take_stderr(const std::string& path, std::vector<Diagnostic>& failures)
-{
-    std::string text;
-    std::string failure;
-    if (!read_file(path, text, failure))
-        failures.push_back({-1, 0, Severity::error, failure});
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t nl = text.find('\n', from);
-        if (nl == std::string::npos)
-            nl = text.size();
-        if (nl > from)
-            failures.push_back({-1, 0, Severity::error, text.substr(from, nl - from)});
-        from = nl + 1;
-    }
-}
-
-// What the assembler's run comes to: the diagnostics to show, and whether
-// it succeeded.
-bool judge(const Options& options, const std::string& program, const ChildEnd& end, Transcript& t,
-           TrapRun& traps, std::vector<Diagnostic>& shown)
-{
-    if (!end.exited)
-        t.failures.push_back({-1, 0, Severity::error,
-                              program + " was ended by signal " + std::to_string(end.signal) + " (" +
-                                  strsignal(end.signal) + ")"});
-    else if (!t.counted && t.failures.empty())
-        t.failures.push_back({-1, 0, Severity::error,
-                              program + " ended without its error count, status " + std::to_string(end.status)});
-    shown = final_diagnostics(t);
+    shown = sinks.final_diagnostics();
     traps.add_to(shown);
-    bool ok = end.exited && end.status == 0 && t.counted && t.errors == 0 && t.failures.empty();
+    bool ok = status == 0 && !sinks.fatal();
     const bool warned = std::any_of(shown.begin(), shown.end(),
                                     [](const Diagnostic& d) { return d.severity == Severity::warning; });
     if (options.werror && warned) {
@@ -130,30 +60,45 @@ bool listing_written(const Options& options, const output::File& listing, std::v
     return false;
 }
 
-// The object file, converted from m.out at path (read once: mout may hold
-// it already), written but not yet in place. The conversion is written in
-// the work directory dir first: the srecord library's writer would end the
-// program on a failed write, in words of its own.
-bool stage_object(const Options& options, const std::string& dir, const std::string& path, std::string& mout,
-                  output::File& object, std::string& failure)
+// The srecord library's writers write to a file by name, and end the
+// program on a failed write, in words of their own: they write a private
+// temporary, which is read back and written as the output.
+bool convert(const Format& format, std::string_view mout, std::string& text, std::string& failure)
 {
-    if (mout.empty() && !read_file(path, mout, failure))
-        return false;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/asm6801.XXXXXX";
+    output::Slot* slot = nullptr;
+    {
+        output::SignalsHeld held;
+        const int fd = mkstemp(path.data());
+        if (fd < 0) {
+            failure = std::string("can't create a temporary file: ") + std::strerror(errno);
+            return false;
+        }
+        close(fd);
+        slot = output::remember(path, output::Removal::file);
+    }
+    const bool ok = format.write(mout, path, failure) && read_file(path, text, failure);
+    output::SignalsHeld held;
+    unlink(path.c_str());
+    output::forget(slot);
+    return ok;
+}
+
+// The object file, written but not yet in place.
+bool stage_object(const Options& options, std::string_view mout, output::File& object, std::string& failure)
+{
     if (!output::open(object, options.output, failure))
         return false;
     if (options.format->verbatim) {
         output::write(object, mout);
         return true;
     }
-    const std::string converted = dir + "/object";
-    remove_later(converted);
     std::string text;
-    if (!options.format->write(mout, converted, failure)) {
+    if (!convert(*options.format, mout, text, failure)) {
         failure = "can't write " + output::display_name(options.output) + ": " + failure;
         return false;
     }
-    if (!read_file(converted, text, failure))
-        return false;
     output::write(object, text);
     return true;
 }
@@ -166,28 +111,14 @@ bool write_output(output::File& f, const std::string& target, std::string_view t
     return true;
 }
 
-// The symbols' values from the second run; -Werror makes the warnings
-// about names left out errors too.
-bool take_symbols(const Options& options, SymbolRun& run, std::vector<MapSymbol>& symbols,
-                  std::vector<Diagnostic>& shown)
+// The symbol files of a clean run from the assembler's table, written in
+// full but not yet in place.
+bool write_symbols(const Options& options, const Staged& staged, output::File& map, output::File& noice,
+                   std::string& failure)
 {
-    std::string failure;
-    const std::size_t before = shown.size();
-    if (!run.finish(symbols, shown, failure)) {
-        shown.push_back({-1, 0, Severity::error, failure});
-        return false;
-    }
-    if (options.werror && shown.size() > before) {
-        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
-        return false;
-    }
-    return true;
-}
-
-// The symbol files of a clean run, written in full but not yet in place.
-bool write_symbols(const Options& options, const Staged& staged, const std::vector<MapSymbol>& symbols,
-                   output::File& map, output::File& noice, std::string& failure)
-{
+    std::vector<MapSymbol> symbols;
+    for (const engine::Symbol& s : engine::symbols())
+        symbols.push_back({std::string(s.name), s.file, s.line, static_cast<std::uint16_t>(s.value)});
     std::vector<std::string> names;
     for (const SourceName& s : staged.sources)
         names.push_back(s.shown);
@@ -211,61 +142,32 @@ bool place(const Options& options, output::File& listing, std::span<output::File
     return false;
 }
 
-bool assemble(const Options& options, const char* argv0)
+bool assemble(const Options& options)
 {
-    // Until written, an old object file, listing or symbol file is stale: it goes.
+    // Until written, an old object file, listing or symbol file is stale: it
+    // goes. All are named at once, so that a signal removes all or none.
     output::claim(std::array{options.output, options.listing, options.map, options.noice});
 
     std::string failure;
-    std::string dir;
     Staged staged;
-    if (!make_work_dir(dir, failure) ||
-        !stage_sources(options.sources, dir, !options.listing.empty(), staged, failure)) {
+    if (!stage_sources(options.sources, staged, failure)) {
         report_failure(failure);
         return false;
     }
-
-    const bool maps = !options.map.empty() || !options.noice.empty();
-    TrapRun traps(std::string_view(options.program) == "asm6301" ? Cpu::HD6301 : Cpu::HC11, options.traps,
-                  staged.sources, maps);
+    const bool hd6301 = std::string_view(options.program) == "asm6301";
+    TrapRun traps(hd6301 ? Cpu::HD6301 : Cpu::HC11, options.traps, staged.sources);
     output::File listing;
-    Reading reading{{}, &staged.names, options.listing == "-", nullptr, &traps};
-    if (!options.listing.empty() && options.listing != "-") {
-        if (!output::open(listing, options.listing, failure)) {
-            report_failure(failure);
-            return false;
-        }
-        reading.listing = &listing;
-    }
-
-    const std::string err_path = dir + "/stderr";
-    const std::string object_path = dir + "/m.out";
-    remove_later(err_path);
-    remove_later(object_path);
-    const std::string program = assembler_path(argv0, options.program);
-    std::optional<SymbolRun> symbol_run;
-    if (maps)
-        symbol_run.emplace(program, traps, std::span(staged.names).subspan(1), dir);
-    ChildEnd end;
-    if (!run_assembler(program, staged.names, dir, err_path, take, &reading, end, failure)) {
+    if (!options.listing.empty() && options.listing != "-" && !output::open(listing, options.listing, failure)) {
         report_failure(failure);
         return false;
     }
-    Transcript& t = reading.transcript;
-    take_stderr(err_path, t.failures);
-    // The wrap past $FFFF is read from a listing: without one, a second run
-    // makes it, when the object code shows that it may be needed.
-    std::string mout;
-    if (options.listing.empty() && t.pass2_ran && traps.relists() && read_file(object_path, mout, failure))
-        traps.relist_if_wrapped(mout, program, staged.names, dir);
+    FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, options.listing == "-");
+    const int status = engine::assemble(hd6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, staged.engine, sinks);
     std::vector<Diagnostic> shown;
-    bool ok = judge(options, program, end, t, traps, shown);
-    std::vector<MapSymbol> symbols;
-    if (ok && symbol_run)
-        ok = take_symbols(options, *symbol_run, symbols, shown);
+    bool ok = judge(options, status, sinks, traps, shown);
     ok = listing_written(options, listing, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
-    const bool listed = t.pass2_ran && t.counted;
+    const bool listed = sinks.pass2_ran() && !sinks.fatal();
     if (!ok) {
         place(options, listing, {}, listed);
         return false;
@@ -274,8 +176,7 @@ bool assemble(const Options& options, const char* argv0)
     output::File object;
     output::File map;
     output::File noice;
-    if (!write_symbols(options, staged, symbols, map, noice, failure) ||
-        !stage_object(options, dir, object_path, mout, object, failure)) {
+    if (!write_symbols(options, staged, map, noice, failure) || !stage_object(options, sinks.object(), object, failure)) {
         report_failure(failure);
         return false;
     }
@@ -308,7 +209,7 @@ int run(int argc, char** argv)
     case Action::assemble:
         break;
     }
-    return assemble(options, argv[0]) ? 0 : 1;
+    return assemble(options) ? 0 : 1;
 }
 
 }  // namespace

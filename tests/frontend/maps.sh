@@ -115,34 +115,37 @@ for cpu in 68hc11 hd6301; do
     same prog.noi "$noice"
     [ -s prog.s19 ] || fail "$cpu: no object file beside the map"
 done
-# Without the trap checks, whose reading of the sources finds the labels
-# too, the labels are found all the same.
+# Without the trap checks the labels come from the assembler's table all
+# the same.
 rm -f prog.map prog.noi
 run 0 -Wno-traps --map prog.map --noice prog.noi main.asm lib.asm
 same prog.map "$map"
 same prog.noi "$noice"
 
 # ---- Labels no operand can name -----------------------------------------------
-# a+b is defined, but an operand reads a, then +b: its value cannot be read,
-# and NoICE could not take the name either.
+# a+b is defined, though an operand reads a, then +b: the map has it from the
+# assembler's table, with no warning; NoICE could not take the name, so its
+# file leaves it out.
 cat >odd.asm <<'SRC'
 a+b     nop
 ok      nop
 SRC
-run 0 --map odd.map --noice odd.noi odd.asm
-same err "odd.asm:1: warning: symbol 'a+b' is left out: no operand can name it, so its value cannot be read
-    1 | a+b     nop
-"
-same odd.map 'asm6801 symbol map: 1 symbol, by name, then by value
+for werror in "" -Werror; do
+    rm -f odd.map odd.noi odd.s19
+    run 0 $werror --map odd.map --noice odd.noi odd.asm
+    same err ""
+    same odd.map 'asm6801 symbol map: 2 symbols, by name, then by value
+a+b              $0000  odd.asm:1
 ok               $0001  odd.asm:2
+a+b              $0000  odd.asm:1
 ok               $0001  odd.asm:2
 '
-same odd.noi 'DEFINE ok 0x0001
+    same odd.noi 'DEFINE ok 0x0001
 '
-run 1 -Werror --map odd.map --noice odd.noi odd.asm
-absent odd.map
-absent odd.noi
-absent odd.s19
+    same odd.s19 'S10500000101F8
+S9030000FC
+'
+done
 
 # ---- No map after an error; an old one is removed -----------------------------
 cat >bad.asm <<'SRC'

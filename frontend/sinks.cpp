@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frontend/sinks.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char hex_digits[] = "0123456789ABCDEF";
+
+void put_hex(std::string& s, unsigned byte)
+{
+    s += hex_digits[(byte >> 4) & 0xF];
+    s += hex_digits[byte & 0xF];
+}
+
+}  // namespace
+
+FrontSinks::FrontSinks(TrapRun& traps, output::File* listing_file, bool to_stdout)
+    : traps_(traps), listing_(listing_file), to_stdout_(to_stdout)
+{
+    listing = listing_ != nullptr || to_stdout_;
+}
+
+void FrontSinks::pass_start(int pass)
+{
+    pass_ = pass;
+    pass2_ran_ = pass2_ran_ || pass == 2;
+}
+
+// The bare program's "as: " goes; a source that cannot be opened is named
+// by the report, as a message about the whole file.
+void FrontSinks::diagnostic(const engine::Diagnostic& d)
+{
+    std::string_view message = d.message;
+    if (message.starts_with("as: "))
+        message.remove_prefix(4);
+    if (d.severity == engine::Severity::fatal) {
+        fatal_.push_back({-1, 0, Severity::error, std::string(message)});
+        return;
+    }
+    Diagnostic shown{d.file, d.line, d.severity == engine::Severity::error ? Severity::error : Severity::warning,
+                     std::string(message)};
+    if (d.line == 0 && d.file >= 0 && message.starts_with("can't open "))
+        shown.message = "can't open";
+    else if (d.file == line_file_ && d.line == line_number_)
+        shown.text = line_text_;
+    (d.pass == 2 ? pass2_ : pass1_).push_back(std::move(shown));
+}
+
+void FrontSinks::listing_line(std::string_view text)
+{
+    if (to_stdout_)
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    else if (listing_ != nullptr)
+        output::write(*listing_, text);
+}
+
+void FrontSinks::record(std::uint16_t address, std::span<const std::uint8_t> bytes)
+{
+    const unsigned count = static_cast<unsigned>(bytes.size()) + 3;
+    unsigned sum = count + (address >> 8) + (address & 0xFF);
+    object_ += "S1";
+    put_hex(object_, count);
+    put_hex(object_, address >> 8);
+    put_hex(object_, address & 0xFF);
+    for (std::uint8_t b : bytes) {
+        sum += b;
+        put_hex(object_, b);
+    }
+    put_hex(object_, ~sum & 0xFF);
+    object_ += '\n';
+}
+
+void FrontSinks::object_end() { object_ += "S9030000FC\n"; }
+
+void FrontSinks::line(const engine::LogicalLine& l)
+{
+    line_file_ = l.file;
+    line_number_ = l.line;
+    std::string_view text = l.text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    line_text_.assign(text);
+}
+
+void FrontSinks::statement(const engine::Statement& s)
+{
+    if (s.pass != 2 || !s.wraps)
+        return;
+    const std::uint32_t extent = std::max(s.size, s.reserved);
+    traps_.wrapped(s.file, line_number_, line_text_, s.address + extent <= 0x10000);
+}
+
+std::vector<Diagnostic> FrontSinks::final_diagnostics() const
+{
+    std::vector<Diagnostic> all = pass2_ran_ ? pass2_ : pass1_;
+    all.insert(all.end(), fatal_.begin(), fatal_.end());
+    return all;
+}
