@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/trap_run.h"
 
+#include <exception>
 #include <string>
+#include <utility>
 
 #include "core/split.h"
 #include "frontend/files.h"
@@ -12,7 +14,14 @@ TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceNa
     : switches_(switches), sources_(sources)
 {
     if (switches.any())
-        checker_ = output::signal_free_thread([this, cpu] { check_sources(cpu); });
+        checker_ = output::signal_free_thread([this, cpu] {
+            // Memory that runs out here ends the run on the caller's thread.
+            try {
+                check_sources(cpu);
+            } catch (...) {
+                failed_ = std::current_exception();
+            }
+        });
 }
 
 TrapRun::~TrapRun()
@@ -57,6 +66,8 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
 {
     if (checker_.joinable())
         checker_.join();
+    if (failed_)
+        std::rethrow_exception(std::exchange(failed_, nullptr));
     found_.insert(found_.end(), wraps_.begin(), wraps_.end());
     wraps_.clear();
     for (Diagnostic& d : found_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -36,5 +37,6 @@ private:
     std::span<const SourceName> sources_;
     std::vector<Diagnostic> found_;  // the checker's, until joined
     std::vector<Diagnostic> wraps_;  // the caller's
+    std::exception_ptr failed_;  // what ended the checker early
     std::thread checker_;
 };

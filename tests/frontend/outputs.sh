@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # How asm6801 writes its outputs: names as long as a directory takes, each
 # temporary made and written through one descriptor, the outputs of a run
-# killed while they are put in place never mixed with an older run's.
+# killed while they are put in place never mixed with an older run's, and a
+# run that runs out of memory or threads failing like any other.
 #
 # Usage: outputs.sh BINARY_DIR SHIM
+# SHIM is the library preloaded to refuse memory and threads; a sanitized
+# build, whose runtime must come first, skips those checks.
 set -u
 . "$(dirname "$0")/../require.sh"
 . "$(dirname "$0")/common.sh" "${1:?usage: outputs.sh BINARY_DIR SHIM}"
@@ -94,5 +97,60 @@ elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
     fail "strace missing or not allowed to trace (ASM_REQUIRE_PEERS=1)"
 fi
 rm -rf "$TMPDIR"/asm6801.*
+
+# ---- Out of memory or threads: a message, status 1, no output -----------------
+# Each N fails one allocation at another point of the run, every one of the
+# first 300 and then every 20th part of the way, until a run needs fewer:
+# that one is whole, every other one fails as after errors.
+if nm "$A" 2>/dev/null | grep -q __asan_init || ldd "$A" 2>/dev/null | grep -q libasan; then
+    echo "SKIP: out of memory (the sanitizers' runtime must be loaded first)"
+else
+    mkdir oom
+    stale() { for f in oom/p.s19 oom/p.lst oom/p.map; do echo old >"$f"; done; }
+    # all_or_none_old WHEN: the old outputs stay when the run failed before it
+    # knew them, and go together once it did; nothing new is left.
+    all_or_none_old() {
+        local left
+        left=$(cat oom/* 2>/dev/null | tr '\n' ' ')
+        [ -z "$left" ] || [ "$left" = "old old old " ] || fail "$1: left $(ls oom): $left"
+    }
+    n=0
+    while [ $n -lt 1000000 ]; do
+        n=$((n < 300 ? n + 1 : n + n / 20))
+        stale
+        rm -f refused
+        LD_PRELOAD=$shim ASM_FAIL_NEW_AT=$n ASM_FAIL_MARK=refused \
+            "$A" -o oom/p.s19 -l oom/p.lst --map oom/p.map p.asm >out 2>err </dev/null
+        status=$?
+        if [ -e refused ]; then
+            [ $status = 1 ] || fail "allocation $n refused: status $status"
+            same err "asm6801: error: out of memory
+"
+            all_or_none_old "allocation $n refused"
+        else
+            [ $status = 0 ] || fail "no allocation refused at $n: status $status"
+            same oom/p.s19 "$srec"
+            same oom/p.lst "$listing"
+            same oom/p.map "$map"
+            break
+        fi
+        [ -z "$(leftovers oom)" ] || fail "allocation $n refused: left $(leftovers oom)"
+    done
+
+    stale
+    rm -f refused
+    LD_PRELOAD=$shim ASM_FAIL_THREADS=1 ASM_FAIL_MARK=refused \
+        "$A" -o oom/p.s19 -l oom/p.lst --map oom/p.map p.asm >out 2>err </dev/null
+    status=$?
+    if [ -e refused ]; then
+        [ $status = 1 ] || fail "threads refused: status $status"
+        same err "asm6801: error: out of system resources: Resource temporarily unavailable
+"
+        all_or_none_old "threads refused"
+    else
+        [ $status = 0 ] || fail "no thread started: status $status"
+    fi
+    [ -z "$(leftovers oom)" ] || fail "threads refused: left $(leftovers oom)"
+fi
 
 passed "asm6801 outputs"
