@@ -2,9 +2,9 @@
 #include "frontend/options.h"
 
 #include <algorithm>
-#include <getopt.h>
 #include <sys/stat.h>
 
+#include "frontend/args.h"
 #include "output/output.h"
 
 namespace {
@@ -100,12 +100,17 @@ std::string help_text()
 
 Action parse_options(int argc, char** argv, Options& options, std::string& problem)
 {
-    static const option long_options[] = {
-        {"cpu", required_argument, nullptr, 'm'},     {"output", required_argument, nullptr, 'o'},
-        {"format", required_argument, nullptr, 'O'},  {"listing", required_argument, nullptr, 'l'},
-        {"map", required_argument, nullptr, MAP},     {"noice", required_argument, nullptr, NOICE},
-        {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+    // name       value  code
+    static constexpr LongOption long_options[] = {
+        {"cpu",       true,  'm'},
+        {"format",    true,  'O'},
+        {"help",      false, 'h'},
+        {"listing",   true,  'l'},
+        {"map",       true,  MAP},
+        {"noice",     true,  NOICE},
+        {"output",    true,  'o'},
+        {"quiet",     false, 'q'},
+        {"version",   false, 'V'},
     };
     // Every option is read, also after a problem, so that the object file
     // named is known; the first problem is the one told.
@@ -115,37 +120,38 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
     };
     Action action = Action::assemble;
     std::string format;
-    opterr = 0;
-    optind = 1;
+    ArgReader args(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0),
+                   "m:o:O:l:W:qhV", long_options);
+    const std::string_view& value = args.value;
     int c;
     // An output's file name, which an empty argument (an unset make
     // variable) would silently drop.
-    auto output_file = [&note](std::string& name, const char* option) {
-        name = optarg;
+    auto output_file = [&note, &value](std::string& name, const char* option) {
+        name = value;
         if (name.empty())
             note("option '" + std::string(option) + "' needs a file name, not an empty one");
     };
-    // The leading '-' returns the files in order among the options, as 1,
-    // also where POSIXLY_CORRECT would end the options at the first file.
-    while ((c = getopt_long(argc, argv, "-:m:o:O:l:W:qhV", long_options, nullptr)) != -1) {
+    // Files come in order among the options.
+    while ((c = args.next()) != -1) {
+        const std::string word(value);
         switch (c) {
         case 1:
-            options.sources.emplace_back(optarg);
+            options.sources.emplace_back(word);
             break;
         case 'm': {
             options.program = nullptr;
             for (const auto& [cpu, program] : cpus)
-                if (cpu == optarg)
+                if (cpu == word)
                     options.program = program;
             if (options.program == nullptr)
-                note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+                note("unknown CPU '" + std::string(word) + "' (choose 68hc11 or hd6301)");
             break;
         }
         case 'o':
             output_file(options.output, "-o");
             break;
         case 'O':
-            format = optarg;
+            format = word;
             options.format = format_named(format);
             if (options.format == nullptr)
                 note("unknown format '" + format + "' (choose " + format_names() + ")");
@@ -160,10 +166,10 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
             output_file(options.noice, "--noice");
             break;
         case 'W':
-            if (std::string_view(optarg) == "error")
+            if (std::string_view(word) == "error")
                 options.werror = true;
-            else if (!options.traps.set(optarg))
-                note("unknown warning option '-W" + std::string(optarg) +
+            else if (!options.traps.set(word))
+                note("unknown warning option '-W" + std::string(word) +
                      "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
             break;
         case 'q':
@@ -178,18 +184,13 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 action = Action::version;
             break;
         case ':':
-            note("option '" + std::string(argv[optind - 1]) + "' needs an argument");
+            note("option '" + std::string(args.text) + "' needs an argument");
             break;
         default:
-            if (optopt != 0)
-                note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
-            else
-                note("unknown option '" + std::string(argv[optind - 1]) + "'");
+            note("unknown option '" + std::string(args.text) + "'");
             break;
         }
     }
-    for (int i = optind; i < argc; ++i)
-        options.sources.emplace_back(argv[i]);
     if (std::find(options.sources.begin(), options.sources.end(), "") != options.sources.end())
         note("a source file needs a name, not an empty one");
     if (options.output.empty() && !options.sources.empty() && options.sources[0] != "-")

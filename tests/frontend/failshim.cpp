@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into asm6801 to make it run out of what a system can refuse:
 // ASM_FAIL_NEW_AT=N fails the Nth allocation by operator new counted from
-// the reading of the command line (getopt_long), so that every N names a
-// point of the run; ASM_FAIL_THREADS=1 refuses every new thread. When a
+// the program's first fcntl (its first act in main, which looks for closed
+// standard streams), so that every N names a point of the run; ASM_FAIL_THREADS=1 refuses every new thread. When a
 // refusal happened, the file named by ASM_FAIL_MARK is created.
 #include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <getopt.h>
+#include <cstdarg>
 #include <new>
 #include <pthread.h>
 #include <unistd.h>
@@ -51,12 +51,17 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-extern "C" int getopt_long(int argc, char* const argv[], const char* shorts, const struct option* longs, int* index)
+// Every fcntl command asm6801 uses takes an int or no third argument.
+extern "C" int fcntl(int fd, int command, ...)
 {
-    using Fn = int (*)(int, char* const[], const char*, const struct option*, int*);
-    static const auto next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "getopt_long"));
+    using Fn = int (*)(int, int, ...);
+    static const auto next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fcntl"));
+    va_list rest;
+    va_start(rest, command);
+    const long argument = va_arg(rest, long);
+    va_end(rest);
     counting = true;
-    return next(argc, argv, shorts, longs, index);
+    return next(fd, command, argument);
 }
 
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)

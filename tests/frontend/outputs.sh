@@ -136,6 +136,7 @@ else
         fi
         [ -z "$(leftovers oom)" ] || fail "allocation $n refused: left $(leftovers oom)"
     done
+    [ "$n" -gt 1 ] || fail "the shim refused no allocation"
 
     stale
     rm -f refused
