@@ -8,6 +8,8 @@ ArgReader::ArgReader(std::span<char* const> args, std::string_view shorts, std::
 
 int ArgReader::next()
 {
+    value = {};
+    text = {};
     if (letters_ != nullptr && *letters_ != '\0')
         return short_option();
     letters_ = nullptr;

@@ -116,6 +116,8 @@ bool write_output(output::File& f, const std::string& target, std::string_view t
 bool write_symbols(const Options& options, const Staged& staged, output::File& map, output::File& noice,
                    std::string& failure)
 {
+    if (options.map.empty() && options.noice.empty())
+        return true;
     std::vector<MapSymbol> symbols;
     for (const engine::Symbol& s : engine::symbols())
         symbols.push_back({std::string(s.name), s.file, s.line, static_cast<std::uint16_t>(s.value)});

@@ -7,10 +7,11 @@ namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
 
-void put_hex(std::string& s, unsigned byte)
+char* put_hex(char* at, unsigned byte)
 {
-    s += hex_digits[(byte >> 4) & 0xF];
-    s += hex_digits[byte & 0xF];
+    *at++ = hex_digits[(byte >> 4) & 0xF];
+    *at++ = hex_digits[byte & 0xF];
+    return at;
 }
 
 }  // namespace
@@ -57,18 +58,23 @@ void FrontSinks::listing_line(std::string_view text)
 
 void FrontSinks::record(std::uint16_t address, std::span<const std::uint8_t> bytes)
 {
+    // A record is made whole, then appended: "S1", count, address, bytes, sum.
+    const std::size_t size = object_.size();
+    object_.resize(size + 2 + 2 * (3 + bytes.size() + 1) + 1);
+    char* at = object_.data() + size;
     const unsigned count = static_cast<unsigned>(bytes.size()) + 3;
     unsigned sum = count + (address >> 8) + (address & 0xFF);
-    object_ += "S1";
-    put_hex(object_, count);
-    put_hex(object_, address >> 8);
-    put_hex(object_, address & 0xFF);
+    *at++ = 'S';
+    *at++ = '1';
+    at = put_hex(at, count);
+    at = put_hex(at, address >> 8);
+    at = put_hex(at, address & 0xFF);
     for (std::uint8_t b : bytes) {
         sum += b;
-        put_hex(object_, b);
+        at = put_hex(at, b);
     }
-    put_hex(object_, ~sum & 0xFF);
-    object_ += '\n';
+    at = put_hex(at, ~sum & 0xFF);
+    *at = '\n';
 }
 
 void FrontSinks::object_end() { object_ += "S9030000FC\n"; }
