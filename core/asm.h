@@ -44,8 +44,8 @@ void report(engine::Severity severity, std::int64_t line, const char* message);
 [[noreturn]] void fatal_end();
 // Opens the object file, before any source is read.
 void object_open();
-// One S1 record's bytes (only their low 8 bits count), in pass 2.
-void put_record(std::uint16_t address, const int* bytes, int count);
+// One S1 record's bytes, in pass 2.
+void put_record(std::uint16_t address, const std::uint8_t* bytes, int count);
 // Ends the object file after pass 2's last record.
 void f_trailer();
 // The listing line of the line just handled.

@@ -133,7 +133,7 @@ void object_open()
 // The object file is m.out: S1 records, then one fixed trailer, an S9 record
 // of count 3, address 0000 and checksum FC. No header record, no other type.
 // A record is formatted whole, then written with one call.
-void put_record(std::uint16_t address, const int* bytes, int count)
+void put_record(std::uint16_t address, const std::uint8_t* bytes, int count)
 {
     char record[2 + 2 * (3 + E_MAX + 1) + 1];
     int sum = count + 3 + lobyte(address) + hibyte(address);
@@ -144,7 +144,7 @@ void put_record(std::uint16_t address, const int* bytes, int count)
     at = hexout(at, hibyte(address));
     at = hexout(at, lobyte(address));
     for (int i = 0; i < count; ++i) {
-        sum += lobyte(bytes[i]);
+        sum += bytes[i];
         at = hexout(at, bytes[i]);
     }
     at = hexout(at, ~sum);

@@ -12,8 +12,8 @@ void emit(int byte)
         return;
     }
     if (P_total < P_MAX)
-        P_bytes[P_total++] = byte;
-    E_bytes[E_total++] = byte;
+        P_bytes[P_total++] = static_cast<std::uint8_t>(byte);
+    E_bytes[E_total++] = static_cast<std::uint8_t>(byte);
     ++Pc;
     // A record never runs past FFFF: the wrap to 0000 ends it.
     if (E_total == E_MAX || Pc == 0)

@@ -11,11 +11,26 @@ namespace engine {
 namespace {
 
 Cpu last = Cpu::hc11;
+// A sink that starts an assembly of its own would reset the state of the
+// one that calls it.
+bool running = false;
+
+struct Running {
+    Running() { running = true; }
+    ~Running() { running = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+};
 
 }  // namespace
 
 int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks)
 {
+    if (running) {
+        sinks.diagnostic(Diagnostic{-1, 0, 0, Severity::fatal, "as: an assembly is already running"});
+        return 255;
+    }
+    const Running guard;
     last = cpu;
     if (cpu == Cpu::hc11) {
         core_hd6301::engine_release();

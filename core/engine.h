@@ -114,6 +114,13 @@ class Sinks {
 public:
     virtual ~Sinks() = default;
     bool listing = false;
+    // line, statement and reference are called only while their switch is
+    // on (read as each pass starts, after pass_start: a caller may want the
+    // lines of pass 1 alone); a caller that needs none of them spares the
+    // assembly the work of building them.
+    bool want_lines = true;
+    bool want_statements = true;
+    bool want_references = true;
     virtual void pass_start(int /*pass*/) {}
     virtual void diagnostic(const Diagnostic&) {}
     // A listing line as the bare program prints it, newline included.
@@ -139,7 +146,9 @@ struct Symbol {
 
 // One assembly; returns the status the bare program would exit with (the
 // error count capped at 255, 255 after a fatal message, 1 for no source).
-// An exception thrown by a sink passes through, the assembly abandoned.
+// An exception thrown by a sink passes through, the assembly abandoned. A
+// sink that calls assemble gets 255 and a fatal message, and the running
+// assembly goes on.
 int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks);
 
 // The symbols of the last assembly, sorted by name in byte order; valid

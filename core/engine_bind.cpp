@@ -26,6 +26,10 @@ namespace {
 struct Unwind {};
 
 engine::Sinks* sinks = nullptr;
+// The sinks' switches, as the pass began.
+bool want_lines = false;
+bool want_statements = false;
+bool want_references = false;
 
 // The run's sources as the core reads them: names by file number (entry 0
 // unused), and the texts of those given as text.
@@ -33,7 +37,7 @@ std::vector<const char*> names;
 std::vector<std::string_view> held;
 
 // The current logical line's pieces and where its operand starts.
-engine::Piece pieces[PIECES_MAX];
+engine::Piece pieces[PIECES_MAX] = {};
 int piece_count = 0;
 std::size_t operand_at = 0;
 
@@ -80,12 +84,9 @@ void fatal_end() { throw Unwind{}; }
 
 void object_open() {}
 
-void put_record(std::uint16_t address, const int* bytes, int count)
+void put_record(std::uint16_t address, const std::uint8_t* bytes, int count)
 {
-    std::uint8_t data[E_MAX];
-    for (int i = 0; i < count; ++i)
-        data[i] = static_cast<std::uint8_t>(bytes[i]);
-    sinks->record(address, std::span<const std::uint8_t>(data, static_cast<std::size_t>(count)));
+    sinks->record(address, std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(count)));
 }
 
 void f_trailer() { sinks->object_end(); }
@@ -103,16 +104,28 @@ void seen_pass()
 {
     wrap_pending = false;
     sinks->pass_start(Pass);
+    want_lines = sinks->want_lines;
+    want_statements = sinks->want_statements;
+    want_references = sinks->want_references;
 }
 
+// The reader knows the text's length: it ends at the newline or at a NUL.
 void seen_line(const LineReader& reader)
 {
     piece_count = reader.pieces;
-    const std::int64_t first = Line_num - piece_count + 1;
-    for (int i = 0; i < piece_count; ++i)
-        pieces[i] = engine::Piece{first + i, reader.piece_at[i]};
-    const std::string_view text(Line, text_length(Line));
-    sinks->line(engine::LogicalLine{file_index(), Line_num, Pass, text,
+    if (!want_lines)
+        return;
+    if (piece_count == 1) {
+        pieces[0].line = Line_num;
+    } else {
+        const std::int64_t first = Line_num - piece_count + 1;
+        for (int i = 0; i < piece_count; ++i)
+            pieces[i] = engine::Piece{first + i, reader.piece_at[i]};
+    }
+    std::size_t length = reader.length;
+    if (length > 0 && Line[length - 1] == '\n')
+        --length;
+    sinks->line(engine::LogicalLine{Cfn - 1, Line_num, Pass, std::string_view(Line, length),
                                     std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count))});
 }
 
@@ -127,14 +140,13 @@ void seen_statement_start()
 
 void seen_statement_end()
 {
+    if (!want_statements)
+        return;
     const std::uint32_t size = origin ? 0 : static_cast<std::uint16_t>(Pc - start_pc - reserved);
-    std::uint8_t bytes[P_MAX];
-    const int listed_bytes = Pass == 2 ? P_total : 0;
-    for (int i = 0; i < listed_bytes; ++i)
-        bytes[i] = static_cast<std::uint8_t>(P_bytes[i]);
+    const std::size_t listed_bytes = Pass == 2 ? static_cast<std::size_t>(P_total) : 0;
     const engine::Statement s{
-        file_index(), Line_num - piece_count + 1, Line_num, Pass, origin ? Pc : start_pc,
-        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(listed_bytes)), size, reserved,
+        Cfn - 1, Line_num - piece_count + 1, Line_num, Pass, origin ? Pc : start_pc,
+        std::span<const std::uint8_t>(P_bytes, listed_bytes), size, reserved,
         Cycles, Pass == 2 && Lflag != 0, statement_wraps(size + reserved)};
     sinks->statement(s);
 }
@@ -145,13 +157,15 @@ void seen_origin() { origin = true; }
 
 void seen_definition(const SymEntry& entry)
 {
-    sinks->definition(engine::SymbolDefinition{entry.name, entry.value, file_index(), Line_num, Pass});
+    sinks->definition(engine::SymbolDefinition{entry.name, entry.value, Cfn - 1, Line_num, Pass});
 }
 
 void seen_reference(const char* name, std::size_t length)
 {
+    if (!want_references)
+        return;
     const std::size_t column = operand_at + static_cast<std::size_t>(name - Operand);
-    sinks->reference(engine::SymbolReference{std::string_view(name, length), file_index(), Line_num, column, Pass});
+    sinks->reference(engine::SymbolReference{std::string_view(name, length), Cfn - 1, Line_num, column, Pass});
 }
 
 int engine_run(std::span<const engine::Source> sources, engine::Sinks& out)

@@ -125,12 +125,14 @@ inline const char* const* Gargv = nullptr;
 // Cfn, when Held is set and that entry's data is not null, is the text.
 inline const std::string_view* Held = nullptr;
 inline int E_total = 0;
-inline int E_bytes[E_MAX];
+// Object and listing bytes are kept as bytes: only their low 8 bits are
+// ever written.
+inline std::uint8_t E_bytes[E_MAX];
 inline std::uint16_t E_pc = 0;
 inline int Lflag = 0;
 inline int P_force = 0;
 inline int P_total = 0;
-inline int P_bytes[P_MAX];
+inline std::uint8_t P_bytes[P_MAX];
 inline int Cflag = 0;
 inline int Cycles = 0;
 inline std::int32_t Ctotal = 0;

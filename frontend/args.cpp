@@ -76,8 +76,12 @@ int ArgReader::long_option(const char* word)
         }
     }
     text = word;
-    if (matches != 1 || (!found->takes_value && equals != std::string_view::npos))
+    if (matches != 1)
         return '?';
+    if (!found->takes_value && equals != std::string_view::npos) {
+        text = std::string_view(word, 2 + equals);
+        return '=';
+    }
     if (!found->takes_value)
         return found->code;
     if (equals != std::string_view::npos) {

@@ -21,8 +21,9 @@ public:
     ArgReader(std::span<char* const> args, std::string_view shorts, std::span<const LongOption> longs);
 
     // The next word: 1 for a file (in value), an option's letter or code
-    // (its value in value), ':' for an option whose value is missing and '?'
-    // for an unknown one (what was typed in text), -1 at the end. A long
+    // (its value in value), ':' for an option whose value is missing, '='
+    // for a value given to one that takes none and '?' for an unknown one
+    // (what was typed in text, up to the '=' for '='), -1 at the end. A long
     // option may be shortened to any prefix that names it alone.
     int next();
 

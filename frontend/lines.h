@@ -27,6 +27,8 @@ public:
             line_[--length] = '\0';
         return line_;
     }
+    // Where in the bytes the next line begins.
+    std::size_t offset() const { return reader_.pos; }
     // The number of the line next returned.
     std::int64_t number() const { return number_; }
     // After next returned null: whether the file ended inside a continued

@@ -65,24 +65,9 @@ bool listing_written(const Options& options, const output::File& listing, std::v
 // temporary, which is read back and written as the output.
 bool convert(const Format& format, std::string_view mout, std::string& text, std::string& failure)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/asm6801.XXXXXX";
-    output::Slot* slot = nullptr;
-    {
-        output::SignalsHeld held;
-        const int fd = mkstemp(path.data());
-        if (fd < 0) {
-            failure = std::string("can't create a temporary file: ") + std::strerror(errno);
-            return false;
-        }
-        close(fd);
-        slot = output::remember(path, output::Removal::file);
-    }
-    const bool ok = format.write(mout, path, failure) && read_file(path, text, failure);
-    output::SignalsHeld held;
-    unlink(path.c_str());
-    output::forget(slot);
-    return ok;
+    output::PrivateFile file;
+    return output::make_private(file, {}, failure) && format.write(mout, file.path, failure) &&
+           read_file(file.path, text, failure);
 }
 
 // The object file, written but not yet in place.

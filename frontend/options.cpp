@@ -186,6 +186,9 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         case ':':
             note("option '" + std::string(args.text) + "' needs an argument");
             break;
+        case '=':
+            note("option '" + std::string(args.text) + "' takes no argument");
+            break;
         default:
             note("unknown option '" + std::string(args.text) + "'");
             break;

@@ -1,9 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes one of the two assemblers with AFL++ for a bounded time.
+# Fuzzes one of the two assemblers, or the disassembler, with AFL++ for a
+# bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
-# PROGRAM is asm68hc11 or asm6301. The script builds an instrumented copy of
-# both programs with AddressSanitizer and UBSan (no recovery: the first report
+# PROGRAM is asm68hc11 or asm6301, or dis6801-decode (images) or
+# dis6801-symbols (symbol files) for the disassembler's fuzz target, whose
+# run must end with status 0 and nothing on standard error. The script
+# builds an instrumented copy of the programs with AddressSanitizer and UBSan
+# (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
 # example sources, fuzzes for SECONDS and then fails if a seed or a generated
 # input crashed, drew a sanitizer report or hung, or if an input AFL kept
@@ -22,11 +26,14 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301 SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
-    case $prog in asm68hc11|asm6301) ;; *) usage ;; esac
+    case $prog in asm68hc11|asm6301) dis= ;; dis6801-decode|dis6801-symbols) dis=${prog#dis6801-} ;; *) usage ;; esac
+    # The disassembler's target takes its mode before the file.
+    mode=()
+    [ -z "$dis" ] || mode=("$dis")
     case $seconds in ''|*[!0-9]*) usage ;; esac
     [ "$seconds" -gt 0 ] || usage
 
@@ -62,10 +69,11 @@ main() {
                 cmake -S "$repo" -B "$build" -DASM_SANITIZE=ON -DBUILD_TESTING=OFF \
                 >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
         fi
-        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 \
+        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 ${dis:+dis6801-fuzz} \
             >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
     ) 9>"$build.lock" || die "build failed in $build"
     bin=$build/$prog
+    [ -z "$dis" ] || bin=$build/dis6801-fuzz
     [ -x "$bin" ] || die "no program $bin"
 
     # ---- Output directory, seeds, scratch directory -------------------------------
@@ -79,7 +87,11 @@ main() {
         out=$(mktemp -d "$tmp/asm-fuzz-$prog.XXXXXX")
         keep=0
     fi
-    bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
+    if [ -n "$dis" ]; then
+        bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "$dis" || die "cannot build the seed corpus"
+    else
+        bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
+    fi
     # The programs write m.out into the current directory: each run gets a
     # scratch directory of its own, never the checkout.
     mkdir -p "$out/work"
@@ -104,9 +116,16 @@ main() {
     # "fault" (a signal, a sanitizer report, anything else).
     limit=$(printf '%d.%03d' $((timeout_ms / 1000)) $((timeout_ms % 1000)))
     replay() {
-        (cd "$out/work" && exec timeout "$limit" "$bin" "$1" \
+        (cd "$out/work" && exec timeout "$limit" "$bin" "${mode[@]}" "$1" \
             >"$out/replay.stdout" 2>"$out/replay.stderr" </dev/null)
         status=$?
+        if [ -n "$dis" ]; then
+            if [ "$status" -eq 124 ]; then verdict=hang
+            elif [ "$status" -eq 0 ] && [ ! -s "$out/replay.stderr" ]; then verdict=ok
+            else verdict=fault
+            fi
+            return
+        fi
         local last
         last=$(tail -n 1 "$out/replay.stdout")
         if [ "$status" -eq 124 ]; then
@@ -140,11 +159,14 @@ main() {
     done
 
     # ---- Fuzz ---------------------------------------------------------------------------
+    # The assemblers' dictionary is of source words, no help with images.
+    dict=(-x "$repo/fuzz/asm.dict")
+    [ -z "$dis" ] || dict=()
     say "fuzzing $bin for ${seconds}s, output in $out"
     (cd "$out/work" && timeout -s INT $((seconds + 600)) \
         afl-fuzz -V "$seconds" -t "$timeout_ms" -G "$maxlen" \
-            -i "$out/seeds" -o "$out/afl" -x "$repo/fuzz/asm.dict" \
-            -- "$bin" @@ </dev/null >"$out/afl.log" 2>&1)
+            -i "$out/seeds" -o "$out/afl" "${dict[@]}" \
+            -- "$bin" "${mode[@]}" @@ </dev/null >"$out/afl.log" 2>&1)
     afl_status=$?
 
     stats=$out/afl/default/fuzzer_stats
@@ -180,7 +202,9 @@ main() {
     # the count line and the status agree, m.out is valid S-records, and CR LF
     # line ends change nothing.
     rules=0
-    if command -v python3 >/dev/null; then
+    if [ -n "$dis" ]; then
+        :  # the target's own run is its whole rule
+    elif command -v python3 >/dev/null; then
         (cd "$out/work" && python3 "$repo/fuzz/check_corpus.py" "$bin" "$out/afl/default/queue") || rules=1
     else
         say "python3 missing: the corpus rules are not checked"

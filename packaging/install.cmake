@@ -23,7 +23,7 @@ set(ASM_EMACS_DIR ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp
 
 # Every program this tree builds, with its manual page.
 set(programs)
-foreach(program asm68hc11 asm6301 asm6801)
+foreach(program asm68hc11 asm6301 asm6801 dis6801)
   if(TARGET ${program})
     list(APPEND programs ${program})
   endif()
@@ -74,6 +74,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/examples/hd6301/timer.asm
 install(FILES ${CMAKE_SOURCE_DIR}/editors/vim/compiler/asm6801.vim DESTINATION ${ASM_VIM_DIR}/compiler)
 install(FILES ${CMAKE_SOURCE_DIR}/editors/vim/syntax/asm6801.vim DESTINATION ${ASM_VIM_DIR}/syntax)
 install(FILES ${CMAKE_SOURCE_DIR}/editors/emacs/asm6801-mode.el DESTINATION ${ASM_EMACS_DIR})
+# The VS Code extension, where the build made it: vsce needs the tools that
+# npm ci installs, which a machine that builds the package may lack.
+if(ASM_VSIX)
+  install(FILES ${ASM_VSIX} DESTINATION ${CMAKE_INSTALL_DATADIR}/asm6801)
+endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME asm6801)
 
@@ -95,12 +100,23 @@ as build tools expect: an object file named on the command line in
 S-record, Intel HEX or binary format, diagnostics in the form compilers
 use, and nothing left behind by a failed run.]=])
 endif()
+if(TARGET dis6801)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+ The disassembler
+dis6801 turns a ROM image back into a source that either assembler
+turns into the same bytes at the same addresses.]=])
+endif()
 string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
 
 
 The package also has the manual pages, a user guide, example programs,
 and editor support: a Vim syntax file and compiler plugin, and an Emacs
 major mode that finds the assemblers' diagnostics.]=])
+if(ASM_VSIX)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+ A VS Code extension, for
+code --install-extension, is in /usr/share/asm6801.]=])
+endif()
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ASM_PACKAGE_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

@@ -66,7 +66,7 @@ done
 
 # Each page's footer gives the version of the project.
 version=$(sed -n 's/^project(asm6801 VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-for page in asm68hc11 asm6301 asm6801; do
+for page in asm68hc11 asm6301 asm6801 dis6801; do
     grep -q "^\.TH [A-Z0-9]* 1 [0-9-]* \"asm6801 $version\" " "$docs/$page.1" ||
         fail "$page.1: the footer does not give version $version"
 done
@@ -76,6 +76,13 @@ render asm6801
 for word in -m --cpu -o --output -O --format -l --listing --map --noice -Werror -q --quiet --help --version \
             srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open"; do
     grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
+done
+
+# The disassembler's page names every option and format, and the vectors.
+render dis6801
+for word in -m --cpu -I --input-format -b --base -e --entry --symbols -c --cycles -o --output --help --version \
+            srec ihex binary ascii-hex tektronix "EXIT STATUS" "No space for fwd refs" RESET IRQ2 S9030000FC; do
+    grep -qF -- "$word" "$work/dis6801.txt" || fail "dis6801.1 does not mention \"$word\""
 done
 
 # Every warning name of asm6801 has its entry under WARNINGS.
@@ -239,6 +246,7 @@ session() {     # file, heading, tools it needs...
 session "$root/README.md" "A short session" asm6801
 session "$docs/guide.md" "Building with make" asm6801 make
 session "$docs/guide.md" "Symbol maps for debuggers" asm6801
+session "$docs/guide.md" "From a ROM dump to an editable source" asm6801 dis6801
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make
 session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm

@@ -17,12 +17,12 @@ run_vim() { # script: run it with the shipped runtime files first
         "$root/editors/vim" "$1" > script.vim
     vim -N -u NONE -i NONE -es -S script.vim < /dev/null > /dev/null
 }
-# One line per quickfix entry, then where :cc lands for each one that has a
-# place.
+# One line per quickfix entry (the lines of a message joined by " | "), then
+# where :cc lands for each one that has a place.
 qf_report='
 let out = []
 for e in getqflist()
-  call add(out, bufname(e.bufnr) . ":" . e.lnum . ":" . e.type . ":" . e.text)
+  call add(out, bufname(e.bufnr) . ":" . e.lnum . ":" . e.type . ":" . substitute(e.text, "\n", " | ", "g"))
 endfor
 let n = 0
 for e in getqflist()
@@ -68,6 +68,18 @@ b.asm:2:e:Unrecognized Mnemonic
 :0::asm6801: no input files
 at a.asm:3
 at b.asm:2
+" qf.out
+    # A note stays with the warning or error above it, past the source line
+    # and caret shown between them.
+    printf '* t.asm\n org $E000\n ldaa #(5)\n nop;x\n' > t.asm
+    asm6801 t.asm 2> notes.err
+    run_vim "compiler asm6801
+cfile notes.err
+$qf_report"
+    check "notes" "t.asm:3:w:'(' does not group: the expression ends before it, and the rest is ignored [-Wparentheses] | write 5 without parentheses; expressions run left to right
+t.asm:4:e:Unrecognized Mnemonic | a comment needs a blank before it: 'nop;x' is read as one mnemonic [-Wcomment] | write nop ;x
+at t.asm:3
+at t.asm:4
 " qf.out
 elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
     fail "asm6801 was not built (ASM_REQUIRE_PEERS=1)"

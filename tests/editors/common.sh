@@ -47,7 +47,7 @@ all_mnemonics() {   # dir
             grep -oE '^ *\{"[a-z0-9]+", *CL_[A-Z0-9_]+' "$table" |
                 sed -E 's/^ *\{"([a-z0-9]+)", *(CL_[A-Z0-9_]+)/\1 \2/'
         done
-        grep -oE '^ *\{"[a-z]+", *CL_PSEUDO, *PS_[A-Z]+' "$root/core/pseudo.cpp" |
+        grep -oE '^ *\{"[a-z]+", *CL_PSEUDO, *PS_[A-Z]+' "$root/core/pseudo_table.cpp" |
             sed -E 's/^ *\{"([a-z]+)", *CL_PSEUDO, *(PS_[A-Z]+)/\1 \2/'
     } | awk '{ kind = "mnemonic operand" }
              $2 ~ /^CL_(PAGE2_)?INHERENT$/ { kind = "mnemonic comment" }

@@ -29,7 +29,7 @@ std::string read_all(std::vector<std::string> words)
     for (int c; (c = reader.next()) != -1;) {
         if (!out.empty())
             out += ' ';
-        if (c == '?' || c == ':')
+        if (c == '?' || c == ':' || c == '=')
             out += std::string(1, static_cast<char>(c)) + ":" + std::string(reader.text);
         else
             out += std::to_string(c) + ":" + std::string(reader.value);
@@ -53,7 +53,7 @@ TEST(ArgReader, EachForm)
         {{"--c", "x", "--he"},               "109:x 104:"},
         {{"--map", "m", "--maps"},           "256:m 257:"},
         {{"--ma", "x"},                      "?:--ma 1:x"},
-        {{"--help=x", "--bogus"},            "?:--help=x ?:--bogus"},
+        {{"--he=x", "--bogus"},              "=:--he ?:--bogus"},
         {{"--cpu"},                          "::--cpu"},
         {{"--cpu="},                         "109:"},
         {{"--", "-q", "--cpu"},              "1:-q 1:--cpu"},

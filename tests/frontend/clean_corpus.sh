@@ -19,8 +19,10 @@ scan hd6301 "$src"/examples/hd6301/*.asm
 # Cases that show a trap on purpose (besides the hostile inputs, and those
 # whose listing already holds a warning): the closing quote that ends an
 # fcb list, a comma between bset's address and mask, operands cut after the
-# comma.
-deliberate=" core-pseudo-data hc11-edge-bits hc11-operand-end "
+# comma, opt l,c, a label on org, immediates above 255 and a blank before
+# ",x".
+deliberate=" core-pseudo-data hc11-edge-bits hc11-operand-end core-opt-listing-cycles "
+deliberate+="core-pseudo-location hc11-edge-ldaa hd6301-mask "
 for dir in "$src"/tests/cases/*/; do
     name=$(basename "$dir")
     [[ $name == hostile-* || $deliberate == *" $name "* ]] && continue

@@ -110,7 +110,11 @@ DEFINE y 0xE01D
 for cpu in 68hc11 hd6301; do
     rm -f prog.map prog.noi prog.s19
     run 0 -m "$cpu" -o prog.s19 --map prog.map --noice prog.noi main.asm lib.asm
-    same err ''
+    same err "main.asm:6:1: warning: a label on org takes the location counter before the org, not the origin the listing shows [-Worg-label]
+    6 | here    org     \$E000
+      | ^
+main.asm:6:1: note: put here on the first statement after the org
+"
     same prog.map "$map"
     same prog.noi "$noice"
     [ -s prog.s19 ] || fail "$cpu: no object file beside the map"

@@ -236,6 +236,10 @@ usage "no input files"
 usage "unknown CPU 'hc12' (choose 68hc11 or hd6301)" -m hc12 a.asm
 usage "unknown option '--bogus'" --bogus a.asm
 usage "unknown option '-x'" -x a.asm
+usage "option '--help' takes no argument" --help=x a.asm
+usage "option '--version' takes no argument" --version=1
+usage "option '--qui' takes no argument" --qui=1 a.asm
+usage "unknown option '--bogus=1'" --bogus=1 a.asm
 usage "unknown format 'elf' (choose ascii-hex, binary, ihex, srec or tektronix)" -O elf a.asm
 usage "option '-o' needs an argument" a.asm -o
 usage "option '--listing' needs an argument" a.asm --listing

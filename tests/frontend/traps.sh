@@ -151,6 +151,26 @@ check 0 "lost.asm:2:9: warning: with no newline at the end of the file, the back
 lost.asm:2:9: note: end the file with a newline
 " lost.asm
 
+# A comment that ends in a backslash is named on its own line, which is
+# shown as it is in the file; a number past 16 bits.
+printf ' org $E000\n ldaa #1  see C:\\\n staa $40\nECLOCK equ 2000000\n' > cont.asm
+check 0 "cont.asm:2:17: warning: the backslash at the end of this comment continues the line: line 3 is read as part of the comment [-Wcomment-continued]
+    2 |  ldaa #1  see C:\\
+      |                 ^
+cont.asm:2:17: note: remove the backslash, or write another character after it
+cont.asm:4:12: warning: 2000000 does not fit in 16 bits: it is read as \$8480 [-Woverflow]
+    4 | ECLOCK equ 2000000
+      |            ^
+cont.asm:4:12: note: values are 16 bits, 0 to 65535 (\$FFFF): keep every number and result within them
+" cont.asm
+check 0 "" -Wno-comment-continued -Wno-overflow cont.asm
+
+# Left-to-right code as meant draws no warning: the number of two-byte
+# entries of a table, a size halved, a group of numbers, an index scaled
+# first.
+printf ' org $E000\njumps fdb 1,2,3\nJUMPN equ *-jumps/2\ntab fdb 4,5\ntabend equ *\nTABN equ tabend-tab/2\n ldx #TABN+1*2\n ldx #JUMPN*2+jumps\n' > ltr.asm
+check 0 "" ltr.asm
+
 # On the HD6301, bset takes its comma.
 printf ' bset 3,$40\n' > bits6301.asm
 check 0 "" -m hd6301 bits6301.asm

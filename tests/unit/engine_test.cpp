@@ -3,9 +3,15 @@
 // and their pieces, definitions, references, the symbol table, messages of
 // text and file sources, both CPUs in one program, and a fatal message that
 // ends one assembly and not the next.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +185,136 @@ TEST(EngineTest, FatalEndsOneAssemblyOnly)
     EXPECT_EQ(run_text("a nop\n", again), 0);
     EXPECT_EQ(again.object, "1 ");
     EXPECT_EQ(engine::symbols().size(), 1u);
+}
+
+// A sink cannot start an assembly inside one: it is refused, and the
+// running one is not disturbed.
+TEST(EngineTest, AssemblyInsideASinkIsRefused)
+{
+    struct Nested : Recorder {
+        int inner = -1;
+        std::vector<std::string> inner_messages;
+        void listing_line(std::string_view) override
+        {
+            Recorder r;
+            inner = run_text(" nop\n", r);
+            inner_messages = r.messages;
+        }
+    } outer;
+    outer.listing = true;
+    EXPECT_EQ(run_text(" fcb 1\n", outer), 0);
+    EXPECT_EQ(outer.inner, 255);
+    EXPECT_EQ(outer.inner_messages, (std::vector<std::string>{"0 as: an assembly is already running\n"}));
+    EXPECT_EQ(outer.object, "1 ");
+}
+
+// Switched off, lines, statements and references are not handed over; the
+// definitions and the messages still are.
+TEST(EngineTest, SwitchesLeaveOutWhatIsNotWanted)
+{
+    Recorder r;
+    r.want_lines = r.want_statements = r.want_references = false;
+    EXPECT_EQ(run_text("a fcb a\n bad\n", r), 1);
+    EXPECT_TRUE(r.texts.empty());
+    EXPECT_TRUE(r.statements.empty());
+    EXPECT_TRUE(r.references.empty());
+    EXPECT_EQ(r.definitions, (std::vector<std::string>{"1 a=0 0:1"}));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{"1 2: Unrecognized Mnemonic\n"}));
+}
+
+// Everything an assembly hands over, in order, as one text.
+struct Transcript : engine::Sinks {
+    std::string text;
+    Transcript() { listing = true; }
+    void diagnostic(const engine::Diagnostic& d) override
+    {
+        text += "D" + std::to_string(d.pass) + " ";
+        bare_form(d, nullptr, [this](const char* p, std::size_t n) { text.append(p, n); });
+    }
+    void listing_line(std::string_view line) override { text += "L " + std::string(line); }
+    void record(std::uint16_t address, std::span<const std::uint8_t> bytes) override
+    {
+        text += "R" + std::to_string(address) + ":" + std::string(bytes.begin(), bytes.end()) + "\n";
+    }
+    void object_end() override { text += "E\n"; }
+    void line(const engine::LogicalLine& l) override
+    {
+        text += "T" + std::to_string(l.line) + " " + std::string(l.text) + "|" + std::to_string(l.pieces.size()) + "\n";
+    }
+    void statement(const engine::Statement& s) override
+    {
+        text += "S" + std::to_string(s.first_line) + "-" + std::to_string(s.last_line) + " " +
+                std::to_string(s.address) + " " + std::to_string(s.size) + " " + std::to_string(s.reserved) + " " +
+                std::to_string(s.cycles) + (s.wraps ? " w" : "") + "\n";
+    }
+    void reference(const engine::SymbolReference& r) override
+    {
+        text += "F" + std::string(r.name) + "@" + std::to_string(r.column) + "\n";
+    }
+};
+
+// A program of random lines, from pieces that reach every part of the core:
+// labels, instructions of each form, data, moves of the counter near the
+// top, forward references, errors, continuations, CR LF, NUL bytes.
+std::string random_program(std::mt19937& rng)
+{
+    static const char* const pieces[] = {
+        "start", "lp:", " ldaa #1", " ldx 5,y", " staa fwd", " bra start", " fcb 1,2,300", " fdb start,fwd",
+        " fcc /text/", " zmb 3", " rmb 70000", " org $fff0", " org $fffe", " opt c", " opt nol", " opt l",
+        "fwd equ *", " bset 5 #1", " brclr 1,x #2 lp", " bogus", "* comment", "", "\\", " fcb 1,\\",
+        "\r", "NUL", " ldaa 'x", " jmp >start", " ldab <fwd", " fill 1,40"};
+    std::string text;
+    const int lines = static_cast<int>(rng() % 40);
+    for (int i = 0; i < lines; ++i) {
+        const int parts = 1 + static_cast<int>(rng() % 2);
+        for (int k = 0; k < parts; ++k) {
+            const std::string piece = pieces[rng() % std::size(pieces)];
+            text += piece == "NUL" ? std::string(1, '\0') : piece;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The same program gives the same transcript as text or as a file, and
+// again when assembled a second time: no state of a run reaches the next.
+TEST(EngineTest, TextFileAndRepeatAgreeOnRandomPrograms)
+{
+    std::mt19937 rng(6801);
+    const std::string path = testing::TempDir() + "engine_random_" + std::to_string(getpid()) + ".asm";
+    int through_pass_2 = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string program = random_program(rng);
+        SCOPED_TRACE(program);
+        std::ofstream(path, std::ios::binary) << program;
+        const engine::Cpu cpu = round % 3 == 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
+        Transcript from_text, from_file, again;
+        const std::vector<engine::Source> text{{path, true, program}};
+        const std::vector<engine::Source> file{{path, false, {}}};
+        const int status = engine::assemble(cpu, text, from_text);
+        through_pass_2 += from_text.text.find("E\n") != std::string::npos;
+        EXPECT_EQ(engine::assemble(cpu, file, from_file), status);
+        EXPECT_EQ(engine::assemble(cpu, text, again), status);
+        EXPECT_EQ(from_file.text, from_text.text);
+        EXPECT_EQ(again.text, from_text.text);
+    }
+    std::remove(path.c_str());
+    // The seed gives 62 programs without a pass-1 error: the property covers
+    // pass 2 too.
+    EXPECT_GE(through_pass_2, 30);
+}
+
+// The switches are read as each pass starts: the lines of pass 1 alone.
+TEST(EngineTest, SwitchesAreReadAtEachPass)
+{
+    struct PassOne : Recorder {
+        int passes_seen[3] = {};
+        void pass_start(int pass) override { want_lines = pass == 1; }
+        void line(const engine::LogicalLine& l) override { ++passes_seen[l.pass]; }
+    } r;
+    EXPECT_EQ(run_text(" nop\n nop\n", r), 0);
+    EXPECT_EQ(r.passes_seen[1], 2);
+    EXPECT_EQ(r.passes_seen[2], 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The checks for lines that assemble without a word but not as meant: one
 // table of source lines with the warning each gives (or none), for both
 // CPUs; the whole-file checks; and the switches that turn them off.
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -34,28 +35,47 @@ const LineCase line_cases[] = {
     {both, " fdb 2*(3+4)", "parentheses", 8,
      "'(' does not group: the expression ends before it, and the rest is ignored",
      "write 3+4*2; expressions run left to right"},
+    {both, " ldx #(end-start)/2", "parentheses", 7,
+     "'(' does not group: the expression ends before it, and the rest is ignored",
+     "write end-start/2 without parentheses; expressions run left to right"},
     {both, " fcb -(1)", "parentheses", 7,
      "'(' does not group: the expression ends before it, and the rest is ignored",
      "expressions have no parentheses and run left to right"},
 
-    // Left to right, an operator above one before it groups otherwise.
+    // Left to right, an operator above one before it groups otherwise. The
+    // usual reading is taken as meant, and warned about, unless the line is
+    // an idiom of left-to-right code; every warned line's note gives a
+    // spelling of each reading that draws none (PrecedenceNotesAreSilent).
     {both, " cpx #msgtab+NMSG*2", "precedence", 18,
      "msgtab+NMSG*2 is (msgtab+NMSG)*2, not msgtab+(NMSG*2)",
-     "write NMSG*2+msgtab; expressions run left to right"},
-    {both, " ldaa #a-b*c", "precedence", 11,
-     "a-b*c is (a-b)*c, not a-(b*c)", "write -b*c+a; expressions run left to right"},
-    {both, " ldd #a|b&c", "precedence", 10,
-     "a|b&c is (a|b)&c, not a|(b&c)", "write b&c|a; expressions run left to right"},
+     "write NMSG*2+msgtab; or, to keep (msgtab+NMSG)*2, put msgtab+NMSG in an equ on the line before"},
+    {both, " ldaa #a-b*c", "precedence", 11, "a-b*c is (a-b)*c, not a-(b*c)",
+     "write -b*c+a; or, to keep (a-b)*c, put a-b in an equ on the line before"},
+    {both, " ldd #a|b&c", "precedence", 10, "a|b&c is (a|b)&c, not a|(b&c)",
+     "write b&c|a; or, to keep (a|b)&c, put a|b in an equ on the line before"},
+    {both, " fdb buf+len/2", "precedence", 13, "buf+len/2 is (buf+len)/2, not buf+(len/2)",
+     "write len/2+buf; or, to keep (buf+len)/2, put buf+len in an equ on the line before"},
     {both, " fdb a*b+c*d", "precedence", 11,
      "a*b+c*d is (a*b+c)*d, not a*b+(c*d)", "split it with equ; expressions run left to right"},
-    {both, "x equ <base+i*2 ; x", "precedence", 14,
-     "base+i*2 is (base+i)*2, not base+(i*2)", "write <i*2+base; expressions run left to right"},
+    {both, "x equ <base+i*2 ; x", "precedence", 14, "base+i*2 is (base+i)*2, not base+(i*2)",
+     "write <i*2+base; or, to keep (base+i)*2, put base+i in an equ on the line before"},
+    {both, " fdb *-n*3 a+b*c in the comment", "precedence", 9, "*-n*3 is (*-n)*3, not *-(n*3)",
+     "write -n*3+*; or, to keep (*-n)*3, put *-n in an equ on the line before"},
+    // Left-to-right code as meant: sizes of tables (a difference of names
+    // divided), groups of numbers alone, and nothing above what came before.
+    {both, "JUMPN equ *-jumps/2", nullptr, 0, nullptr, nullptr},
+    {both, "SIZE equ end-start/2", nullptr, 0, nullptr, nullptr},
+    {both, " fdb end-start%4", nullptr, 0, nullptr, nullptr},
+    {both, " ldx #end-start/2*3", nullptr, 0, nullptr, nullptr},
+    {both, " ldd #n+1*2", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #val&$0F+'0", nullptr, 0, nullptr, nullptr},
+    {both, " fdb *-2*3", nullptr, 0, nullptr, nullptr},
+    {both, " fdb count*2+base", nullptr, 0, nullptr, nullptr},
+    {both, " ldx #*-table", nullptr, 0, nullptr, nullptr},
     {both, " fdb 2*3+4", nullptr, 0, nullptr, nullptr},
     {both, " fdb 10-2-3", nullptr, 0, nullptr, nullptr},
     {both, " fdb a+b&c", nullptr, 0, nullptr, nullptr},
     {both, " fdb a/b*c", nullptr, 0, nullptr, nullptr},
-    {both, " fdb *-2*3 a+b*c in the comment", "precedence", 9,
-     "*-2*3 is (*-2)*3, not *-(2*3)", "write -2*3+*; expressions run left to right"},
 
     // A character constant has one quote.
     {both, " fcb 'H','i',13,10,0", "char-quote", 8,
@@ -103,7 +123,10 @@ const LineCase line_cases[] = {
     {both, " OPT C", "opt-case", 6, "option words are lower case: 'C' is not an option", "write OPT c"},
     {both, " opt NOL", "opt-case", 6, "option words are lower case: 'NOL' is not an option", "write opt nol"},
     {both, " OPT c", nullptr, 0, nullptr, nullptr},
-    {both, " opt l,c", nullptr, 0, nullptr, nullptr},
+    // One option per opt: the first word alone is read.
+    {both, " opt l,c", "opt-list", 7, "only the first option of an opt is read: ',c' is ignored",
+     "write one opt for each option: opt l, then opt c"},
+    {both, " opt c ; count from here", nullptr, 0, nullptr, nullptr},
 
     // A number's base is its prefix; 0x and 0b read as 0.
     {both, " ldaa 0x10", "number-prefix", 7, "0x10 is read as 0, and the text after the 0 is ignored",
@@ -144,7 +167,122 @@ const LineCase line_cases[] = {
     {both, " fcc (hello)", nullptr, 0, nullptr, nullptr},
     {both, " ttl Main (v2) a+b*c", nullptr, 0, nullptr, nullptr},
     {both, " ldaa #5 (five) a+b*c 'x'y", nullptr, 0, nullptr, nullptr},
-    {both, " fcb 1 ,(2)", nullptr, 0, nullptr, nullptr},
+    {both, " fcb 1 ,(2)", "operand-blank", 8, "a blank ends the operand: ',(2)' is not read",
+     "write fcb 1,(2) without blanks"},
+
+    // '~' is no operator.
+    {both, " ldaa #~$0F", "complement", 8, "'~' is no operator: the expression ends before it, and its value is 0",
+     "write -$0F-1: -x-1 is the complement of x"},
+    {both, " anda #~MASK", "complement", 8, "'~' is no operator: the expression ends before it, and its value is 0",
+     "write -MASK-1: -x-1 is the complement of x"},
+    {both, " ldaa #MASK&~BIT", "complement", 13,
+     "'~' is no operator: the expression ends before it, and the rest is ignored",
+     "write -BIT-1&MASK: -x-1 is the complement of x"},
+    {both, " ldaa #-$0F-1", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #-BIT-1&MASK", nullptr, 0, nullptr, nullptr},
+
+    // '>>' and '<<' are no operators; '>' asks for the 16-bit form.
+    {both, " ldaa #ADDR>>8", "shift", 12,
+     "'>>' is no operator: the expression ends before it, so this is ADDR unshifted",
+     "write ADDR&$FF00/256 to shift it right by 8"},
+    {both, " ldd #ADDR>>8", "shift", 11,
+     "'>>' is no operator: the expression ends before it, so this is ADDR unshifted",
+     "write ADDR&$FF00/256&$FF to shift it right by 8"},
+    {both, " fdb 1<<4", "shift", 7, "'<<' is no operator: the expression ends before it, so this is 1 unshifted",
+     "write 1*16 to shift it left by 4"},
+    {both, " ldaa #>ADDR", "high-byte", 8,
+     "'>' asks for the 16-bit form, not the high byte: an 8-bit immediate keeps the low byte of ADDR",
+     "write #ADDR&$FF00/256 for the high byte"},
+    {both, " ldaa #ADDR&$FF00/256", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #<ADDR", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa >ADDR", nullptr, 0, nullptr, nullptr},
+    {both, " ldd #>ADDR", nullptr, 0, nullptr, nullptr},
+
+    // An 8-bit immediate keeps the low byte of a larger number.
+    {both, " ldaa #$1234", "immediate-range", 8, "an 8-bit immediate keeps the low byte: #$1234 is read as #$34",
+     "write a value of 0 to 255, or #<$1234 for its low byte"},
+    {both, " cmpb #256", "immediate-range", 8, "an 8-bit immediate keeps the low byte: #256 is read as #$00",
+     "write a value of 0 to 255, or #<256 for its low byte"},
+    {hd6301, " aim #$1FF,$40", "immediate-range", 7, "an 8-bit immediate keeps the low byte: #$1FF is read as #$FF",
+     "write a value of 0 to 255, or #<$1FF for its low byte"},
+    {both, " ldaa #255", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #-1", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #<$1234", nullptr, 0, nullptr, nullptr},
+    {both, " ldd #$1234", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #LONGNAME", nullptr, 0, nullptr, nullptr},
+
+    // Numbers and results wrap to 16 bits.
+    {both, "ECLOCK equ 2000000", "overflow", 12, "2000000 does not fit in 16 bits: it is read as $8480",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " fdb $12345", "overflow", 6, "$12345 does not fit in 16 bits: it is read as $2345",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " fdb 256*256", "overflow", 9, "256*256 does not fit in 16 bits: it is read as $0000",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " fdb $FFFF+1", "overflow", 11, "$FFFF+1 does not fit in 16 bits: it is read as $0000",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " fdb 9999*9999*9999*9999*9999*9999", "overflow", 10,
+     "9999*9999 does not fit in 16 bits: it is read as $92E1",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " fdb 65535,-32768,$FFFF,%1111111111111111", nullptr, 0, nullptr, nullptr},
+    {both, "PERIOD equ ECLOCK/1000", nullptr, 0, nullptr, nullptr},
+
+    // A number ends at its first character that is no digit of its base.
+    {both, " ldaa #0FFh", "number-suffix", 8,
+     "0FFh is read as 0: a number ends at the first character that is not a decimal digit",
+     "write $FF for a hexadecimal number"},
+    {both, " ldaa #10h", "number-suffix", 8,
+     "10h is read as 10: a number ends at the first character that is not a decimal digit",
+     "write $10 for a hexadecimal number"},
+    {both, " ldaa #1010b", "number-suffix", 8,
+     "1010b is read as 1010: a number ends at the first character that is not a decimal digit",
+     "write %1010 for a binary number"},
+    {both, " fdb 17q", "number-suffix", 6,
+     "17q is read as 17: a number ends at the first character that is not a decimal digit",
+     "write @17 for an octal number"},
+    {both, " ldaa #10", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa 10,x", nullptr, 0, nullptr, nullptr},
+    {both, " fdb 12b", nullptr, 0, nullptr, nullptr},
+    {both, " fdb 10hz", nullptr, 0, nullptr, nullptr},
+
+    // Strings: fcc's ends at its delimiter, fcb has none.
+    {both, " fcc \"Hi\",0", "fcc-list", 10, "the text ends at its closing delimiter: ',0' is not read",
+     "put the bytes after the text on a line of their own: fcb 0"},
+    {both, " fcb \"Hi\",0", "double-quote", 6,
+     "'\"' begins no string in fcb: the item is 0, and the list ends before it",
+     "write fcc \"Hi\" for the text, then fcb 0"},
+    {both, " fcb 1,\"x\"", "double-quote", 8,
+     "'\"' begins no string in fcb: the item is 0, and the list ends before it", "write fcc \"x\" for the text"},
+    {both, " ldaa #\"A\"", "double-quote", 8,
+     "'\"' begins no string or character: the value is 0, and the operand ends before it",
+     "a character constant is written with one apostrophe: 'A"},
+    {both, " fcc \"Hi\"", nullptr, 0, nullptr, nullptr},
+    {both, " fcc /a,b/ ,0 after a blank", nullptr, 0, nullptr, nullptr},
+
+    // A comma ends no list.
+    {both, " fcb 1,2,", "trailing-comma", 9, "a comma at the end of the list adds an item of 0",
+     "remove the last comma, or end the line with a backslash to go on in the next"},
+    {both, " fdb 1, ; two", "trailing-comma", 7, "a comma at the end of the list adds an item of 0",
+     "remove the last comma, or end the line with a backslash to go on in the next"},
+    {both, " fcb 1,,2", nullptr, 0, nullptr, nullptr},
+    {both, " fcb", nullptr, 0, nullptr, nullptr},
+
+    // A blank ends the operand.
+    {both, " ldaa 5 ,x", "operand-blank", 9, "a blank ends the operand: ',x' is not read",
+     "write ldaa 5,x without blanks"},
+    {both, " fcb 1 ,2", "operand-blank", 8, "a blank ends the operand: ',2' is not read",
+     "write fcb 1,2 without blanks"},
+    {both, " ldaa #2 + 3", "operand-blank", 10, "a blank ends the operand: '+ 3' is not read",
+     "write ldaa #2+3 without blanks"},
+    {both, " ldaa #2 - the count", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa #2 +3 and more", nullptr, 0, nullptr, nullptr},
+    {both, " nop , wait", nullptr, 0, nullptr, nullptr},
+
+    // A label on org takes the counter before it.
+    {both, "vecs org $FFFE", "org-label", 1,
+     "a label on org takes the location counter before the org, not the origin the listing shows",
+     "put vecs on the first statement after the org"},
+    {both, " org $FFFE", nullptr, 0, nullptr, nullptr},
+    {both, "vecs rmb 2", nullptr, 0, nullptr, nullptr},
 };
 
 TEST(LineTraps, EachLineGivesItsWarning)
@@ -166,6 +304,53 @@ TEST(LineTraps, EachLineGivesItsWarning)
             EXPECT_EQ(traps[0].note, c.note);
         }
     }
+}
+
+// Both readings of every line the precedence check warns about have a
+// spelling that draws no warning: the note's "write S" for the usual one,
+// and for the one as written its held part in an equ, then the rest.
+TEST(LineTraps, PrecedenceNotesAreSilent)
+{
+    const std::string keep = "; or, to keep ";
+    int checked = 0;
+    for (const LineCase& c : line_cases) {
+        if (c.name == nullptr || std::string(c.name) != "precedence" ||
+            std::string(c.note).find(keep) == std::string::npos)
+            continue;
+        SCOPED_TRACE(c.line);
+        const std::string note = c.note;
+        const std::size_t semi = note.find(keep);
+        const std::string usual = note.substr(6, semi - 6);  // after "write "
+        const std::size_t put = note.find(", put ", semi);
+        const std::string as_written = note.substr(semi + keep.size(), put - semi - keep.size());
+        const std::string held = note.substr(put + 6, note.find(" in an equ", put) - put - 6);
+        ASSERT_EQ(as_written.substr(0, held.size() + 2), "(" + held + ")");
+        const std::string spellings[] = {" fdb " + usual, "T equ " + held,
+                                         " fdb T" + as_written.substr(held.size() + 2)};
+        for (const std::string& line : spellings)
+            for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+                EXPECT_TRUE(line_traps((line + "\n").c_str(), 5, cpu).empty()) << line;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
+}
+
+// What the parentheses note writes draws no warning of its own.
+TEST(LineTraps, ParenthesesNotesAreSilent)
+{
+    int checked = 0;
+    for (const LineCase& c : line_cases) {
+        const std::string note = c.note == nullptr ? "" : c.note;
+        if (c.name == nullptr || std::string(c.name) != "parentheses" || !note.starts_with("write "))
+            continue;
+        std::string spelling = note.substr(6, note.find(';') - 6);
+        if (spelling.ends_with(" without parentheses"))
+            spelling.erase(spelling.size() - std::string(" without parentheses").size());
+        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+            EXPECT_TRUE(line_traps((" fdb " + spelling + "\n").c_str(), 5, cpu).empty()) << spelling;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
 }
 
 TEST(LineTraps, ByteOrderMarkOnTheFirstLineOnly)
@@ -194,7 +379,7 @@ TEST(LineTraps, LastLineWithoutNewline)
 TEST(LineTraps, AnyTextIsSafe)
 {
     std::mt19937 random(6801);
-    const char alphabet[] = "#(),'$%@*+-/&|^;:<> \txXyYb019aZ_.\\\n\xEF\xBB\xBF";
+    const char alphabet[] = "#(),'$%@*+-/&|^;:<> \txXyYb019aZ_.\\\n\xEF\xBB\xBF~\"hF";
     for (int k = 0; k < 20000; ++k) {
         std::string line(static_cast<std::size_t>(random() % 40), ' ');
         for (char& c : line)
@@ -206,6 +391,29 @@ TEST(LineTraps, AnyTextIsSafe)
                 EXPECT_GE(t.column, 1) << line;
                 EXPECT_LE(t.column, static_cast<int>(line.size()) + 1) << line;
             }
+    }
+}
+
+// Whole sources of such lines, continued or not: every trap names a line of
+// the source and a column inside its text or just after it.
+TEST(SourceTraps, AnySourceIsSafe)
+{
+    std::mt19937 random(6301);
+    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r", "\n", "\r\n", " ", "x", "'", "\"", ",",
+                            "\nx equ $FFF", "*x", " ldaa #x", "/0"};
+    for (int k = 0; k < 5000; ++k) {
+        std::string source;
+        for (int n = static_cast<int>(random() % 30); n > 0; --n)
+            source += pieces[random() % std::size(pieces)];
+        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+            const SourceTraps s = source_traps(source, cpu);
+            for (const FileTrap& t : s.traps) {
+                EXPECT_GE(t.line, 1) << source;
+                EXPECT_LE(t.line, std::max<std::int64_t>(s.lines, 1)) << source;
+                EXPECT_GE(t.trap.column, 1) << source;
+                EXPECT_LE(t.trap.column, static_cast<int>(t.text.size()) + 1) << source;
+            }
+        }
     }
 }
 
@@ -231,6 +439,13 @@ TEST(SourceTraps, CarriageReturnsAndLostLastLines)
         {"continued, then complete", " fcb 1,\\\n2\n", {}, {}, {}},
         {"newline after the x", " fcb 1,2\\x\n", {}, {}, {}},
         {"a backslash alone", "\\\n", {}, {}, {}},
+        // A comment that ends in a backslash takes the next line into it.
+        {"after an operand", " ldaa #1  see C:\\\n staa $40\n", {1}, {17}, {"comment-continued"}},
+        {"a comment line", "* note \\\n nop\n", {1}, {8}, {"comment-continued"}},
+        {"after nop, CR LF", " nop wait\\\r\n nop\r\n", {1}, {10}, {"comment-continued"}},
+        {"twice", "* a\\\n* b\\\n nop\n", {1, 2}, {4, 4}, {"comment-continued", "comment-continued"}},
+        {"in the operand", " fcb 1,2,\\\n 3,4\n", {}, {}, {}},
+        {"into an empty line", "* a\\\n\n* b\\\n  \n", {}, {}, {}},
         {"empty", "", {}, {}, {}},
     };
     for (const FileCase& c : cases) {
@@ -274,6 +489,33 @@ TEST(SourceTraps, LineNumbersAndListedLines)
     EXPECT_EQ(s.listed, (std::vector<LineRun>{{1, 1}, {3, 3}, {6, 8}}));
 }
 
+// The value of a name set by an equ above, when that line shows it, counts
+// as a number; a name set further down, or by a label, does not.
+TEST(SourceTraps, ValuesOfEquAbove)
+{
+    const std::string source = "ADDR equ $1234\n"
+                               " ldaa #ADDR\n"
+                               " ldaa #LATE\n"
+                               "LATE equ $1234\n"
+                               "LOW equ ADDR&$FF\n"
+                               " ldab #LOW\n"
+                               " ldaa #ADDR&$FF00/256\n"
+                               "here ldaa #here\n"
+                               "BIG equ ADDR*16\n";
+    for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+        const std::vector<FileTrap> traps = source_traps(source, cpu).traps;
+        ASSERT_EQ(traps.size(), 2u);
+        EXPECT_EQ(traps[0].line, 2);
+        EXPECT_STREQ(traps[0].trap.name, "immediate-range");
+        EXPECT_EQ(traps[0].trap.column, 8);
+        EXPECT_EQ(traps[0].trap.message, "an 8-bit immediate keeps the low byte: #ADDR is read as #$34");
+        EXPECT_EQ(traps[1].line, 9);
+        EXPECT_STREQ(traps[1].trap.name, "overflow");
+        EXPECT_EQ(traps[1].trap.column, 13);
+        EXPECT_EQ(traps[1].trap.message, "ADDR*16 does not fit in 16 bits: it is read as $2340");
+    }
+}
+
 TEST(TrapSwitches, LaterOptionsWin)
 {
     TrapSwitches s;
@@ -293,6 +535,15 @@ TEST(TrapSwitches, LaterOptionsWin)
 
     EXPECT_TRUE(s.set("traps"));
     EXPECT_TRUE(s.on("precedence"));
+
+    // Each warning has its own -Wno-NAME, which leaves the others on.
+    for (const char* name : trap_names) {
+        TrapSwitches one;
+        EXPECT_TRUE(one.set(std::string("no-") + name)) << name;
+        for (const char* other : trap_names)
+            EXPECT_EQ(one.on(other), std::string(other) != name) << name << " " << other;
+    }
+    EXPECT_EQ(trap_names.size(), 25u);
 
     EXPECT_FALSE(s.set("error"));
     EXPECT_FALSE(s.set("no-such-warning"));

@@ -10,7 +10,10 @@
 "   12: Warning --- message          bare program, a warning
 "   prog.asm:12: error: message      front end
 "   prog.asm:12:5: warning: message [-Wname]
-" The listing lines around them are left out.
+"   prog.asm:12:5: note: text        front end: the fix, kept with the
+"                                    warning or error above it
+" The listing lines, and the source lines the front end shows under its
+" messages, are left out.
 
 if exists('current_compiler')
   finish
@@ -25,10 +28,14 @@ set cpo&vim
 execute 'CompilerSet makeprg=' .
       \ escape(get(b:, 'asm6801_makeprg', get(g:, 'asm6801_makeprg', 'asm68hc11 %:S')), ' \|"')
 execute 'CompilerSet errorformat=' . escape(join([
-      \ '%f:%l:%c: %trror: %m',
-      \ '%f:%l:%c: %tarning: %m',
-      \ '%f:%l: %trror: %m',
-      \ '%f:%l: %tarning: %m',
+      \ '%E%f:%l:%c: %trror: %m',
+      \ '%W%f:%l:%c: %tarning: %m',
+      \ '%E%f:%l: %trror: %m',
+      \ '%W%f:%l: %tarning: %m',
+      \ '%C%f:%l:%c: note: %m',
+      \ '%C%f:%l: note: %m',
+      \ '%-C%*[ ]%*[0-9] |%.%#',
+      \ '%-C%*[ ]|%.%#',
       \ '%f\,%l: %tarning --- %m',
       \ '%f\,%l: %m',
       \ '%l: %tarning --- %m',

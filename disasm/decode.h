@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The decoder: every byte sequence an assembler's encoder can produce,
+// derived from that assembler's own opcode table, so that the two
+// directions cannot disagree.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/state.h"
+
+enum class Chip { hc11, hd6301 };
+
+// Operand forms, as the encoders lay them out after the opcode byte.
+enum Mode : std::uint8_t {
+    MD_INHERENT,    // nothing
+    MD_IMM8,        // #byte
+    MD_IMM16,       // #word
+    MD_DIRECT,      // address byte
+    MD_EXTENDED,    // address word
+    MD_INDEXED_X,   // offset byte, X
+    MD_INDEXED_Y,   // offset byte, Y
+    MD_RELATIVE,    // displacement byte
+    MD_BIT_DIRECT,  // address byte, mask byte (bset, bclr)
+    MD_BIT_X,       // offset byte, mask byte
+    MD_BIT_Y,
+    MD_BRANCH_DIRECT,  // address byte, mask byte, displacement (brset, brclr)
+    MD_BRANCH_X,
+    MD_BRANCH_Y,
+    MD_MASK_DIRECT,  // mask byte, address byte (aim, oim, eim, tim)
+    MD_MASK_X,       // mask byte, offset byte
+};
+
+// What an instruction does to the flow of the program.
+enum Flow_kind : std::uint8_t {
+    FK_NEXT,      // goes on with the next instruction
+    FK_END,       // rts, rti, jmp, bra: nothing follows it on every path
+    FK_CALL,      // jsr: to its operand, and back
+    FK_NEVER,     // brn: its target is not code
+};
+
+struct Form {
+    const OpEntry* row = nullptr;  // null: no instruction
+    std::uint8_t mode = MD_INHERENT;
+    std::uint8_t prebyte = 0;      // 0 for none
+    std::uint8_t length = 0;       // all bytes, prebyte included
+    std::uint8_t cycles = 0;       // as the listing counts them
+    std::uint8_t flow = FK_NEXT;
+    bool jump = false;             // jmp: to its operand
+};
+
+// The instruction that bytes[0..avail) begins with, or null when those bytes
+// begin none (an undefined opcode, a prebyte without a valid second byte,
+// too few bytes).
+const Form* decode(Chip chip, const std::uint8_t* bytes, std::size_t avail);
+
+// The form of one prebyte (0, 0x18, 0x1A, 0xCD) and opcode byte, or null.
+const Form* form_of(Chip chip, int prebyte, int opcode);
+
+// Whether a byte is one of the chip's page prebytes.
+bool is_prebyte(Chip chip, int byte);

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "disasm/flow.h"
+
+#include <array>
+#include <deque>
+
+namespace {
+
+// The vectors' names, by address from each chip's first vector.
+constexpr std::array<const char*, 21> hc11_vectors = {
+    "SCI", "SPI", "PAI", "PAOV", "TOF", "TOC5", "TOC4", "TOC3", "TOC2", "TOC1", "TIC3",
+    "TIC2", "TIC1", "RTI", "IRQ", "XIRQ", "SWI", "ILLOP", "COP", "CMF", "RESET",
+};
+constexpr std::array<const char*, 11> hd6301_vectors = {
+    "IRQ2", "CMI", "TRAP", "SCI", "TOF", "OCF", "ICF", "IRQ1", "SWI", "NMI", "RES",
+};
+static_assert(0xFFD6 + 2 * hc11_vectors.size() == 0x10000);
+static_assert(0xFFEA + 2 * hd6301_vectors.size() == 0x10000);
+
+// The instruction at address, when all of its bytes are in the image, below
+// the vectors and not yet taken by another instruction.
+const Form* instruction_at(const Image& image, Chip chip, const Flow& flow, unsigned address)
+{
+    std::uint8_t bytes[5];
+    std::size_t avail = 0;
+    const unsigned limit = vector_base(chip);
+    while (avail < sizeof bytes && address + avail < limit && image.has(address + static_cast<unsigned>(avail)) &&
+           flow.use[address + avail] == U_DATA)
+        bytes[avail] = image.at(address + static_cast<unsigned>(avail)), ++avail;
+    return decode(chip, bytes, avail);
+}
+
+void want(Flow& flow, unsigned address) { flow.wanted[address & 0xFFFF] = true; }
+
+// Marks one instruction and queues where control goes next.
+void take(const Image& image, Flow& flow, unsigned address, const Form& f, std::deque<unsigned>& queue)
+{
+    flow.use[address] = U_START;
+    flow.form[address] = &f;
+    for (unsigned i = 1; i < f.length; ++i)
+        flow.use[address + i] = U_INSIDE;
+    const bool branch = f.mode == MD_RELATIVE || f.mode == MD_BRANCH_DIRECT || f.mode == MD_BRANCH_X ||
+                        f.mode == MD_BRANCH_Y;
+    if (branch) {
+        const unsigned target = branch_target(image, address, f);
+        want(flow, target);
+        if (f.flow != FK_NEVER)
+            queue.push_back(target);
+    }
+    unsigned operand = 0;
+    if (operand_address(image, address, f, operand)) {
+        const bool transfer = f.jump || f.flow == FK_CALL;
+        if (transfer || image.has(operand))
+            want(flow, operand);
+        if (transfer)
+            queue.push_back(operand);
+    }
+    if (f.flow != FK_END)
+        queue.push_back(address + f.length);
+}
+
+}  // namespace
+
+unsigned vector_base(Chip chip) { return chip == Chip::hc11 ? 0xFFD6 : 0xFFEA; }
+
+const char* vector_name(Chip chip, unsigned address)
+{
+    const unsigned base = vector_base(chip);
+    if (address < base || address > 0xFFFF || (address - base) % 2 != 0)
+        return nullptr;
+    const std::size_t i = (address - base) / 2;
+    return chip == Chip::hc11 ? hc11_vectors[i] : hd6301_vectors[i];
+}
+
+unsigned branch_target(const Image& image, unsigned address, const Form& f)
+{
+    const unsigned end = address + f.length;
+    const int disp = static_cast<std::int8_t>(image.at(end - 1));
+    return static_cast<unsigned>(static_cast<int>(end) + disp) & 0xFFFF;
+}
+
+bool operand_address(const Image& image, unsigned address, const Form& f, unsigned& named_address)
+{
+    const unsigned at = address + (f.prebyte != 0) + 1;
+    switch (f.mode) {
+    case MD_DIRECT:
+    case MD_BIT_DIRECT:
+    case MD_BRANCH_DIRECT: named_address = image.at(at); return true;
+    case MD_MASK_DIRECT: named_address = image.at(at + 1); return true;
+    case MD_EXTENDED: named_address = static_cast<unsigned>(image.at(at) << 8 | image.at(at + 1)); return true;
+    default: return false;
+    }
+}
+
+Flow follow(const Image& image, Chip chip, const std::vector<unsigned>& entries)
+{
+    Flow flow;
+    std::deque<unsigned> queue;
+    for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
+        if (!image.has(v) || !image.has(v + 1))
+            continue;
+        const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
+        if (image.has(target) && target < vector_base(chip))
+            queue.push_back(target);
+    }
+    for (const unsigned e : entries)
+        queue.push_back(e);
+    while (!queue.empty()) {
+        const unsigned address = queue.front();
+        queue.pop_front();
+        if (address > 0xFFFF || flow.use[address] != U_DATA)
+            continue;
+        const Form* f = instruction_at(image, chip, flow, address);
+        if (f == nullptr) {
+            // A prebyte with no valid second byte is a byte of data, and the
+            // program goes on after it.
+            if (image.has(address) && is_prebyte(chip, image.at(address)) && address + 1 < vector_base(chip))
+                queue.push_front(address + 1);
+            continue;
+        }
+        take(image, flow, address, *f, queue);
+    }
+    return flow;
+}

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "disasm/image.h"
+
+#include <utility>
+
+namespace {
+
+bool ends_with_nocase(std::string_view s, std::string_view suffix)
+{
+    if (s.size() < suffix.size())
+        return false;
+    s.remove_prefix(s.size() - suffix.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != suffix[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ImageFormat image_format_named(std::string_view name)
+{
+    // name          format
+    constexpr std::pair<std::string_view, ImageFormat> names[] = {
+        {"ascii-hex", ImageFormat::ascii_hex}, {"binary", ImageFormat::binary},
+        {"ihex", ImageFormat::ihex},           {"srec", ImageFormat::srec},
+        {"tektronix", ImageFormat::tektronix},
+    };
+    for (const auto& [n, f] : names)
+        if (n == name)
+            return f;
+    return ImageFormat::none;
+}
+
+ImageFormat image_format_for(std::string_view path)
+{
+    // extension   format
+    constexpr std::pair<std::string_view, ImageFormat> by_extension[] = {
+        {".bin", ImageFormat::binary}, {".hex", ImageFormat::ihex}, {".ihx", ImageFormat::ihex},
+        {".mot", ImageFormat::srec},   {".s19", ImageFormat::srec}, {".srec", ImageFormat::srec},
+    };
+    for (const auto& [extension, f] : by_extension)
+        if (ends_with_nocase(path, extension))
+            return f;
+    return ImageFormat::none;
+}
+
+ImageFormat image_format_of(std::string_view content)
+{
+    std::size_t i = 0;
+    while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\r' || content[i] == '\n'))
+        ++i;
+    if (i == content.size())
+        return i == 0 ? ImageFormat::binary : ImageFormat::srec;
+    const char c = content[i];
+    const char next = i + 1 < content.size() ? content[i + 1] : '\0';
+    if (c == 'S' && next >= '0' && next <= '9')
+        return ImageFormat::srec;
+    if (c == ':')
+        return ImageFormat::ihex;
+    if (c == '/')
+        return ImageFormat::tektronix;
+    if (c == '\x02')
+        return ImageFormat::ascii_hex;
+    return ImageFormat::binary;
+}
+
+bool put_byte(Image& image, unsigned address, std::uint8_t value)
+{
+    std::int16_t& b = image.byte[address & 0xFFFF];
+    if (b >= 0 && b != value)
+        return false;
+    b = value;
+    return true;
+}
+
+bool load_binary(std::string_view content, long base, Image& image, std::string& failure)
+{
+    const long size = static_cast<long>(content.size());
+    if (base < 0)
+        base = 0x10000 - size;
+    if (size > 0x10000 || base < 0 || base + size > 0x10000) {
+        failure = "a binary of " + std::to_string(size) + " bytes does not fit below $10000" +
+                  (base >= 0 && size <= 0x10000 ? " at that address" : "");
+        return false;
+    }
+    for (long i = 0; i < size; ++i)
+        image.byte[static_cast<std::size_t>(base + i)] = static_cast<unsigned char>(content[static_cast<std::size_t>(i)]);
+    return true;
+}

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "disasm/options.h"
+
+#include <getopt.h>
+#include <sys/stat.h>
+
+namespace {
+
+enum : int { SYMBOLS = 0x100 };
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
+}
+
+}  // namespace
+
+long parse_address(const std::string& text)
+{
+    std::string digits = text;
+    int base = 10;
+    if (!digits.empty() && digits[0] == '$')
+        digits.erase(0, 1), base = 16;
+    else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.erase(0, 2), base = 16;
+    if (digits.empty() || digits.size() > 8)
+        return -1;
+    long value = 0;
+    for (const char c : digits) {
+        const int d = c >= '0' && c <= '9' ? c - '0'
+                      : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0)
+            return -1;
+        value = value * base + d;
+    }
+    return value > 0xFFFF ? -1 : value;
+}
+
+std::string dis_help_text()
+{
+    return "Usage: dis6801 [OPTION]... IMAGE\n"
+           "Disassemble IMAGE into a source that asm68hc11, asm6301 and asm6801 assemble\n"
+           "back to exactly its bytes.\n"
+           "\n"
+           "  -m, --cpu=CPU          68hc11 (the default) or hd6301\n"
+           "  -I, --input-format=F   srec, ihex, binary, ascii-hex or tektronix (default:\n"
+           "                         from IMAGE's extension, else from its content)\n"
+           "  -b, --base=ADDR        where a binary image begins (default: it ends at $FFFF)\n"
+           "  -e, --entry=ADDR       an entry point of code, besides the vectors (repeatable)\n"
+           "      --symbols=FILE     names from an asm6801 --map or --noice file\n"
+           "  -c, --cycles           the cycle counts in the comments\n"
+           "  -o, --output=OUT       write the source to OUT ('-': standard output, the default)\n"
+           "  -h, --help             show this help and exit\n"
+           "  -V, --version          show the version and exit\n"
+           "\n"
+           "ADDR: $HHHH, 0xHHHH or decimal. An IMAGE of '-' is standard input.\n"
+           "Exit status: 0 success, 1 a bad image or symbol file, 2 usage error.\n";
+}
+
+namespace {
+
+// What the command line says so far.
+struct Parse {
+    DisOptions& options;
+    std::vector<std::string> images;
+    DisAction action = DisAction::run;
+    std::string problem;  // the first one
+    void note(std::string text)
+    {
+        if (problem.empty())
+            problem = std::move(text);
+    }
+};
+
+void take_address(Parse& p, const char* text, long& into)
+{
+    into = parse_address(text);
+    if (into < 0)
+        p.note("'" + std::string(text) + "' is no address from $0000 to $FFFF");
+}
+
+void take_option(Parse& p, int c, char** argv)
+{
+    DisOptions& o = p.options;
+    long entry = 0;
+    switch (c) {
+    case 1: p.images.emplace_back(optarg); break;
+    case 'm':
+        if (std::string_view(optarg) == "68hc11" || std::string_view(optarg) == "hd6301")
+            o.chip = optarg[0] == '6' ? Chip::hc11 : Chip::hd6301;
+        else
+            p.note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+        break;
+    case 'I':
+        o.format = image_format_named(optarg);
+        if (o.format == ImageFormat::none)
+            p.note("unknown image format '" + std::string(optarg) + "' (choose srec, ihex, binary, ascii-hex or tektronix)");
+        break;
+    case 'b': take_address(p, optarg, o.base); break;
+    case 'e':
+        take_address(p, optarg, entry);
+        if (entry >= 0)
+            o.entries.push_back(static_cast<unsigned>(entry));
+        break;
+    case SYMBOLS:
+    case 'o':
+        (c == 'o' ? o.output : o.symbols) = optarg;
+        if (*optarg == '\0')
+            p.note(std::string("option '") + (c == 'o' ? "-o" : "--symbols") + "' needs a file name, not an empty one");
+        break;
+    case 'c': o.cycles = true; break;
+    case 'h': p.action = p.action == DisAction::run ? DisAction::help : p.action; break;
+    case 'V': p.action = p.action == DisAction::run ? DisAction::version : p.action; break;
+    case ':': p.note("option '" + std::string(argv[optind - 1]) + "' needs an argument"); break;
+    default:
+        if (optopt != 0)
+            p.note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+        else
+            p.note("unknown option '" + std::string(argv[optind - 1]) + "'");
+        break;
+    }
+}
+
+// The image named once; no input that is the output too.
+bool check_files(DisOptions& o, const std::vector<std::string>& images, std::string& problem)
+{
+    if (images.size() != 1 || images[0].empty()) {
+        problem = images.empty() ? "no image file" : images.size() > 1 ? "one image file only"
+                                                                         : "an image file needs a name, not an empty one";
+        return false;
+    }
+    o.image = images[0];
+    // An input written over would be lost with the run's output unwritten.
+    for (const std::string* input : {&o.image, &o.symbols})
+        if (!input->empty() && !o.output.empty() && (*input == o.output || same_file(*input, o.output))) {
+            problem = "'" + *input + "' is an input: it cannot be the output too";
+            return false;
+        }
+    if (o.image == "-" && o.symbols == "-") {
+        problem = "standard input cannot hold both the image and the symbols";
+        return false;
+    }
+    if (o.format == ImageFormat::none)
+        o.format = image_format_for(o.image);
+    if (o.base >= 0 && o.format != ImageFormat::binary && o.format != ImageFormat::none) {
+        problem = "-b is for a binary image only";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::string& problem)
+{
+    static const option long_options[] = {
+        {"cpu", required_argument, nullptr, 'm'},    {"input-format", required_argument, nullptr, 'I'},
+        {"base", required_argument, nullptr, 'b'},   {"entry", required_argument, nullptr, 'e'},
+        {"symbols", required_argument, nullptr, SYMBOLS},
+        {"cycles", no_argument, nullptr, 'c'},       {"output", required_argument, nullptr, 'o'},
+        {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    Parse p{options, {}, DisAction::run, {}};
+    opterr = 0;
+    optind = 1;
+    int c;
+    while ((c = getopt_long(argc, argv, "-:m:I:b:e:co:hV", long_options, nullptr)) != -1)
+        take_option(p, c, argv);
+    for (int i = optind; i < argc; ++i)
+        p.images.emplace_back(argv[i]);
+    problem = p.problem;
+    if (!problem.empty())
+        return DisAction::usage_error;
+    if (p.action != DisAction::run)
+        return p.action;
+    return check_files(options, p.images, problem) ? DisAction::run : DisAction::usage_error;
+}

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line of dis6801.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "disasm/decode.h"
+#include "disasm/image.h"
+
+struct DisOptions {
+    Chip chip = Chip::hc11;
+    ImageFormat format = ImageFormat::none;  // -I, else from the name, else the content
+    long base = -1;                          // -b: where a binary image begins
+    std::vector<unsigned> entries;           // -e
+    std::string symbols;                     // --symbols FILE
+    bool cycles = false;                     // -c
+    std::string output;                      // -o; empty or "-": standard output
+    std::string image;
+};
+
+enum class DisAction { run, help, version, usage_error };
+
+DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::string& problem);
+std::string dis_help_text();
+// An address as -b and -e take it: $HHHH, 0xHHHH or decimal; -1 when the
+// text is none or above $FFFF.
+long parse_address(const std::string& text);
