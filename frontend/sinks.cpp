@@ -20,6 +20,7 @@ FrontSinks::FrontSinks(TrapRun& traps, output::File* listing_file, bool to_stdou
     : traps_(traps), listing_(listing_file), to_stdout_(to_stdout)
 {
     listing = listing_ != nullptr || to_stdout_;
+    want_references = false;
 }
 
 void FrontSinks::pass_start(int pass)
