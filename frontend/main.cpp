@@ -96,12 +96,37 @@ bool write_output(output::File& f, const std::string& target, std::string_view t
     return true;
 }
 
+struct SymbolFiles {
+    output::File map;
+    output::File noice;
+    output::File xref;
+};
+
+// The references of each symbol (both sorted by name), in source order.
+std::vector<std::vector<std::pair<int, std::int64_t>>> references_of(const std::vector<MapSymbol>& symbols,
+                                                                     const FrontSinks& sinks)
+{
+    std::vector<const FrontSinks::Reference*> refs;
+    for (const FrontSinks::Reference& r : sinks.references())
+        refs.push_back(&r);
+    std::stable_sort(refs.begin(), refs.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
+    std::vector<std::vector<std::pair<int, std::int64_t>>> out(symbols.size());
+    auto r = refs.begin();
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        while (r != refs.end() && (*r)->name < symbols[i].name)
+            ++r;
+        for (; r != refs.end() && (*r)->name == symbols[i].name; ++r)
+            out[i].emplace_back((*r)->file, (*r)->line);
+    }
+    return out;
+}
+
 // The symbol files of a clean run from the assembler's table, written in
 // full but not yet in place.
-bool write_symbols(const Options& options, const Staged& staged, output::File& map, output::File& noice,
+bool write_symbols(const Options& options, const Staged& staged, const FrontSinks& sinks, SymbolFiles& files,
                    std::string& failure)
 {
-    if (options.map.empty() && options.noice.empty())
+    if (options.map.empty() && options.noice.empty() && options.xref.empty())
         return true;
     std::vector<MapSymbol> symbols;
     for (const engine::Symbol& s : engine::symbols())
@@ -109,8 +134,10 @@ bool write_symbols(const Options& options, const Staged& staged, output::File& m
     std::vector<std::string> names;
     for (const SourceName& s : staged.sources)
         names.push_back(s.shown);
-    return (options.map.empty() || write_output(map, options.map, map_text(symbols, names), failure)) &&
-           (options.noice.empty() || write_output(noice, options.noice, noice_text(symbols), failure));
+    return (options.map.empty() || write_output(files.map, options.map, map_text(symbols, names), failure)) &&
+           (options.noice.empty() || write_output(files.noice, options.noice, noice_text(symbols), failure)) &&
+           (options.xref.empty() ||
+            write_output(files.xref, options.xref, xref_text(symbols, references_of(symbols, sinks), names), failure));
 }
 
 // Every output is written in full before any is put in place (see
@@ -133,7 +160,7 @@ bool assemble(const Options& options)
 {
     // Until written, an old object file, listing or symbol file is stale: it
     // goes. All are named at once, so that a signal removes all or none.
-    output::claim(std::array{options.output, options.listing, options.map, options.noice});
+    output::claim(std::array{options.output, options.listing, options.map, options.noice, options.xref});
 
     std::string failure;
     Staged staged;
@@ -148,7 +175,8 @@ bool assemble(const Options& options)
         report_failure(failure);
         return false;
     }
-    FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, options.listing == "-");
+    FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, options.listing == "-",
+                     !options.xref.empty());
     const int status = engine::assemble(hd6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, staged.engine, sinks);
     std::vector<Diagnostic> shown;
     bool ok = judge(options, status, sinks, traps, shown);
@@ -161,14 +189,14 @@ bool assemble(const Options& options)
     }
 
     output::File object;
-    output::File map;
-    output::File noice;
-    if (!write_symbols(options, staged, map, noice, failure) || !stage_object(options, sinks.object(), object, failure)) {
+    SymbolFiles symbol_files;
+    if (!write_symbols(options, staged, sinks, symbol_files, failure) ||
+        !stage_object(options, sinks.object(), object, failure)) {
         report_failure(failure);
         return false;
     }
     std::vector<output::File*> outputs{&object};
-    for (output::File* symbol_file : {&map, &noice})
+    for (output::File* symbol_file : {&symbol_files.map, &symbol_files.noice, &symbol_files.xref})
         if (!symbol_file->target.empty())
             outputs.push_back(symbol_file);
     return place(options, listing, outputs, listed);

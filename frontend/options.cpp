@@ -62,7 +62,7 @@ bool same_target(const std::string& a, const std::string& b)
 }
 
 // Long options without a letter.
-enum : int { MAP = 0x100, NOICE };
+enum : int { MAP = 0x100, NOICE, XREF };
 
 }  // namespace
 
@@ -78,6 +78,7 @@ std::string help_text()
         "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"
         "      --map=FILE         write the symbols, by name and by value, to FILE\n"
         "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"
+        "      --xref=FILE        write each symbol's value, definition and references to FILE\n"
         "  -W error, -Werror      treat warnings as errors\n"
         "  -Wno-traps             no warnings about lines that assemble but not as\n"
         "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"
@@ -111,6 +112,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         {"output",    true,  'o'},
         {"quiet",     false, 'q'},
         {"version",   false, 'V'},
+        {"xref",      true,  XREF},
     };
     // Every option is read, also after a problem, so that the object file
     // named is known; the first problem is the one told.
@@ -165,6 +167,9 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         case NOICE:
             output_file(options.noice, "--noice");
             break;
+        case XREF:
+            output_file(options.xref, "--xref");
+            break;
         case 'W':
             if (std::string_view(word) == "error")
                 options.werror = true;
@@ -204,8 +209,9 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         const bool is_output = same_file(source, options.output);
         const bool is_map = same_file(source, options.map);
         const bool is_noice = same_file(source, options.noice);
+        const bool is_xref = same_file(source, options.xref);
         const bool is_listing = same_file(source, options.listing);
-        if (is_output || is_map || is_noice || is_listing) {
+        if (is_output || is_map || is_noice || is_listing || is_xref) {
             note("'" + source + "' is a source: it cannot be an output too");
             // nor be removed as a stale one
             if (is_output)
@@ -216,12 +222,14 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 options.map.clear();
             if (is_noice)
                 options.noice.clear();
+            if (is_xref)
+                options.xref.clear();
         }
     }
 
     // Two outputs in one file would leave whichever was renamed last, and
     // two on one standard stream would run into each other.
-    const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice};
+    const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice, &options.xref};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const std::string& a = *outputs[i];

@@ -16,11 +16,17 @@ char* put_hex(char* at, unsigned byte)
 
 }  // namespace
 
-FrontSinks::FrontSinks(TrapRun& traps, output::File* listing_file, bool to_stdout)
+FrontSinks::FrontSinks(TrapRun& traps, output::File* listing_file, bool to_stdout, bool references)
     : traps_(traps), listing_(listing_file), to_stdout_(to_stdout)
 {
     listing = listing_ != nullptr || to_stdout_;
-    want_references = false;
+    want_references = references;
+}
+
+void FrontSinks::reference(const engine::SymbolReference& r)
+{
+    if (r.pass == 2)
+        references_.push_back({std::string(r.name), r.file, r.line});
 }
 
 void FrontSinks::pass_start(int pass)

@@ -17,7 +17,7 @@ class FrontSinks final : public engine::Sinks {
 public:
     // listing: the file the listing goes to, or null; to_stdout: it goes to
     // standard output instead.
-    FrontSinks(TrapRun& traps, output::File* listing, bool to_stdout);
+    FrontSinks(TrapRun& traps, output::File* listing, bool to_stdout, bool references);
 
     void pass_start(int pass) override;
     void diagnostic(const engine::Diagnostic& d) override;
@@ -26,6 +26,7 @@ public:
     void object_end() override;
     void line(const engine::LogicalLine& l) override;
     void statement(const engine::Statement& s) override;
+    void reference(const engine::SymbolReference& r) override;
 
     // The diagnostics to show: pass 2's when it ran (a pass-1 warning may
     // come from a forward reference that was still 0), else pass 1's; and a
@@ -35,6 +36,14 @@ public:
     bool fatal() const { return !fatal_.empty(); }
     // The object code as m.out holds it.
     const std::string& object() const { return object_; }
+
+    // A symbol term of pass 2, in the order the evaluator read them.
+    struct Reference {
+        std::string name;
+        int file;
+        std::int64_t line;
+    };
+    const std::vector<Reference>& references() const { return references_; }
 
 private:
     TrapRun& traps_;
@@ -46,6 +55,7 @@ private:
     std::vector<Diagnostic> pass2_;
     std::vector<Diagnostic> fatal_;
     std::string object_;
+    std::vector<Reference> references_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
     std::int64_t line_number_ = 0;

@@ -151,6 +151,37 @@ S9030000FC
 '
 done
 
+# ---- The cross-reference ---------------------------------------------------------
+# Each symbol by name: its value, its definition, then every symbol term the
+# evaluator read, in source order (two in one operand count twice; a string
+# holds none).
+cat >x1.asm <<'SRC'
+start   ldaa    #val
+loop    bra     loop
+        jsr     sub
+val     equ     5
+SRC
+cat >x2.asm <<'SRC'
+sub     ldx     #start+val
+        rts
+        fcc     /val/
+SRC
+run 0 --xref x.ref x1.asm x2.asm
+same err ""
+same x.ref 'loop $0002 x1.asm:2 x1.asm:2
+start $0000 x1.asm:1 x2.asm:1
+sub $0007 x2.asm:1 x1.asm:3
+val $0005 x1.asm:4 x1.asm:1 x2.asm:1
+'
+echo old >x.ref
+printf ' bogus\n' >x3.asm
+run 1 --xref x.ref x1.asm x3.asm
+absent x.ref
+run 2 --xref x.ref --map x.ref x1.asm
+same err "asm6801: 'x.ref' is named for two outputs
+Try 'asm6801 --help' for more information.
+"
+
 # ---- No map after an error; an old one is removed -----------------------------
 cat >bad.asm <<'SRC'
 start   nop
