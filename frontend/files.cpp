@@ -9,11 +9,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "output/cleanup.h"
-
-void remove_later(const std::string& path) { output::remember(path, output::Removal::file); }
-
-void remove_dir_later(const std::string& path) { output::remember(path, output::Removal::directory); }
 
 bool read_file(const std::string& path, std::string& text, std::string& failure)
 {
@@ -54,14 +49,4 @@ bool write_all(int fd, std::string_view text)
         text.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-bool write_whole(const std::string& path, std::string_view text)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = write_all(fd, text);
-    const bool closed = close(fd) == 0;
-    return written && closed;
 }

@@ -7,8 +7,5 @@
 
 // The whole file; false, with the reason in failure, when it cannot be read.
 bool read_file(const std::string& path, std::string& text, std::string& failure);
-// Creates or empties the file at path and writes text to it; false, with
-// errno set, when that fails.
-bool write_whole(const std::string& path, std::string_view text);
 // Writes all of text to the descriptor fd; false, with errno set, when that fails.
 bool write_all(int fd, std::string_view text);
