@@ -1,11 +1,13 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fuzzes one of the two assemblers, or the disassembler, with AFL++ for a
-# bounded time.
+# Fuzzes one of the two assemblers, the disassembler or the language
+# server's message reader with AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
-# PROGRAM is asm68hc11 or asm6301, or dis6801-decode (images) or
+# PROGRAM is asm68hc11 or asm6301; dis6801-decode (images) or
 # dis6801-symbols (symbol files) for the disassembler's fuzz target, whose
-# run must end with status 0 and nothing on standard error. The script
+# run must end with status 0 and nothing on standard error; or asm6801-lsp
+# for the server's target lsp_fuzz, which reads a file as the client's input
+# and must end with status 0 and print nothing. The script
 # builds an instrumented copy of the programs with AddressSanitizer and UBSan
 # (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
@@ -26,14 +28,20 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|asm6801-lsp SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
-    case $prog in asm68hc11|asm6301) dis= ;; dis6801-decode|dis6801-symbols) dis=${prog#dis6801-} ;; *) usage ;; esac
-    # The disassembler's target takes its mode before the file.
+    # kind: asm for the assemblers, dis and lsp for the targets whose own
+    # run is their whole rule (status 0, nothing on stderr, and for lsp
+    # nothing on stdout either); the disassembler's takes its mode first.
     mode=()
-    [ -z "$dis" ] || mode=("$dis")
+    case $prog in
+    asm68hc11|asm6301) kind=asm target=$prog ;;
+    dis6801-decode|dis6801-symbols) kind=dis target=dis6801-fuzz mode=("${prog#dis6801-}") ;;
+    asm6801-lsp) kind=lsp target=lsp_fuzz ;;
+    *) usage ;;
+    esac
     case $seconds in ''|*[!0-9]*) usage ;; esac
     [ "$seconds" -gt 0 ] || usage
 
@@ -69,11 +77,10 @@ main() {
                 cmake -S "$repo" -B "$build" -DASM_SANITIZE=ON -DBUILD_TESTING=OFF \
                 >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
         fi
-        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target asm68hc11 asm6301 ${dis:+dis6801-fuzz} \
+        AFL_QUIET=1 cmake --build "$build" -j"$(nproc)" --target "$target" \
             >"$build/build.log" 2>&1 || { tail -30 "$build/build.log"; exit 1; }
     ) 9>"$build.lock" || die "build failed in $build"
-    bin=$build/$prog
-    [ -z "$dis" ] || bin=$build/dis6801-fuzz
+    bin=$build/$target
     [ -x "$bin" ] || die "no program $bin"
 
     # ---- Output directory, seeds, scratch directory -------------------------------
@@ -87,11 +94,11 @@ main() {
         out=$(mktemp -d "$tmp/asm-fuzz-$prog.XXXXXX")
         keep=0
     fi
-    if [ -n "$dis" ]; then
-        bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "$dis" || die "cannot build the seed corpus"
-    else
-        bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" || die "cannot build the seed corpus"
-    fi
+    case $kind in
+    dis) bash "$repo/fuzz/make_dis_corpus.sh" "$out/seeds" "${mode[0]}" ;;
+    lsp) bash "$repo/fuzz/lsp_seeds.sh" "$out/seeds" ;;
+    *) bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" ;;
+    esac || die "cannot build the seed corpus"
     # The programs write m.out into the current directory: each run gets a
     # scratch directory of its own, never the checkout.
     mkdir -p "$out/work"
@@ -119,9 +126,10 @@ main() {
         (cd "$out/work" && exec timeout "$limit" "$bin" "${mode[@]}" "$1" \
             >"$out/replay.stdout" 2>"$out/replay.stderr" </dev/null)
         status=$?
-        if [ -n "$dis" ]; then
+        if [ "$kind" != asm ]; then
             if [ "$status" -eq 124 ]; then verdict=hang
-            elif [ "$status" -eq 0 ] && [ ! -s "$out/replay.stderr" ]; then verdict=ok
+            elif [ "$status" -eq 0 ] && [ ! -s "$out/replay.stderr" ] &&
+                { [ "$kind" != lsp ] || [ ! -s "$out/replay.stdout" ]; }; then verdict=ok
             else verdict=fault
             fi
             return
@@ -160,8 +168,11 @@ main() {
 
     # ---- Fuzz ---------------------------------------------------------------------------
     # The assemblers' dictionary is of source words, no help with images.
-    dict=(-x "$repo/fuzz/asm.dict")
-    [ -z "$dis" ] || dict=()
+    case $kind in
+    asm) dict=(-x "$repo/fuzz/asm.dict") ;;
+    lsp) dict=(-x "$repo/fuzz/lsp.dict") ;;
+    *) dict=() ;;
+    esac
     say "fuzzing $bin for ${seconds}s, output in $out"
     (cd "$out/work" && timeout -s INT $((seconds + 600)) \
         afl-fuzz -V "$seconds" -t "$timeout_ms" -G "$maxlen" \
@@ -202,7 +213,7 @@ main() {
     # the count line and the status agree, m.out is valid S-records, and CR LF
     # line ends change nothing.
     rules=0
-    if [ -n "$dis" ]; then
+    if [ "$kind" != asm ]; then
         :  # the target's own run is its whole rule
     elif command -v python3 >/dev/null; then
         (cd "$out/work" && python3 "$repo/fuzz/check_corpus.py" "$bin" "$out/afl/default/queue") || rules=1

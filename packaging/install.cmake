@@ -20,10 +20,12 @@ set(ASM_VIM_DIR ${CMAKE_INSTALL_DATADIR}/vim/vimfiles
     CACHE PATH "Vim's system-wide runtime directory (compiler/ and syntax/ go below it)")
 set(ASM_EMACS_DIR ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp
     CACHE PATH "Emacs' site-lisp directory")
+set(ASM_NVIM_DIR ${CMAKE_INSTALL_DATADIR}/nvim/site
+    CACHE PATH "Neovim's system-wide runtime directory (lua/ goes below it)")
 
 # Every program this tree builds, with its manual page.
 set(programs)
-foreach(program asm68hc11 asm6301 asm6801 dis6801)
+foreach(program asm68hc11 asm6301 asm6801 dis6801 asm6801-lsp)
   if(TARGET ${program})
     list(APPEND programs ${program})
   endif()
@@ -79,6 +81,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/editors/emacs/asm6801-mode.el DESTINATION ${AS
 if(ASM_VSIX)
   install(FILES ${ASM_VSIX} DESTINATION ${CMAKE_INSTALL_DATADIR}/asm6801)
 endif()
+if(TARGET asm6801-lsp)
+  install(FILES ${CMAKE_SOURCE_DIR}/editors/nvim/lua/asm6801.lua DESTINATION ${ASM_NVIM_DIR}/lua)
+endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME asm6801)
 
@@ -106,12 +111,19 @@ if(TARGET dis6801)
 dis6801 turns a ROM image back into a source that either assembler
 turns into the same bytes at the same addresses.]=])
 endif()
+if(TARGET asm6801-lsp)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+ The language server
+asm6801-lsp gives editors that speak the Language Server Protocol the
+assembler's own diagnostics, hover, definitions, references and renames.]=])
+endif()
 string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
 
 
 The package also has the manual pages, a user guide, example programs,
-and editor support: a Vim syntax file and compiler plugin, and an Emacs
-major mode that finds the assemblers' diagnostics.]=])
+and editor support: a Vim syntax file and compiler plugin, an Emacs
+major mode that finds the assemblers' diagnostics and registers the
+language server with eglot, and a Neovim module that starts it.]=])
 if(ASM_VSIX)
   string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
  A VS Code extension, for

@@ -15,6 +15,11 @@
 ;; The front end asm6801 prints "prog.asm:12: error: message", which the
 ;; built-in `gnu' rule reads.
 ;;
+;; Once eglot is loaded, the mode is registered with it: M-x eglot (or
+;; `eglot-ensure' in `asm6801-mode-hook') starts the language server
+;; asm6801-lsp, which assembles the program as asm6801 does and gives its
+;; diagnostics, hover, definitions, references and renames.
+;;
 ;; In the init file:
 ;;   (require 'asm6801-mode)
 ;;   (add-to-list 'auto-mode-alist '("\\.asm\\'" . asm6801-mode))
@@ -223,6 +228,18 @@ for its blanks, as `compile-command' has it, is one name."
                  asm6801--compiled-file 1 nil (2))))
   (setf (alist-get (car rule) compilation-error-regexp-alist-alist) (cdr rule))
   (add-to-list 'compilation-error-regexp-alist (car rule)))
+
+(defcustom asm6801-lsp-command '("asm6801-lsp")
+  "The language server and its arguments, as eglot starts it."
+  :type '(repeat string)
+  :group 'asm6801)
+
+;; Emacs 28 has no eglot of its own: the registration waits until one is
+;; loaded, so that the mode works, and compiles, without it.
+(defvar eglot-server-programs)
+(with-eval-after-load 'eglot
+  (add-to-list 'eglot-server-programs
+               (cons 'asm6801-mode (lambda (&rest _) asm6801-lsp-command))))
 
 (provide 'asm6801-mode)
 ;;; asm6801-mode.el ends here

@@ -66,9 +66,17 @@ done
 
 # Each page's footer gives the version of the project.
 version=$(sed -n 's/^project(asm6801 VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-for page in asm68hc11 asm6301 asm6801 dis6801; do
-    grep -q "^\.TH [A-Z0-9]* 1 [0-9-]* \"asm6801 $version\" " "$docs/$page.1" ||
+for page in asm68hc11 asm6301 asm6801 dis6801 asm6801-lsp; do
+    grep -q "^\.TH [A-Z0-9-]* 1 [0-9-]* \"asm6801 $version\" " "$docs/$page.1" ||
         fail "$page.1: the footer does not give version $version"
+done
+
+# The language server's page renders cleanly and names its options, the
+# program file and every error code it answers with.
+render asm6801-lsp
+for word in --stdio --clientProcessId --help --version .asm6801 initializationOptions -32700 -32002 -32600 \
+            -32601 "EXIT STATUS"; do
+    grep -qF -- "$word" "$work/asm6801-lsp.txt" || fail "asm6801-lsp.1 does not mention \"$word\""
 done
 
 # The front end's page names every option and format.

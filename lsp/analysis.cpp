@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lsp/analysis.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <future>
+#include <system_error>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+#include "lsp/utf8.h"
+
+namespace {
+
+constexpr off_t MAX_SOURCE = 64 << 20;
+
+// Gathers what one assembly hands over. A warning comes in both passes:
+// the second copy of a message is dropped.
+class Collector : public engine::Sinks {
+public:
+    // The line reader's own lines are cut again from the text where needed.
+    explicit Collector(Assembly& a) : a_(a) { want_lines = false; }
+    // Pass 1 places no bytes, and no answer reads its statements.
+    void pass_start(int pass) override
+    {
+        want_statements = pass == 2;
+        if (pass != 2)
+            return;
+        a_.pass2 = true;
+        a_.statements.clear();
+        a_.bytes.clear();
+        a_.references.clear();
+    }
+    void diagnostic(const engine::Diagnostic& d) override
+    {
+        for (const Message& m : a_.messages)
+            if (m.file == d.file && m.line == d.line && m.severity == d.severity && m.text == d.message)
+                return;
+        a_.messages.push_back({d.file, d.line, d.pass, d.severity, std::string(d.message)});
+    }
+    void statement(const engine::Statement& s) override
+    {
+        a_.statements.push_back({s.file, s.first_line, s.last_line, s.address,
+                                 static_cast<std::uint32_t>(a_.bytes.size()),
+                                 static_cast<std::uint32_t>(s.bytes.size()), s.size, s.cycles});
+        a_.bytes.insert(a_.bytes.end(), s.bytes.begin(), s.bytes.end());
+    }
+    void reference(const engine::SymbolReference& r) override
+    {
+        a_.references.push_back({std::string(r.name), r.file, r.line, r.column});
+    }
+
+private:
+    Assembly& a_;
+};
+
+}  // namespace
+
+bool read_source(const std::string& path, std::string& text)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_SOURCE;
+    text.clear();
+    char buffer[1 << 16];
+    for (ssize_t n; ok && (n = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 || static_cast<off_t>(text.size()) + n > MAX_SOURCE)
+            ok = false;
+        else
+            text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return ok;
+}
+
+int Assembly::file_of(const std::string& path) const
+{
+    const auto at = std::find(program.sources.begin(), program.sources.end(), path);
+    return at == program.sources.end() ? -1 : static_cast<int>(at - program.sources.begin());
+}
+
+const Defined* Assembly::symbol(std::string_view name) const
+{
+    const auto at = std::lower_bound(symbols.begin(), symbols.end(), name,
+                                     [](const Defined& d, std::string_view n) { return d.name < n; });
+    return at != symbols.end() && at->name == name ? &*at : nullptr;
+}
+
+std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open, const void* context)
+{
+    auto a = std::make_unique<Assembly>();
+    a->program = program;
+    std::vector<engine::Source> sources;
+    for (const std::string& path : program.sources) {
+        engine::Source source{path, true, {}};
+        bool from_disk = false;
+        struct stat st {};
+        if (const std::string* text = open(context, path))
+            source.text = *text;
+        else if (!(from_disk = read_source(path, source.text)) && stat(path.c_str(), &st) != 0)
+            source.has_text = false;  // the engine says it cannot open it
+        if (!from_disk && source.has_text && open(context, path) == nullptr)
+            a->messages.push_back({static_cast<int>(sources.size()), 0, 1, engine::Severity::error,
+                                   "as: can't open " + path + " (not a regular file of at most 64 MiB)"});
+        a->readable.push_back(source.has_text);
+        a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
+        sources.push_back(std::move(source));
+    }
+    // The trap checks read the same texts as the assembler, on a thread of
+    // their own while it runs; they share no state with it.
+    const auto check = [&sources, cpu = program.cpu, wanted = program.traps.any()] {
+        std::vector<SourceTraps> traps(sources.size());
+        for (std::size_t i = 0; i < sources.size() && wanted; ++i)
+            traps[i] = source_traps(sources[i].text, cpu);
+        return traps;
+    };
+    std::future<std::vector<SourceTraps>> traps;
+    try {
+        traps = std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+        traps = std::async(std::launch::deferred, check);
+    }
+    Collector sinks(*a);
+    a->status = engine::assemble(program.cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11,
+                                 sources, sinks);
+    a->traps = traps.get();
+    // The texts move on to the documents once assembled: no third copy.
+    for (engine::Source& source : sources)
+        a->docs.emplace_back(std::move(source.text));
+    a->maps_.resize(a->docs.size());
+    for (const engine::Symbol& s : engine::symbols())
+        a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
+    return a;
+}

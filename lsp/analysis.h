@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One assembly of a program by the engine, kept for the answers that follow
+// it: its messages, each statement's bytes and cycles, every symbol with
+// where it is defined, and every symbol term the evaluator read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "frontend/traps.h"
+#include "lsp/document.h"
+#include "lsp/programs.h"
+#include "lsp/source_map.h"
+
+struct Message {
+    int file;  // -1: no file
+    std::int64_t line;
+    int pass;
+    engine::Severity severity;
+    std::string text;
+};
+
+struct Placed {
+    int file;
+    std::int64_t first_line;
+    std::int64_t last_line;
+    std::uint16_t address;
+    std::uint32_t first_byte;  // in Assembly::bytes
+    std::uint32_t listed;      // bytes kept there: at most 64, none in pass 1
+    std::uint32_t size;
+    int cycles;
+};
+
+struct Defined {
+    std::string name;
+    std::int16_t value;
+    int file;
+    std::int64_t line;
+};
+
+struct Used {
+    std::string name;
+    int file;
+    std::int64_t line;
+    std::size_t column;  // byte offset in the logical line's text
+};
+
+struct Assembly {
+    Program program;
+    std::vector<Document> docs;      // the bytes of each source, as assembled
+    std::vector<bool> readable;      // false: the engine was given the name alone
+    std::vector<bool> not_utf8;      // read from disk and not valid UTF-8
+    // Where the assembler's lines of a file lie, made when first asked for:
+    // a program without a message needs none after a change.
+    const SourceMap& map(int file) const
+    {
+        auto& slot = maps_[static_cast<std::size_t>(file)];
+        if (slot == nullptr)
+            slot = std::make_unique<SourceMap>(docs[static_cast<std::size_t>(file)].text());
+        return *slot;
+    }
+    mutable std::vector<std::unique_ptr<SourceMap>> maps_;
+    int status = 0;
+    bool pass2 = false;  // false: a pass-1 error stopped it, nothing was placed
+    std::vector<Message> messages;   // each once
+    std::vector<Placed> statements;  // of the last pass, in order
+    std::vector<std::uint8_t> bytes;  // of all statements, one after another
+    std::vector<Defined> symbols;    // sorted by name in byte order
+    std::vector<Used> references;    // of the last pass, in source order
+    std::vector<SourceTraps> traps;  // of each source
+    int file_of(const std::string& path) const;
+    const Defined* symbol(std::string_view name) const;
+    // The document offset of a byte column of an assembler line of a file.
+    std::size_t offset(int file, std::int64_t line, std::size_t column) const
+    {
+        return map(file).offset(line, column);
+    }
+};
+
+// The text of a source open in the editor, or null to read it from disk.
+using OpenText = const std::string* (*)(const void* context, const std::string& path);
+
+// Assembles a program: an open buffer's text in place of its file.
+std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open, const void* context);
+
+// The bytes of a regular file of at most 64 MiB; false for anything else,
+// which could block or exhaust the server.
+bool read_source(const std::string& path, std::string& text);

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The diagnostics of a program, published for every file of it after each
+// assembly: the assembler's messages, each once, on the physical line it
+// belongs to; the trap warnings with their columns; the problems of the
+// program file; and a word where a file on disk is not valid UTF-8.
+#include "lsp/server.h"
+#include "lsp/source_map.h"
+#include "lsp/uri.h"
+
+namespace {
+
+enum : int { ERROR = 1, WARNING = 2 };
+
+json diagnostic(Position from, Position to, int severity, const std::string& message)
+{
+    return {{"range", range_json(from, to)}, {"severity", severity}, {"source", "asm6801"}, {"message", message}};
+}
+
+// The end of the word at offset, for the range of a message with a column.
+std::size_t word_end(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\n' && text[end] != '\r')
+        ++end;
+    return end > at ? end : std::min(at + 1, text.size());
+}
+
+void add_traps(const Server& server, const Assembly& a, int file, const std::string& uri, const Document& doc,
+               json& list)
+{
+    if (!a.program.traps.any())
+        return;
+    const SourceMap& map = a.map(file);
+    for (const FileTrap& t : a.traps[static_cast<std::size_t>(file)].traps) {
+        if (!a.program.traps.on(t.trap.name))
+            continue;
+        const std::size_t column =
+            t.trap.column > 0 ? static_cast<std::size_t>(t.trap.column - 1) : static_cast<std::size_t>(-1);
+        const std::size_t at = map.offset(t.line, column);
+        const std::size_t end = t.trap.column > 0 ? word_end(doc.text(), at) : at;
+        std::string message = t.trap.message;
+        if (!t.trap.note.empty())
+            message += "\nnote: " + t.trap.note;
+        json d = diagnostic(doc.position(at), doc.position(end), WARNING, message);
+        d["code"] = t.trap.name;
+        if (server.related_information && !t.trap.note.empty())
+            d["relatedInformation"] = json::array(
+                {{{"location", {{"uri", uri}, {"range", range_json(doc.position(at), doc.position(end))}}},
+                  {"message", t.trap.note}}});
+        list.push_back(std::move(d));
+    }
+}
+
+// The assembler's message on the physical line of the piece it names.
+json core_message(const Assembly& a, const Message& m, const SourceMap& map, const Document& doc)
+{
+    const Position at = doc.position(map.offset(m.line, static_cast<std::size_t>(-1)));
+    std::string text = m.text;
+    if (!a.pass2 && m.severity != engine::Severity::warning)
+        text += "\n(an error in pass 1: pass 2 did not run, so no bytes were placed)";
+    return diagnostic({at.line, 0}, {at.line, doc.line(at.line).size()},
+                      m.severity == engine::Severity::warning ? WARNING : ERROR, text);
+}
+
+void publish(Server& server, const std::string& uri, json list)
+{
+    json params = {{"uri", uri}, {"diagnostics", std::move(list)}};
+    if (const auto found = server.docs.find(uri); found != server.docs.end())
+        params["version"] = found->second.version;
+    send_message(server, notification("textDocument/publishDiagnostics", std::move(params)));
+}
+
+// A message of a file that cannot be read, or of none, stands on the
+// program's line of its program file.
+bool on_program_line(const Assembly& a, const Message& m)
+{
+    return !a.program.program_file.empty() && (m.file < 0 || m.line == 0);
+}
+
+void publish_source(Server& server, const Assembly& a, int file)
+{
+    const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
+    const OpenDoc* open = open_doc(server, path);
+    const std::string uri = open != nullptr ? open->uri : path_to_uri(path);
+    const Document& doc = a.docs[static_cast<std::size_t>(file)];
+    json list = json::array();
+    if (a.not_utf8[static_cast<std::size_t>(file)])
+        list.push_back(diagnostic({0, 0}, {0, doc.line(0).size()}, WARNING,
+                                  "this file is not valid UTF-8: the editor and the assembler may see "
+                                  "different bytes"));
+    for (const Message& m : a.messages)
+        if ((m.file == file || (m.file < 0 && file == 0)) && !on_program_line(a, m))
+            list.push_back(core_message(a, m, a.map(file), doc));
+    add_traps(server, a, file, uri, doc, list);
+    publish(server, uri, std::move(list));
+}
+
+void publish_program_file(Server& server, const std::string& path)
+{
+    const ProgramFile& file = server.program_files.get(path);
+    json list = json::array();
+    for (const ProgramProblem& problem : file.problems)
+        list.push_back(diagnostic({problem.line, 0}, {problem.line + 1, 0}, ERROR, problem.message));
+    for (const auto& [key, a] : server.assemblies)
+        if (a->program.program_file == path)
+            for (const Message& m : a->messages)
+                if (on_program_line(*a, m))
+                    list.push_back(diagnostic({a->program.line, 0}, {a->program.line + 1, 0},
+                                              m.severity == engine::Severity::warning ? WARNING : ERROR, m.text));
+    publish(server, path_to_uri(path), std::move(list));
+}
+
+const std::string* open_text(const void* context, const std::string& path)
+{
+    const OpenDoc* doc = open_doc(*static_cast<const Server*>(context), path);
+    return doc != nullptr ? &doc->doc.text() : nullptr;
+}
+
+}  // namespace
+
+const OpenDoc* open_doc(const Server& server, const std::string& path)
+{
+    for (const auto& [uri, doc] : server.docs)
+        if (doc.path.empty() ? uri == path : doc.path == path)
+            return &doc;
+    return nullptr;
+}
+
+Program program_for(Server& server, const OpenDoc& doc)
+{
+    if (doc.path.empty())
+        return program_of(doc.uri, nullptr, server.cpu);
+    const std::string file = find_program_file(doc.path, server.roots, server.home);
+    return program_of(doc.path, file.empty() ? nullptr : &server.program_files.get(file), server.cpu);
+}
+
+std::string program_key(const Program& program)
+{
+    return program.program_file.empty() ? program.sources[0]
+                                        : program.program_file + ":" + std::to_string(program.line);
+}
+
+const Assembly& assembly_for(Server& server, const OpenDoc& doc)
+{
+    const Program program = program_for(server, doc);
+    auto& slot = server.assemblies[program_key(program)];
+    if (slot == nullptr)
+        slot = assemble_program(program, open_text, &server);
+    return *slot;
+}
+
+bool is_program_file(const std::string& path)
+{
+    const std::string_view name(PROGRAM_FILE);
+    return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+           path[path.size() - name.size() - 1] == '/';
+}
+
+void publish_program(Server& server, const OpenDoc& doc)
+{
+    // A program file open in the editor is no source: its own problems
+    // are all it gets.
+    if (is_program_file(doc.path))
+        return publish_program_file(server, doc.path);
+    const Program program = program_for(server, doc);
+    auto& slot = server.assemblies[program_key(program)];
+    // The old assembly goes first, so that two are never held at once.
+    slot.reset();
+    slot = assemble_program(program, open_text, &server);
+    if (!program.program_file.empty())
+        publish_program_file(server, program.program_file);
+    else if (const std::string file = find_program_file(doc.path, server.roots, server.home); !file.empty())
+        publish_program_file(server, file);
+    for (std::size_t i = 0; i < program.sources.size(); ++i)
+        publish_source(server, *slot, static_cast<int>(i));
+}
+
+void publish_all(Server& server)
+{
+    server.assemblies.clear();
+    std::vector<std::string> uris;
+    for (const auto& [uri, doc] : server.docs)
+        uris.push_back(uri);
+    for (const std::string& uri : uris)
+        if (const auto found = server.docs.find(uri); found != server.docs.end())
+            publish_program(server, found->second);
+}

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the server answers about a place in a source: hover, completion and
+// semantic tokens.
+#include <bitset>
+#include <cstdio>
+#include <cstring>
+
+#include "core/optable.h"
+#include "core/scan.h"
+#include "lsp/mnemonics.h"
+#include "lsp/server.h"
+#include "lsp/source_map.h"
+#include "lsp/symbols.h"
+#include "lsp/tokens.h"
+#include "lsp/utf8.h"
+
+namespace {
+
+std::string value_text(std::int16_t value)
+{
+    const auto bits = static_cast<std::uint16_t>(value);
+    char text[96];
+    if (value < 0)
+        std::snprintf(text, sizeof text, "$%04X = %d (%u) = %%%s", bits, value, bits,
+                      std::bitset<16>(bits).to_string().c_str());
+    else
+        std::snprintf(text, sizeof text, "$%04X = %d = %%%s", bits, value, std::bitset<16>(bits).to_string().c_str());
+    return text;
+}
+
+// The value of a number or character constant as the CPU's assembler reads
+// it: asm68hc11 sign-extends a character above $7F.
+std::int16_t constant_value(std::string_view text, Cpu cpu)
+{
+    char term[LINE_SIZE];
+    const std::size_t n = std::min(text.size(), sizeof term - 1);
+    std::memcpy(term, text.data(), n);
+    term[n] = '\0';
+    const Term t = scan_term(term);
+    if (t.kind == TermKind::CHARACTER && cpu == Cpu::HC11 && t.value > 0x7F)
+        return static_cast<std::int16_t>(t.value - 0x100);
+    return t.value;
+}
+
+// What the statement of the line at offset placed, as the listing would
+// show it, also where the listing is off.
+std::string line_bytes(const Assembly& a, const OpenDoc& doc, std::size_t offset)
+{
+    if (!a.pass2)
+        return "this line: the bytes are not known (an error in pass 1 stopped the assembly before pass 2)";
+    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const SourceLine* line = nullptr;
+    for (const SourceLine& l : a.map(std::max(file, 0)).lines())
+        if (offset < l.end || &l == &a.map(std::max(file, 0)).lines().back()) {
+            line = &l;
+            break;
+        }
+    for (const Placed& p : a.statements)
+        if (line != nullptr && p.file == file && p.last_line == line->number) {
+            char head[16];
+            std::snprintf(head, sizeof head, "$%04X:", p.address);
+            std::string text = std::string("this line: ") + head;
+            for (std::uint32_t i = 0; i < p.listed; ++i) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02X", a.bytes[p.first_byte + i]);
+                text += hex;
+            }
+            if (p.size > p.listed)
+                text += " ... (" + std::to_string(p.size) + " bytes)";
+            return text + ", " + std::to_string(p.cycles) + " cycles";
+        }
+    return "this line: no bytes";
+}
+
+// A symbol's value in hex and decimal, and where it is defined.
+std::string symbol_text(const Assembly& a, const Defined& d)
+{
+    const auto bits = static_cast<std::uint16_t>(d.value);
+    char value[48];
+    if (d.value < 0)
+        std::snprintf(value, sizeof value, "$%04X = %u (%d)", bits, bits, d.value);
+    else
+        std::snprintf(value, sizeof value, "$%04X = %u", bits, bits);
+    std::string text = "`" + d.name + "` = " + value;
+    if (d.file >= 0) {
+        const std::string& path = a.program.sources[static_cast<std::size_t>(d.file)];
+        const Position at = a.docs[static_cast<std::size_t>(d.file)].position(a.offset(d.file, d.line, 0));
+        text += ", defined at " + path.substr(path.rfind('/') + 1) + ":" + std::to_string(at.line + 1);
+    }
+    return text;
+}
+
+json markdown(const std::string& text) { return {{"contents", {{"kind", "markdown"}, {"value", text}}}}; }
+
+}  // namespace
+
+json on_hover(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const Program program = program_for(server, doc);
+    const std::size_t offset = doc.doc.offset(need_position(params, "position"));
+    Token t{};
+    if (!token_at(doc.doc, program.cpu, offset, t))
+        return nullptr;
+    // A character constant takes one byte: of a character of several
+    // UTF-8 bytes, the hover shows and covers the whole character.
+    const std::string_view all(doc.doc.text());
+    if (t.type == T_STRING && t.length == 2 && static_cast<unsigned char>(all[t.offset + 1]) >= 0xC0)
+        if (const Utf8Char c = utf8_char(all, t.offset + 1); c.valid)
+            t.length = 1 + c.bytes;
+    const std::string_view text = all.substr(t.offset, t.length);
+    std::string answer;
+    if (t.type == T_KEYWORD || t.type == T_MACRO) {
+        const OpEntry* row = find_mnemonic(program.cpu, text);
+        if (row == nullptr)
+            return nullptr;
+        answer = describe_mnemonic(program.cpu, *row);
+        if (row->op_class != CL_PSEUDO)
+            answer += "\n\n" + line_bytes(assembly_for(server, doc), doc, t.offset);
+    } else if (t.type == T_NUMBER || (t.type == T_STRING && !text.empty() && text[0] == '\'')) {
+        answer = "`" + std::string(text) + "` = " + value_text(constant_value(text, program.cpu));
+    } else if (t.type == T_FUNCTION || t.type == T_VARIABLE) {
+        const Assembly& a = assembly_for(server, doc);
+        const Defined* d = a.symbol(text);
+        if (d == nullptr)
+            return nullptr;
+        answer = symbol_text(a, *d);
+    } else {
+        return nullptr;
+    }
+    json hover = markdown(answer);
+    hover["range"] = range_json(doc.doc.position(t.offset), doc.doc.position(t.offset + t.length));
+    return hover;
+}
+
+json on_completion(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const Program program = program_for(server, doc);
+    json items = json::array();
+    constexpr int KEYWORD = 14;
+    const auto add = [&](const OpEntry& row) {
+        items.push_back({{"label", row.mnemonic}, {"kind", KEYWORD}, {"detail", mnemonic_summary(program.cpu, row)}});
+    };
+    for (const OpEntry& row : opcode_table(program.cpu))
+        add(row);
+    for (const OpEntry& row : pseudo)
+        add(row);
+    // The protocol's CompletionItemKind of each symbol kind.
+    const Assembly& a = assembly_for(server, doc);
+    for (const Defined& d : a.symbols) {
+        const SymbolKind kind = symbol_kind(a, d);
+        char value[8];
+        std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d.value));
+        items.push_back({{"label", d.name},
+                         {"kind", kind == KIND_FUNCTION ? 3 : kind == KIND_CONSTANT ? 21 : 6},
+                         {"detail", value}});
+    }
+    return {{"isIncomplete", false}, {"items", std::move(items)}};
+}
+
+json on_semantic_tokens(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const Program program = program_for(server, doc);
+    // The code labels of the whole program, so that a name defined in
+    // another file shows as what it is.
+    const Assembly& a = assembly_for(server, doc);
+    std::set<std::string, std::less<>> labels = code_labels_of(doc.doc, program.cpu);
+    for (const Defined& d : a.symbols)
+        if (symbol_kind(a, d) == KIND_FUNCTION)
+            labels.insert(d.name);
+    const auto tokens = source_tokens(doc.doc, program.cpu, labels);
+    return {{"data", encode_tokens(doc.doc, tokens)}};
+}

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lsp/forms.h"
+
+#include <cstdio>
+#include <map>
+#include <span>
+
+#include "core/engine.h"
+#include "lsp/mnemonics.h"
+
+namespace {
+
+struct Form {
+    std::uint8_t op_class;
+    const char* form;
+    const char* sample;  // an operand of that form
+    int operand_bytes;   // the bytes after the opcode that the operand makes
+};
+
+// class                     form              sample         operand bytes
+constexpr Form hc11_forms[] = {
+    {CL_INHERENT,             "inherent",       "",            0},
+    {CL_PAGE2_INHERENT,       "inherent",       "",            0},
+    {CL_RELATIVE,             "rel",            "*",           1},
+    {CL_GENERAL,              "#imm8",          "#1",          1},
+    {CL_GENERAL,              "direct",         "$10",         1},
+    {CL_GENERAL,              "extended",       "$1000",       2},
+    {CL_GENERAL,              "off,x",          "1,x",         1},
+    {CL_GENERAL,              "off,y",          "1,y",         1},
+    {CL_NO_IMMEDIATE,         "direct",         "$10",         1},
+    {CL_NO_IMMEDIATE,         "extended",       "$1000",       2},
+    {CL_NO_IMMEDIATE,         "off,x",          "1,x",         1},
+    {CL_NO_IMMEDIATE,         "off,y",          "1,y",         1},
+    {CL_MEMORY_ONLY,          "extended",       "$1000",       2},
+    {CL_MEMORY_ONLY,          "off,x",          "1,x",         1},
+    {CL_MEMORY_ONLY,          "off,y",          "1,y",         1},
+    {CL_LONG_IMMEDIATE,       "#imm16",         "#$1234",      2},
+    {CL_LONG_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_LONG_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_LONG_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_LONG_IMMEDIATE,       "off,y",          "1,y",         1},
+    {CL_BIT_BRANCH,           "dir mask rel",   "$10 $01 *",   3},
+    {CL_BIT_BRANCH,           "off,x mask rel", "1,x $01 *",   3},
+    {CL_BIT_BRANCH,           "off,y mask rel", "1,y $01 *",   3},
+    {CL_BIT_SET_CLEAR,        "dir mask",       "$10 $01",     2},
+    {CL_BIT_SET_CLEAR,        "off,x mask",     "1,x $01",     2},
+    {CL_BIT_SET_CLEAR,        "off,y mask",     "1,y $01",     2},
+    {CL_PAGE3_LONG_IMMEDIATE, "#imm16",         "#$1234",      2},
+    {CL_PAGE3_LONG_IMMEDIATE, "direct",         "$10",         1},
+    {CL_PAGE3_LONG_IMMEDIATE, "extended",       "$1000",       2},
+    {CL_PAGE3_LONG_IMMEDIATE, "off,x",          "1,x",         1},
+    {CL_PAGE3_LONG_IMMEDIATE, "off,y",          "1,y",         1},
+    {CL_X_LONG_IMMEDIATE,     "#imm16",         "#$1234",      2},
+    {CL_X_LONG_IMMEDIATE,     "direct",         "$10",         1},
+    {CL_X_LONG_IMMEDIATE,     "extended",       "$1000",       2},
+    {CL_X_LONG_IMMEDIATE,     "off,x",          "1,x",         1},
+    {CL_X_LONG_IMMEDIATE,     "off,y",          "1,y",         1},
+    {CL_X_NO_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_X_NO_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_X_NO_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_X_NO_IMMEDIATE,       "off,y",          "1,y",         1},
+    {CL_Y_LONG_IMMEDIATE,     "#imm16",         "#$1234",      2},
+    {CL_Y_LONG_IMMEDIATE,     "direct",         "$10",         1},
+    {CL_Y_LONG_IMMEDIATE,     "extended",       "$1000",       2},
+    {CL_Y_LONG_IMMEDIATE,     "off,x",          "1,x",         1},
+    {CL_Y_LONG_IMMEDIATE,     "off,y",          "1,y",         1},
+    {CL_Y_NO_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_Y_NO_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_Y_NO_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_Y_NO_IMMEDIATE,       "off,y",          "1,y",         1},
+};
+
+// class                     form              sample         operand bytes
+constexpr Form hd6301_forms[] = {
+    {CL_INHERENT,             "inherent",       "",            0},
+    {CL_RELATIVE,             "rel",            "*",           1},
+    {CL_GENERAL,              "#imm8",          "#1",          1},
+    {CL_GENERAL,              "direct",         "$10",         1},
+    {CL_GENERAL,              "extended",       "$1000",       2},
+    {CL_GENERAL,              "off,x",          "1,x",         1},
+    {CL_NO_IMMEDIATE,         "direct",         "$10",         1},
+    {CL_NO_IMMEDIATE,         "extended",       "$1000",       2},
+    {CL_NO_IMMEDIATE,         "off,x",          "1,x",         1},
+    {CL_MEMORY_ONLY,          "extended",       "$1000",       2},
+    {CL_MEMORY_ONLY,          "off,x",          "1,x",         1},
+    {CL_LONG_IMMEDIATE,       "#imm16",         "#$1234",      2},
+    {CL_LONG_IMMEDIATE,       "direct",         "$10",         1},
+    {CL_LONG_IMMEDIATE,       "extended",       "$1000",       2},
+    {CL_LONG_IMMEDIATE,       "off,x",          "1,x",         1},
+    {CL_BIT_SET_CLEAR,        "bit,dir",        "3,$10",       2},
+    {CL_BIT_SET_CLEAR,        "bit,off,x",      "3,1,x",       2},
+    {CL_MASK_MEMORY,          "#mask,dir",      "#1,$10",      2},
+    {CL_MASK_MEMORY,          "#mask,off,x",    "#1,1,x",      2},
+};
+
+class Probe : public engine::Sinks {
+public:
+    Probe()
+    {
+        want_lines = false;
+        want_references = false;
+    }
+    std::vector<int> cycles;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    void statement(const engine::Statement& s) override
+    {
+        if (s.pass != 2)
+            return;
+        cycles.push_back(s.cycles);
+        bytes.emplace_back(s.bytes.begin(), s.bytes.end());
+    }
+};
+
+FormBytes shown(const Form& f, const std::vector<std::uint8_t>& b, int cycles)
+{
+    std::string text;
+    const auto operand = static_cast<std::size_t>(f.operand_bytes);
+    const std::size_t opcode = b.size() > operand ? b.size() - operand : 0;
+    for (std::size_t k = 0; k < b.size(); ++k) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", b[k]);
+        if (k > 0)
+            text += ' ';
+        text.append(k < opcode ? hex : "nn");
+    }
+    return {f.form, text, cycles};
+}
+
+// Every form of every row in one assembly, a line each; empty when the
+// assembler did not give each line its statement.
+std::vector<std::vector<FormBytes>> probe(Cpu cpu, std::span<const OpEntry> rows)
+{
+    const std::span<const Form> forms = cpu == Cpu::HD6301 ? std::span<const Form>(hd6301_forms)
+                                                           : std::span<const Form>(hc11_forms);
+    std::vector<std::pair<std::size_t, const Form*>> lines;
+    engine::Source source{"forms", true, {}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const Form& f : forms)
+            if (f.op_class == rows[r].op_class) {
+                lines.emplace_back(r, &f);
+                source.text += std::string(" ") + rows[r].mnemonic + " " + f.sample + "\n";
+            }
+    Probe sinks;
+    engine::assemble(cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, std::span(&source, 1), sinks);
+    if (sinks.cycles.size() != lines.size())
+        return {};
+    std::vector<std::vector<FormBytes>> out(rows.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out[lines[i].first].push_back(shown(*lines[i].second, sinks.bytes[i], sinks.cycles[i]));
+    return out;
+}
+
+}  // namespace
+
+const std::vector<FormBytes>& instruction_forms(Cpu cpu, const OpEntry& row)
+{
+    // The whole table at its first use, in one assembly; a row alone should
+    // that ever fail.
+    static std::map<Cpu, std::vector<std::vector<FormBytes>>> tables;
+    static std::map<std::pair<Cpu, std::string>, std::vector<FormBytes>> alone;
+    static const std::vector<FormBytes> none;
+    if (row.op_class == CL_PSEUDO)
+        return none;
+    const std::span<const OpEntry> table = opcode_table(cpu);
+    auto [at, fresh] = tables.try_emplace(cpu);
+    if (fresh)
+        at->second = probe(cpu, table);
+    if (&row >= table.data() && &row < table.data() + table.size() && !at->second.empty())
+        return at->second[static_cast<std::size_t>(&row - table.data())];
+    const auto key = std::make_pair(cpu, std::string(row.mnemonic));
+    if (const auto found = alone.find(key); found != alone.end())
+        return found->second;
+    std::vector<std::vector<FormBytes>> one = probe(cpu, std::span(&row, 1));
+    return alone[key] = one.empty() ? std::vector<FormBytes>{} : std::move(one[0]);
+}

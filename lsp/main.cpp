@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// asm6801-lsp: the language server of the 6801 family, on standard input
+// and output.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "lsp/server.h"
+
+namespace {
+
+// How often the client's process is looked for while input is quiet.
+constexpr int PARENT_POLL_MS = 1000;
+
+[[noreturn]] void die(const char* what)
+{
+    std::fprintf(stderr, "asm6801-lsp: %s: %s\n", what, std::strerror(errno));
+    std::exit(1);
+}
+
+void write_all(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            die("cannot write standard output");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool parent_gone(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// The options: --stdio and --clientProcessId=N, as clients pass them.
+int read_arguments(int argc, char** argv, long& parent)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        constexpr std::string_view pid = "--clientProcessId=";
+        if (arg == "--stdio")
+            continue;
+        if (arg.substr(0, pid.size()) == pid) {
+            parent = std::strtol(argv[i] + pid.size(), nullptr, 10);
+            continue;
+        }
+        if (arg == "--version") {
+            std::printf("asm6801-lsp %s\n", ASM6801_VERSION);
+            return 0;
+        }
+        if (arg == "--help") {
+            std::printf("Usage: asm6801-lsp [--stdio] [--clientProcessId=PID]\n"
+                        "The language server of asm6801: LSP 3.17 on standard input and output.\n");
+            return 0;
+        }
+        std::fprintf(stderr, "asm6801-lsp: unknown option '%s' (see asm6801-lsp --help)\n", argv[i]);
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long parent = 0;
+    if (const int status = read_arguments(argc, argv, parent); status >= 0)
+        return status;
+    std::signal(SIGPIPE, SIG_IGN);
+    Server server;
+    server.send = write_all;
+    server.parent_pid = parent;
+    MessageReader reader;
+    std::string body;
+    static char buffer[1 << 16];
+    auto checked = std::chrono::steady_clock::now();
+    while (server.phase != Phase::exited) {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&in, 1, server.parent_pid > 0 ? PARENT_POLL_MS : -1);
+        if (ready < 0 && errno != EINTR)
+            die("cannot wait for standard input");
+        const auto now = std::chrono::steady_clock::now();
+        if (now - checked >= std::chrono::milliseconds(PARENT_POLL_MS) || ready == 0) {
+            checked = now;
+            if (parent_gone(server.parent_pid))
+                return 1;
+        }
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n < 0)
+            die("cannot read standard input");
+        if (n == 0) {
+            on_end_of_input(server);
+            break;
+        }
+        reader.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        for (Framed event; server.phase != Phase::exited && (event = reader.next(body)) != Framed::none;)
+            on_framed(server, event, body);
+    }
+    return server.exit_status;
+}

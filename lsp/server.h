@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The language server's state and its reading of each message: the
+// lifecycle (initialize, shutdown, exit), JSON-RPC's rules for what may come
+// when, and the dispatch to the handlers of each method.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/traps.h"
+#include "lsp/analysis.h"
+#include "lsp/document.h"
+#include "lsp/framing.h"
+#include "lsp/programs.h"
+#include "lsp/protocol.h"
+
+struct OpenDoc {
+    std::string uri;
+    std::string path;  // normal absolute path, empty for a URI that names no file
+    Document doc;
+    std::int64_t version = 0;
+};
+
+enum class Phase : std::uint8_t { starting, running, shut_down, exited };
+
+struct Server {
+    std::function<void(const std::string&)> send;  // one framed message
+    Phase phase = Phase::starting;
+    int exit_status = 1;
+    long parent_pid = 0;  // the client's process, 0 when not told
+    Cpu cpu = Cpu::HC11;  // of a file that no program names
+    bool related_information = false;
+    bool watch_program_files = false;  // the client watches files when asked
+    std::vector<std::string> roots;  // workspace folders, normal paths
+    std::string home;
+    std::map<std::string, OpenDoc> docs;  // by URI
+    ProgramFiles program_files;
+    // The last assembly of each program, by program_key.
+    std::map<std::string, std::unique_ptr<Assembly>> assemblies;
+};
+
+// Handles one event of the message reader.
+void on_framed(Server& server, Framed event, const std::string& body);
+// The end of the input: the status is 0 only after shutdown.
+void on_end_of_input(Server& server);
+
+void send_message(Server& server, const json& message);
+void log_message(Server& server, int type, const std::string& text);
+
+// The handlers, each in the file of its concern.
+json on_initialize(Server& server, const json& params);
+void on_did_open(Server& server, const json& params);
+void on_did_change(Server& server, const json& params);
+void on_did_close(Server& server, const json& params);
+void on_did_save(Server& server, const json& params);
+void on_watched_files(Server& server, const json& params);
+json on_hover(Server& server, const json& params);
+json on_completion(Server& server, const json& params);
+json on_semantic_tokens(Server& server, const json& params);
+json on_definition(Server& server, const json& params);
+json on_references(Server& server, const json& params);
+json on_prepare_rename(Server& server, const json& params);
+json on_rename(Server& server, const json& params);
+json on_document_symbol(Server& server, const json& params);
+json on_workspace_symbol(Server& server, const json& params);
+
+// The open document a request names; throws INVALID_PARAMS for a URI that
+// is not open.
+OpenDoc& document_of(Server& server, const json& params);
+// The program of a document's file.
+Program program_for(Server& server, const OpenDoc& doc);
+std::string program_key(const Program& program);
+// The last assembly of a document's program, made now if there is none.
+const Assembly& assembly_for(Server& server, const OpenDoc& doc);
+// The open document of a file, or null.
+const OpenDoc* open_doc(const Server& server, const std::string& path);
+// Publishes the diagnostics of every file of the program of doc.
+void publish_program(Server& server, const OpenDoc& doc);
+void publish_all(Server& server);
+bool is_program_file(const std::string& path);

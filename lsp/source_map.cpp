@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lsp/source_map.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/lines.h"
+
+namespace {
+
+// Where the last piece of a continued line begins: after the last
+// backslash and line end of its bytes.
+std::size_t last_piece(std::string_view source, std::size_t start, std::size_t end)
+{
+    for (std::size_t i = end - 1; i > start + 1; --i) {
+        if (source[i - 1] != '\n')
+            continue;
+        std::size_t b = i - 2;
+        if (source[b] == '\r' && b > start)
+            --b;
+        if (source[b] == '\\')
+            return i;
+    }
+    return start;
+}
+
+}  // namespace
+
+SourceMap::SourceMap(std::string_view source) : source_(source)
+{
+    LineReader reader = memory_reader(source);
+    char text[LINE_SIZE];
+    std::int64_t number = 0;
+    std::size_t start = 0;
+    for (std::int64_t first = 1; cut_line(reader, text, number); first = number + 1) {
+        const std::size_t end = reader.pos;
+        lines_.push_back({first, number, start, end, number > first ? last_piece(source, start, end) : start});
+        start = end;
+    }
+}
+
+const SourceLine* SourceMap::line_of(std::int64_t number) const
+{
+    const auto at = std::lower_bound(lines_.begin(), lines_.end(), number,
+                                     [](const SourceLine& l, std::int64_t n) { return l.number < n; });
+    return at == lines_.end() ? nullptr : &*at;
+}
+
+void cut_at(std::string_view source, const SourceLine& line, char (&buffer)[LINE_SIZE])
+{
+    LineReader reader = memory_reader(source.substr(line.start, line.end - line.start));
+    std::int64_t number = 0;
+    if (!cut_line(reader, buffer, number))
+        buffer[0] = '\0';
+}
+
+std::vector<std::size_t> map_text(std::string_view source, const SourceLine& line, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    std::vector<std::size_t> at(n);
+    std::size_t d = line.start;
+    for (std::size_t l = 0; l < n; ++l) {
+        while (d + 1 < line.end && source[d] != text[l])
+            ++d;
+        at[l] = d++;
+    }
+    return at;
+}
+
+std::size_t SourceMap::offset(std::int64_t number, std::size_t column) const
+{
+    const SourceLine* line = line_of(number);
+    if (line == nullptr)
+        return source_.size();
+    if (number < line->number)
+        return line->start;
+    char text[LINE_SIZE];
+    cut_at(source_, *line, text);
+    const std::vector<std::size_t> at = map_text(source_, *line, text);
+    if (column < at.size())
+        return at[column];
+    return at.empty() || column == static_cast<std::size_t>(-1) ? line->last_piece : at.back() + 1;
+}

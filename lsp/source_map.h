@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the assembler's lines lie in a source's bytes. The assembler cuts a
+// source into logical lines (a continued line joined, a long line cut into
+// pieces of 252 characters) and numbers every piece; a message names the
+// number of a statement's last piece. The map takes such a number, and a
+// byte column of the logical line's text, back to the bytes of the source.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/state.h"
+
+// One logical line: the numbers of its first and last pieces, the bytes of
+// the source it was cut from, and where its last piece begins.
+struct SourceLine {
+    std::int64_t first;
+    std::int64_t number;
+    std::size_t start;
+    std::size_t end;
+    std::size_t last_piece;
+};
+
+// The source offset of each byte of a logical line's text: joining a
+// continued line drops the backslash and line end, and CR LF reads as LF.
+std::vector<std::size_t> map_text(std::string_view source, const SourceLine& line, const char* text);
+
+class SourceMap {
+public:
+    explicit SourceMap(std::string_view source);
+    const std::vector<SourceLine>& lines() const { return lines_; }
+    // The logical line that holds piece number, or null past the last.
+    const SourceLine* line_of(std::int64_t number) const;
+    // The source offset of a 0-based byte column of the text of the logical
+    // line numbered number, just past its text for a column past it; the
+    // start of its last piece for the column -1. The end of the source for a number past the last line.
+    std::size_t offset(std::int64_t number, std::size_t column) const;
+    std::string_view source() const { return source_; }
+
+private:
+    std::string_view source_;
+    std::vector<SourceLine> lines_;
+};
+
+// Calls each(text, line) for every logical line of a source; text is the
+// line as the assembler reads it, NUL-terminated.
+template <typename Each>
+void each_logical_line(const SourceMap& map, Each&& each);
+
+// Cuts the one logical line that starts at line.start into buffer.
+void cut_at(std::string_view source, const SourceLine& line, char (&buffer)[LINE_SIZE]);
+
+template <typename Each>
+void each_logical_line(const SourceMap& map, Each&& each)
+{
+    char text[LINE_SIZE];
+    for (const SourceLine& line : map.lines()) {
+        cut_at(map.source(), line, text);
+        each(static_cast<const char*>(text), line);
+    }
+}

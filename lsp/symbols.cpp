@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Definition, references, rename, document and workspace symbols.
+#include "lsp/symbols.h"
+
+#include <cstring>
+
+#include "core/lex.h"
+#include "core/optable.h"
+#include "core/split.h"
+#include "lsp/mnemonics.h"
+#include "lsp/uri.h"
+
+namespace {
+
+// The longest line the assembler reads in one piece, its newline apart.
+constexpr std::size_t PIECE = LINE_ROOM - 2;
+constexpr std::size_t MAX_LABEL = LABEL_SIZE - 1;
+
+[[noreturn]] void refuse(const std::string& why) { throw RequestError(REQUEST_FAILED, why); }
+
+json definition_of(const Server& server, const Assembly& a, const Defined& d)
+{
+    return location(server, a, d.file, d.line, 0, d.name.size());
+}
+
+// Why a new name cannot be given, or empty when it can.
+std::string rename_problem(const Assembly& a, const std::string& name)
+{
+    if (name.empty() || !alpha(static_cast<unsigned char>(name[0])) ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return alphan(static_cast<unsigned char>(c)); }))
+        return "'" + name + "' is no valid label: a letter, '_' or '.' first, then letters, digits, '_', '.' or '$'";
+    if (name.size() > MAX_LABEL)
+        return "'" + name + "' is longer than 15 characters, the longest label the assembler keeps";
+    if (a.symbol(name) != nullptr)
+        return "'" + name + "' is already defined in the program";
+    for (const Used& u : a.references)
+        if (u.name == name)
+            return "'" + name + "' is already used in the program";
+    return {};
+}
+
+struct Edit {
+    int file;
+    std::size_t offset;  // in the document
+};
+
+std::vector<Edit> occurrences(const Assembly& a, const Defined& d)
+{
+    std::vector<Edit> edits;
+    if (d.file >= 0)
+        edits.push_back({d.file, a.offset(d.file, d.line, 0)});
+    for (const Used& u : a.references)
+        if (u.name == d.name && u.file >= 0)
+            edits.push_back({u.file, a.offset(u.file, u.line, u.column)});
+    return edits;
+}
+
+// No edited line may grow past what the assembler reads as one line.
+void check_lengths(const Assembly& a, const std::vector<Edit>& edits, std::ptrdiff_t growth)
+{
+    std::map<std::pair<int, std::size_t>, std::ptrdiff_t> lengths;
+    for (const Edit& e : edits) {
+        const Document& doc = a.docs[static_cast<std::size_t>(e.file)];
+        const std::size_t line = doc.position(e.offset).line;
+        auto [at, fresh] = lengths.try_emplace({e.file, line}, static_cast<std::ptrdiff_t>(doc.line(line).size()));
+        at->second += growth;
+        if (at->second > static_cast<std::ptrdiff_t>(PIECE))
+            refuse("the new name makes line " + std::to_string(line + 1) + " of " +
+                   a.program.sources[static_cast<std::size_t>(e.file)].substr(
+                       a.program.sources[static_cast<std::size_t>(e.file)].rfind('/') + 1) +
+                   " longer than the 252 characters the assembler reads as one line");
+    }
+}
+
+const Defined* defined_at(Server& server, const json& params, const Assembly*& a)
+{
+    OpenDoc& doc = document_of(server, params);
+    const auto at = symbol_at(server, doc, need_position(params, "position"));
+    if (!at)
+        return nullptr;
+    a = &assembly_for(server, doc);
+    return a->symbol(at->name);
+}
+
+json symbol_information(const Server& server, const Assembly& a, const Defined& d)
+{
+    return {{"name", d.name}, {"kind", symbol_kind(a, d)}, {"location", definition_of(server, a, d)}};
+}
+
+}  // namespace
+
+bool token_at(const Document& doc, Cpu cpu, std::size_t offset, Token& found)
+{
+    const SourceMap map(doc.text());
+    for (const SourceLine& line : map.lines()) {
+        // The end of the text belongs to the last line.
+        if (offset >= line.end && &line != &map.lines().back())
+            continue;
+        std::vector<Token> tokens;
+        line_tokens(doc, line, cpu, {}, tokens);
+        // A token the offset lies in, else one that ends right there.
+        bool any = false;
+        for (const Token& t : tokens) {
+            if (offset >= t.offset && offset < t.offset + t.length) {
+                found = t;
+                return true;
+            }
+            if (offset == t.offset + t.length) {
+                found = t;
+                any = true;
+            }
+        }
+        return any;
+    }
+    return false;
+}
+
+std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position position)
+{
+    const Program program = program_for(server, doc);
+    Token t{};
+    if (!token_at(doc.doc, program.cpu, doc.doc.offset(position), t) || (t.type != T_FUNCTION && t.type != T_VARIABLE))
+        return std::nullopt;
+    return SymbolAt{doc.doc.text().substr(t.offset, t.length), t};
+}
+
+SymbolKind symbol_kind(const Assembly& a, const Defined& d)
+{
+    if (d.file < 0)
+        return KIND_VARIABLE;
+    const SourceLine* line = a.map(d.file).line_of(d.line);
+    if (line == nullptr)
+        return KIND_VARIABLE;
+    char text[LINE_SIZE];
+    cut_at(a.docs[static_cast<std::size_t>(d.file)].text(), *line, text);
+    Fields f;
+    if (!split_line(text, f))
+        return KIND_VARIABLE;
+    const OpEntry* row = find_mnemonic(a.program.cpu, f.op);
+    if (f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO))
+        return KIND_FUNCTION;
+    return row != nullptr && row->opcode == PS_EQU ? KIND_CONSTANT : KIND_VARIABLE;
+}
+
+std::string uri_of_file(const Server& server, const Assembly& a, int file)
+{
+    const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
+    const OpenDoc* open = open_doc(server, path);
+    return open != nullptr ? open->uri : path_to_uri(path);
+}
+
+json location(const Server& server, const Assembly& a, int file, std::int64_t line, std::size_t column,
+              std::size_t length)
+{
+    const Document& doc = a.docs[static_cast<std::size_t>(file)];
+    const std::size_t at = a.offset(file, line, column);
+    return {{"uri", uri_of_file(server, a, file)},
+            {"range", range_json(doc.position(at), doc.position(at + length))}};
+}
+
+json on_definition(Server& server, const json& params)
+{
+    const Assembly* a = nullptr;
+    const Defined* d = defined_at(server, params, a);
+    if (d == nullptr || d->file < 0)
+        return nullptr;
+    return definition_of(server, *a, *d);
+}
+
+json on_references(Server& server, const json& params)
+{
+    const Assembly* a = nullptr;
+    const Defined* d = defined_at(server, params, a);
+    json list = json::array();
+    if (d == nullptr)
+        return list;
+    const json* context = member(params, "context");
+    const json* declaration = context != nullptr ? member(*context, "includeDeclaration") : nullptr;
+    if (declaration != nullptr && *declaration == true && d->file >= 0)
+        list.push_back(definition_of(server, *a, *d));
+    for (const Used& u : a->references)
+        if (u.name == d->name && u.file >= 0)
+            list.push_back(location(server, *a, u.file, u.line, u.column, u.name.size()));
+    return list;
+}
+
+json on_prepare_rename(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const auto at = symbol_at(server, doc, need_position(params, "position"));
+    if (!at || assembly_for(server, doc).symbol(at->name) == nullptr)
+        return nullptr;
+    return {{"range", range_json(doc.doc.position(at->token.offset), doc.doc.position(at->token.offset + at->token.length))},
+            {"placeholder", at->name}};
+}
+
+json on_rename(Server& server, const json& params)
+{
+    const std::string name = need_string(params, "newName");
+    const Assembly* a = nullptr;
+    const Defined* d = defined_at(server, params, a);
+    if (d == nullptr)
+        refuse("no symbol of the program is here");
+    if (name == d->name)
+        return {{"changes", json::object()}};
+    if (const std::string problem = rename_problem(*a, name); !problem.empty())
+        refuse(problem);
+    const std::vector<Edit> edits = occurrences(*a, *d);
+    check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
+    json changes = json::object();
+    for (const Edit& e : edits) {
+        const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
+        changes[uri_of_file(server, *a, e.file)].push_back(
+            {{"range", range_json(doc.position(e.offset), doc.position(e.offset + d->name.size()))},
+             {"newText", name}});
+    }
+    return {{"changes", std::move(changes)}};
+}
+
+json on_document_symbol(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const Assembly& a = assembly_for(server, doc);
+    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    std::vector<const Defined*> here;
+    for (const Defined& d : a.symbols)
+        if (d.file == file && file >= 0)
+            here.push_back(&d);
+    std::sort(here.begin(), here.end(), [](const Defined* x, const Defined* y) { return x->line < y->line; });
+    json list = json::array();
+    for (const Defined* d : here) {
+        const json where = definition_of(server, a, *d);
+        const Position start = doc.doc.position(a.offset(file, d->line, static_cast<std::size_t>(-1)));
+        char value[8];
+        std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d->value));
+        list.push_back({{"name", d->name}, {"detail", value}, {"kind", symbol_kind(a, *d)},
+                        {"range", range_json({start.line, 0}, {start.line, doc.doc.line(start.line).size()})},
+                        {"selectionRange", where["range"]}});
+    }
+    return list;
+}
+
+json on_workspace_symbol(Server& server, const json& params)
+{
+    std::string query = need_string(params, "query");
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
+        return s;
+    };
+    query = lower(query);
+    std::set<std::string> done;
+    json list = json::array();
+    for (auto& [uri, doc] : server.docs) {
+        const Assembly& a = assembly_for(server, doc);
+        if (!done.insert(program_key(a.program)).second)
+            continue;
+        for (const Defined& d : a.symbols)
+            if (d.file >= 0 && lower(d.name).find(query) != std::string::npos)
+                list.push_back(symbol_information(server, a, d));
+    }
+    return list;
+}

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lsp/tokens.h"
+
+#include <cstring>
+
+#include "core/optable.h"
+#include "core/scan.h"
+#include "core/split.h"
+#include "lsp/mnemonics.h"
+#include "lsp/source_map.h"
+#include "lsp/utf8.h"
+
+namespace {
+
+constexpr const char* type_names[] = {"keyword", "macro", "function", "variable",
+                                      "number", "string", "comment", "operator"};
+
+struct LineMap {
+    const char* text;
+    std::vector<std::size_t> at;
+};
+
+class Tokenizer {
+public:
+    Tokenizer(const LineMap& map, Cpu cpu, const std::set<std::string, std::less<>>& labels,
+              std::vector<Token>& out)
+        : map_(map), cpu_(cpu), labels_(labels), out_(out) {}
+    void line();
+
+private:
+    void add(const char* from, const char* to, TokenType type);
+    const char* expression(const char* p);
+    const char* field(const char* p, bool blanks_after_comma);
+    void operand(const Fields& f, const OpEntry* row);
+    const LineMap& map_;
+    Cpu cpu_;
+    const std::set<std::string, std::less<>>& labels_;
+    std::vector<Token>& out_;
+};
+
+// A token in runs of bytes that lie side by side in the document, so that
+// the part of it on each physical line of a continued line is its own.
+void Tokenizer::add(const char* from, const char* to, TokenType type)
+{
+    std::size_t a = static_cast<std::size_t>(from - map_.text);
+    const std::size_t b = static_cast<std::size_t>(to - map_.text);
+    while (a < b) {
+        std::size_t c = a + 1;
+        while (c < b && map_.at[c] == map_.at[c - 1] + 1)
+            ++c;
+        out_.push_back({map_.at[a], map_.at[c - 1] + 1 - map_.at[a], type});
+        a = c;
+    }
+}
+
+bool stops(int c) { return c == '\0' || c == ' ' || c == '\t' || c == '\n'; }
+
+const char* Tokenizer::expression(const char* p)
+{
+    if (size_prefix(p) != 0)
+        add(p, p + 1, T_OPERATOR);
+    return scan_expression(p, [&](int op, const Term& t) {
+        if (op != 0)
+            add(t.start - 1, t.start, T_OPERATOR);
+        if (t.primary > t.start)
+            add(t.start, t.primary, T_OPERATOR);
+        if (t.kind == TermKind::NUMBER)
+            add(t.primary, t.end, T_NUMBER);
+        else if (t.kind == TermKind::CHARACTER)
+            add(t.primary, t.end, T_STRING);
+        else if (t.kind == TermKind::SYMBOL) {
+            const std::string_view name(t.primary, static_cast<std::size_t>(t.end - t.primary));
+            add(t.primary, t.end, labels_.count(name) ? T_FUNCTION : T_VARIABLE);
+        }
+    });
+}
+
+// A comma-separated field up to the blank that ends it; an index register
+// after a comma is no symbol.
+const char* Tokenizer::field(const char* p, bool blanks_after_comma)
+{
+    while (!stops(static_cast<unsigned char>(*p))) {
+        const char* q = expression(p);
+        while (!stops(static_cast<unsigned char>(*q)) && *q != ',')
+            ++q;
+        if (*q != ',')
+            return q;
+        p = q + 1;
+        if (blanks_after_comma)
+            p = skip_white(p);
+        const int r = mapdn(static_cast<unsigned char>(*p));
+        if ((r == 'x' || r == 'y') && (stops(static_cast<unsigned char>(p[1])) || p[1] == ','))
+            ++p;
+    }
+    return p;
+}
+
+void Tokenizer::operand(const Fields& f, const OpEntry* row)
+{
+    const char* p = f.operand.data();
+    const char* end = p + f.operand.size();
+    int fields = 1;
+    bool lists = false;
+    if (row == nullptr || row->op_class == CL_INHERENT || row->op_class == CL_PAGE2_INHERENT ||
+        (row->op_class == CL_PSEUDO && row->opcode == PS_NONE)) {
+        fields = 0;
+    } else if (row->op_class == CL_PSEUDO && row->opcode == PS_FCC) {
+        fields = 0;
+        if (p < end) {
+            const char* close = static_cast<const char*>(std::memchr(p + 1, *p, static_cast<std::size_t>(end - p - 1)));
+            const char* stop = close != nullptr ? close + 1 : end;
+            add(p, stop, T_STRING);
+            p = stop;
+        }
+    } else if (row->op_class == CL_PSEUDO && row->opcode == PS_OPT) {
+        fields = 0;
+        while (p < end && !stops(static_cast<unsigned char>(*p)))
+            ++p;
+    } else if (cpu_ == Cpu::HC11 && row->op_class == CL_BIT_SET_CLEAR) {
+        fields = 2;
+    } else if (cpu_ == Cpu::HC11 && row->op_class == CL_BIT_BRANCH) {
+        fields = 3;
+    } else if (row->op_class == CL_PSEUDO && (row->opcode == PS_FCB || row->opcode == PS_FDB)) {
+        lists = true;
+    }
+    for (int i = 0; i < fields && p < end; ++i)
+        p = field(i == 0 ? p : skip_white(p), lists);
+    p = skip_white(p);
+    if (p < end)
+        add(p, end, T_COMMENT);
+}
+
+void Tokenizer::line()
+{
+    const char* text = map_.text;
+    const std::size_t n = text_length(text);
+    if (text[0] == '*') {
+        add(text, text + n, T_COMMENT);
+        return;
+    }
+    Fields f;
+    if (!split_line(text, f))
+        return;
+    const OpEntry* row = find_mnemonic(cpu_, f.op);
+    if (!f.label.empty())
+        add(f.label.data(), f.label.data() + f.label.size(),
+            f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO) ? T_FUNCTION : T_VARIABLE);
+    if (row != nullptr)
+        add(f.op.data(), f.op.data() + f.op.size(), row->op_class == CL_PSEUDO ? T_MACRO : T_KEYWORD);
+    if (row != nullptr || f.op.empty())
+        operand(f, row);
+}
+
+}  // namespace
+
+const std::span<const char* const> token_types{type_names};
+
+void line_tokens(const Document& doc, const SourceLine& line, Cpu cpu,
+                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out)
+{
+    char text[LINE_SIZE];
+    cut_at(doc.text(), line, text);
+    LineMap map{text, map_text(doc.text(), line, text)};
+    Tokenizer(map, cpu, code_labels, out).line();
+}
+
+std::vector<Token> source_tokens(const Document& doc, Cpu cpu, const std::set<std::string, std::less<>>& code_labels)
+{
+    std::vector<Token> out;
+    LineMap map;
+    each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine& line) {
+        map.text = text;
+        map.at = map_text(doc.text(), line, text);
+        Tokenizer(map, cpu, code_labels, out).line();
+    });
+    return out;
+}
+
+std::set<std::string, std::less<>> code_labels_of(const Document& doc, Cpu cpu)
+{
+    std::set<std::string, std::less<>> labels;
+    each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine&) {
+        Fields f;
+        if (!split_line(text, f) || f.label.empty())
+            return;
+        const OpEntry* row = find_mnemonic(cpu, f.op);
+        if (f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO))
+            labels.emplace(f.label);
+    });
+    return labels;
+}
+
+std::vector<std::uint32_t> encode_tokens(const Document& doc, const std::vector<Token>& tokens)
+{
+    std::vector<std::uint32_t> data;
+    Position last;
+    for (const Token& t : tokens) {
+        const Position p = doc.position(t.offset);
+        const auto units = utf16_length(std::string_view(doc.text()).substr(t.offset, t.length));
+        if (units == 0)
+            continue;
+        const std::size_t delta_line = p.line - last.line;
+        data.push_back(static_cast<std::uint32_t>(delta_line));
+        data.push_back(static_cast<std::uint32_t>(delta_line == 0 ? p.character - last.character : p.character));
+        data.push_back(static_cast<std::uint32_t>(units));
+        data.push_back(t.type);
+        data.push_back(0);
+        last = p;
+    }
+    return data;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// file: URIs and the paths they name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The absolute path of a file: URI, percent escapes decoded; false for any
+// other URI or a path holding a NUL.
+bool uri_to_path(std::string_view uri, std::string& path);
+std::string path_to_uri(std::string_view path);
+// An absolute path without ".", ".." or repeated slashes; a relative one is
+// taken from base.
+std::string normal_path(std::string_view path, std::string_view base = "/");
+// The folder of a normal path ("/" for "/x").
+std::string folder_of(std::string_view path);

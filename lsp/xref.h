@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The cross-reference of a program, as asm6801 --xref writes it: one line
+// per symbol, sorted by name in byte order as the map is: the name, the
+// value as $XXXX, the definition FILE:LINE, then each reference FILE:LINE
+// in source order, separated by blanks. References are the symbol terms the
+// evaluator read, so a name in a comment, a string or an ignored operand is
+// none.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+// symbols as engine::symbols() gives them (sorted by name), references as
+// the engine reported them in pass 2, file names in the order of the
+// sources.
+std::string format_xref(std::span<const engine::Symbol> symbols,
+                        std::span<const engine::SymbolReference> references,
+                        std::span<const std::string> files);
