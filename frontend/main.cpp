@@ -20,6 +20,7 @@
 #include "frontend/sources.h"
 #include "frontend/symmap.h"
 #include "frontend/trap_run.h"
+#include "lsp/xref.h"
 #include "output/output.h"
 #include "output/streams.h"
 
@@ -102,23 +103,16 @@ struct SymbolFiles {
     output::File xref;
 };
 
-// The references of each symbol (both sorted by name), in source order.
-std::vector<std::vector<std::pair<int, std::int64_t>>> references_of(const std::vector<MapSymbol>& symbols,
-                                                                     const FrontSinks& sinks)
+// The cross-reference from the symbol table and the references of pass 2,
+// whose names the sinks keep.
+std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
 {
-    std::vector<const FrontSinks::Reference*> refs;
+    std::vector<engine::SymbolReference> refs;
+    refs.reserve(sinks.references().size());
     for (const FrontSinks::Reference& r : sinks.references())
-        refs.push_back(&r);
-    std::stable_sort(refs.begin(), refs.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
-    std::vector<std::vector<std::pair<int, std::int64_t>>> out(symbols.size());
-    auto r = refs.begin();
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-        while (r != refs.end() && (*r)->name < symbols[i].name)
-            ++r;
-        for (; r != refs.end() && (*r)->name == symbols[i].name; ++r)
-            out[i].emplace_back((*r)->file, (*r)->line);
-    }
-    return out;
+        refs.push_back({r.name, r.file, r.line, 0, 2});
+    const std::vector<engine::Symbol> symbols = engine::symbols();
+    return format_xref(symbols, refs, names);
 }
 
 // The symbol files of a clean run from the assembler's table, written in
@@ -137,7 +131,7 @@ bool write_symbols(const Options& options, const Staged& staged, const FrontSink
     return (options.map.empty() || write_output(files.map, options.map, map_text(symbols, names), failure)) &&
            (options.noice.empty() || write_output(files.noice, options.noice, noice_text(symbols), failure)) &&
            (options.xref.empty() ||
-            write_output(files.xref, options.xref, xref_text(symbols, references_of(symbols, sinks), names), failure));
+            write_output(files.xref, options.xref, xref(sinks, names), failure));
 }
 
 // Every output is written in full before any is put in place (see

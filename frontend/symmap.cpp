@@ -199,29 +199,3 @@ std::string noice_text(const std::vector<MapSymbol>& symbols)
     text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
-
-std::string xref_text(const std::vector<MapSymbol>& symbols,
-                      const std::vector<std::vector<std::pair<int, std::int64_t>>>& refs,
-                      const std::vector<std::string>& files)
-{
-    std::string text;
-    auto where = [&](int file, std::int64_t line) {
-        text += ' ';
-        text += file >= 0 && static_cast<std::size_t>(file) < files.size() ? files[file] : std::string("?");
-        text += ':';
-        text += std::to_string(line);
-    };
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-        const MapSymbol& s = symbols[i];
-        char value[5];
-        put_hex4(value, s.value);
-        text += s.name;
-        text += " $";
-        text.append(value, 4);
-        where(s.file, s.line);
-        for (const auto& [file, line] : refs[i])
-            where(file, line);
-        text += '\n';
-    }
-    return text;
-}

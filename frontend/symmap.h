@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 struct MapSymbol {
@@ -36,13 +35,6 @@ void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& 
 // NAME $HHHH FILE:LINE, first in that order, then by value with ties by
 // name. files[i] is the name of source i as the user typed it.
 std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<std::string>& files);
-
-// One line per symbol, in the order given: NAME $HHHH FILE:LINE of its
-// definition, then FILE:LINE of each reference. refs[i] are the references
-// of symbols[i] as (file, line), in source order.
-std::string xref_text(const std::vector<MapSymbol>& symbols,
-                      const std::vector<std::vector<std::pair<int, std::int64_t>>>& refs,
-                      const std::vector<std::string>& files);
 
 // One DEFINE command per symbol that NoICE takes, in the order given.
 std::string noice_text(const std::vector<MapSymbol>& symbols);
