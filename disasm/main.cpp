@@ -14,6 +14,8 @@
 #include "disasm/read_image.h"
 #include "disasm/source.h"
 #include "frontend/files.h"
+#include "output/output.h"
+#include "output/streams.h"
 
 namespace {
 
@@ -119,7 +121,7 @@ int disassemble(DisOptions& o)
         return 0;
     }
     if (!put_output(o.output, text, failure))
-        return fail("can't write " + output_name(o.output) + ": " + failure);
+        return fail("can't write " + output::display_name(o.output) + ": " + failure);
     return 0;
 }
 
@@ -127,7 +129,7 @@ int disassemble(DisOptions& o)
 
 int main(int argc, char** argv)
 {
-    hold_standard_streams();
+    output::hold_standard_streams();
     DisOptions options;
     std::string problem;
     switch (parse_dis_options(argc, argv, options, problem)) {

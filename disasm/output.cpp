@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disasm/output.h"
 
-#include "frontend/files.h"
+#include <array>
+
+#include "output/output.h"
 
 bool put_output(const std::string& target, std::string_view text, std::string& failure)
 {
-    std::string dir;
-    if (!make_work_dir(dir, failure))
+    output::claim(std::array{target});
+    output::File f;
+    if (!output::open(f, target, failure))
         return false;
-    remove_unless_kept(target);
-    PendingFile f;
-    if (!write_output(f, target, text, failure) || !commit_output(f, failure))
-        return false;
-    keep_output(f);
-    return true;
+    output::write(f, text);
+    output::File* const files[] = {&f};
+    return output::commit(files, failure);
 }

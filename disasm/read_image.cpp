@@ -14,6 +14,7 @@
 #include <srecord/record.h>
 
 #include "frontend/files.h"
+#include "output/output.h"
 
 // The library has the S-record reader but does not install its header.
 namespace srecord {
@@ -129,16 +130,13 @@ bool read_image(const std::string& display, const std::string& content, ImageFor
     // The readers take a file by name: a copy of the content stands for
     // standard input.
     std::string path = display;
+    static output::PrivateFile copy;  // the reader may end the program with exit()
     if (display == "-") {
-        std::string dir;
-        if (!make_work_dir(dir, failure))
-            return false;
-        path = dir + "/image";
-        remove_later(path);
-        if (!write_whole(path, content)) {
-            failure = "cannot hold standard input: " + std::string(std::strerror(errno));
+        if (!output::make_private(copy, content, failure)) {
+            failure = "cannot hold standard input: " + failure;
             return false;
         }
+        path = copy.path;
     }
     static Quit* quit = nullptr;
     quit = new Quit(display, path);

@@ -2,10 +2,10 @@
 #include "frontend/options.h"
 
 #include <algorithm>
-#include <getopt.h>
 #include <sys/stat.h>
 
-#include "frontend/files.h"
+#include "frontend/args.h"
+#include "output/output.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ bool same_target(const std::string& a, const std::string& b)
 }
 
 // Long options without a letter.
-enum : int { MAP = 0x100, NOICE };
+enum : int { MAP = 0x100, NOICE, XREF };
 
 }  // namespace
 
@@ -78,6 +78,7 @@ std::string help_text()
         "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"
         "      --map=FILE         write the symbols, by name and by value, to FILE\n"
         "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"
+        "      --xref=FILE        write each symbol's value, definition and references to FILE\n"
         "  -W error, -Werror      treat warnings as errors\n"
         "  -Wno-traps             no warnings about lines that assemble but not as\n"
         "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"
@@ -100,12 +101,18 @@ std::string help_text()
 
 Action parse_options(int argc, char** argv, Options& options, std::string& problem)
 {
-    static const option long_options[] = {
-        {"cpu", required_argument, nullptr, 'm'},     {"output", required_argument, nullptr, 'o'},
-        {"format", required_argument, nullptr, 'O'},  {"listing", required_argument, nullptr, 'l'},
-        {"map", required_argument, nullptr, MAP},     {"noice", required_argument, nullptr, NOICE},
-        {"quiet", no_argument, nullptr, 'q'},         {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},       {nullptr, 0, nullptr, 0},
+    // name       value  code
+    static constexpr LongOption long_options[] = {
+        {"cpu",       true,  'm'},
+        {"format",    true,  'O'},
+        {"help",      false, 'h'},
+        {"listing",   true,  'l'},
+        {"map",       true,  MAP},
+        {"noice",     true,  NOICE},
+        {"output",    true,  'o'},
+        {"quiet",     false, 'q'},
+        {"version",   false, 'V'},
+        {"xref",      true,  XREF},
     };
     // Every option is read, also after a problem, so that the object file
     // named is known; the first problem is the one told.
@@ -115,37 +122,38 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
     };
     Action action = Action::assemble;
     std::string format;
-    opterr = 0;
-    optind = 1;
+    ArgReader args(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0),
+                   "m:o:O:l:W:qhV", long_options);
+    const std::string_view& value = args.value;
     int c;
     // An output's file name, which an empty argument (an unset make
     // variable) would silently drop.
-    auto output_file = [&note](std::string& name, const char* option) {
-        name = optarg;
+    auto output_file = [&note, &value](std::string& name, const char* option) {
+        name = value;
         if (name.empty())
             note("option '" + std::string(option) + "' needs a file name, not an empty one");
     };
-    // The leading '-' returns the files in order among the options, as 1,
-    // also where POSIXLY_CORRECT would end the options at the first file.
-    while ((c = getopt_long(argc, argv, "-:m:o:O:l:W:qhV", long_options, nullptr)) != -1) {
+    // Files come in order among the options.
+    while ((c = args.next()) != -1) {
+        const std::string word(value);
         switch (c) {
         case 1:
-            options.sources.emplace_back(optarg);
+            options.sources.emplace_back(word);
             break;
         case 'm': {
             options.program = nullptr;
             for (const auto& [cpu, program] : cpus)
-                if (cpu == optarg)
+                if (cpu == word)
                     options.program = program;
             if (options.program == nullptr)
-                note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+                note("unknown CPU '" + std::string(word) + "' (choose 68hc11 or hd6301)");
             break;
         }
         case 'o':
             output_file(options.output, "-o");
             break;
         case 'O':
-            format = optarg;
+            format = word;
             options.format = format_named(format);
             if (options.format == nullptr)
                 note("unknown format '" + format + "' (choose " + format_names() + ")");
@@ -159,11 +167,14 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         case NOICE:
             output_file(options.noice, "--noice");
             break;
+        case XREF:
+            output_file(options.xref, "--xref");
+            break;
         case 'W':
-            if (std::string_view(optarg) == "error")
+            if (std::string_view(word) == "error")
                 options.werror = true;
-            else if (!options.traps.set(optarg))
-                note("unknown warning option '-W" + std::string(optarg) +
+            else if (!options.traps.set(word))
+                note("unknown warning option '-W" + std::string(word) +
                      "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
             break;
         case 'q':
@@ -178,24 +189,16 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 action = Action::version;
             break;
         case ':':
-            note("option '" + std::string(argv[optind - 1]) + "' needs an argument");
+            note("option '" + std::string(args.text) + "' needs an argument");
             break;
-        default: {
-            // A long option is named as written: getopt gives the letter of
-            // --help=x, an option that takes no argument.
-            const std::string_view arg = argv[optind - 1];
-            if (arg.starts_with("--") && optopt != 0)
-                note("option '" + std::string(arg.substr(0, arg.find('='))) + "' takes no argument");
-            else if (optopt != 0)
-                note("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
-            else
-                note("unknown option '" + std::string(arg) + "'");
+        case '=':
+            note("option '" + std::string(args.text) + "' takes no argument");
             break;
-        }
+        default:
+            note("unknown option '" + std::string(args.text) + "'");
+            break;
         }
     }
-    for (int i = optind; i < argc; ++i)
-        options.sources.emplace_back(argv[i]);
     if (std::find(options.sources.begin(), options.sources.end(), "") != options.sources.end())
         note("a source file needs a name, not an empty one");
     if (options.output.empty() && !options.sources.empty() && options.sources[0] != "-")
@@ -206,8 +209,9 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
         const bool is_output = same_file(source, options.output);
         const bool is_map = same_file(source, options.map);
         const bool is_noice = same_file(source, options.noice);
+        const bool is_xref = same_file(source, options.xref);
         const bool is_listing = same_file(source, options.listing);
-        if (is_output || is_map || is_noice || is_listing) {
+        if (is_output || is_map || is_noice || is_listing || is_xref) {
             note("'" + source + "' is a source: it cannot be an output too");
             // nor be removed as a stale one
             if (is_output)
@@ -218,22 +222,24 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
                 options.map.clear();
             if (is_noice)
                 options.noice.clear();
+            if (is_xref)
+                options.xref.clear();
         }
     }
 
     // Two outputs in one file would leave whichever was renamed last, and
     // two on one standard stream would run into each other.
-    const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice};
+    const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice, &options.xref};
     for (std::size_t i = 0; i < std::size(outputs); ++i)
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const std::string& a = *outputs[i];
             const std::string& b = *outputs[j];
             if (a.empty() || b.empty())
                 continue;
-            const int sa = output_stream(a);
-            const int sb = output_stream(b);
+            const int sa = output::stream_of(a);
+            const int sb = output::stream_of(b);
             const bool files = sa < 0 && sb < 0;
-            if (files ? !(shared_output(a) && shared_output(b)) && same_target(a, b) : sa == sb)
+            if (files ? !(output::shared(a) && output::shared(b)) && same_target(a, b) : sa == sb)
                 note("'" + a + "' is named for two outputs");
         }
 

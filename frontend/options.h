@@ -15,6 +15,7 @@ struct Options {
     std::string listing;                // empty: none; "-": standard output
     std::string map;                    // symbol map, empty: none
     std::string noice;                  // NoICE command file, empty: none
+    std::string xref;                   // cross-reference, empty: none
     bool werror = false;
     TrapSwitches traps;                 // -Wno-traps, -Wno-NAME and back on
     bool quiet = false;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "frontend/lines.h"
+#include "output/cleanup.h"
 
 namespace {
 
@@ -124,11 +125,13 @@ void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> fil
         if (!d.note.empty())
             out += where + " note: " + d.note + "\n";
     }
-    std::fwrite(out.data(), 1, out.size(), stderr);
+    if (!output::failing_now())
+        std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 void report_failure(const std::string& message)
 {
     const std::string line = "asm6801: error: " + message + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (!output::failing_now())
+        std::fwrite(line.data(), 1, line.size(), stderr);
 }

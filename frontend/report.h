@@ -22,8 +22,9 @@ struct Diagnostic {
 };
 
 struct SourceName {
-    std::string shown;  // as the user typed it
-    std::string path;   // where its text can be read again, for the echo
+    std::string shown;                  // as the user typed it
+    std::string path;                   // where its text can be read
+    const std::string* text = nullptr;  // or its text, read once already
 };
 
 // Prints "FILE:LINE: error: MESSAGE" (or warning), each followed by its

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The files the assembler is given: the generated marker first, then the
-// user's sources by absolute path, since the assembler runs in the work
-// directory. A source that cannot be read twice (standard input, a pipe) or
-// whose name would split a diagnostic line (a newline in it) is copied into
-// the work directory first.
+// The sources of one assembly: a regular file (or a name the assembler
+// reports itself as unopenable) is read by the assembler by its name; any
+// other source (standard input, a pipe, a device) can be read only once, so
+// its text is read here and handed over, up to a bound.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/engine.h"
 #include "frontend/report.h"
 
+// The most text read from a source that is not a regular file, as the
+// engine bounds it.
+constexpr std::size_t source_bound = std::size_t{64} << 20;
+
 struct Staged {
-    std::vector<std::string> names;  // for the assembler, the marker first
-    std::vector<SourceName> sources; // the user's, in order
+    std::vector<engine::Source> engine;  // as the engine takes them
+    std::vector<SourceName> sources;     // as they are shown; text points into engine
 };
 
-// listing: the user's listing is wanted. False, with the reason in failure,
-// when the marker cannot be written or a source that has to be copied
-// cannot be.
-bool stage_sources(const std::vector<std::string>& typed, const std::string& dir, bool listing,
-                   Staged& staged, std::string& failure);
+// False, with the reason in failure, when a source that has to be read here
+// cannot be, or is longer than the bound.
+bool stage_sources(const std::vector<std::string>& typed, Staged& staged, std::string& failure);

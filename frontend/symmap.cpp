@@ -12,66 +12,6 @@ namespace {
 bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// The listing's head: four address columns, six byte slots of three, two
-// blanks; with cycle counting on, sixteen more blanks on a line without cycles.
-constexpr std::size_t HEAD = 24;
-constexpr std::size_t CYCLE_FIELD = 16;
-
-constexpr std::string_view OPT_LINE = " opt l";
-constexpr std::string_view FDB = " fdb ";
-
-int hex_value(char c)
-{
-    if (digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// The two lower-case hex digits at text[at], or -1.
-int hex_byte(std::string_view text, std::size_t at)
-{
-    const int high = hex_value(text[at]);
-    const int low = hex_value(text[at + 1]);
-    return high < 0 || low < 0 ? -1 : high << 4 | low;
-}
-
-bool blanks(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
-// The source text after the head, which the cycle field may widen.
-std::string_view text_of(std::string_view line)
-{
-    if (line.size() < HEAD)
-        return {};
-    std::string_view rest = line.substr(HEAD);
-    if (rest.size() > CYCLE_FIELD && blanks(rest.substr(0, CYCLE_FIELD)) && rest[CYCLE_FIELD] == ' ')
-        rest.remove_prefix(CYCLE_FIELD);
-    return rest;
-}
-
-// The listing line of value_source's first line: no address, no bytes.
-bool opt_line(std::string_view line)
-{
-    return line.size() > HEAD && blanks(line.substr(0, HEAD)) && text_of(line) == OPT_LINE;
-}
-
-// "aaaa hh ll" and twelve blanks, then " fdb NAME": the word is the value.
-bool fdb_value(std::string_view line, std::string_view name, std::uint16_t& value)
-{
-    const std::string_view text = text_of(line);
-    if (text.size() != FDB.size() + name.size() || !text.starts_with(FDB) || !text.ends_with(name))
-        return false;
-    if (hex_byte(line, 0) < 0 || hex_byte(line, 2) < 0 || line[4] != ' ' || line[7] != ' ')
-        return false;
-    const int high = hex_byte(line, 5);
-    const int low = hex_byte(line, 8);
-    if (high < 0 || low < 0 || !blanks(line.substr(10, HEAD - 10)))
-        return false;
-    value = static_cast<std::uint16_t>(high << 8 | low);
-    return true;
-}
-
 // The first sixteen bytes of a name, zero-padded: they order names as
 // their bytes do, and a label rarely has more.
 struct NameKey {
@@ -147,58 +87,6 @@ bool noice_name(std::string_view name)
     return std::all_of(name.begin(), name.end(), [](char c) {
         return letter(c) || digit(c) || c == '_' || c == '.' || c == '$' || c == '?';
     });
-}
-
-std::string value_source(const std::vector<MapSymbol>& symbols)
-{
-    std::string text(OPT_LINE);
-    text += '\n';
-    for (const MapSymbol& s : symbols) {
-        text += FDB;
-        text += s.name;
-        text += '\n';
-    }
-    return text;
-}
-
-void ValueTail::take(std::string_view lines)
-{
-    std::size_t keep = 0;
-    for (std::size_t from = 0; from < lines.size();) {
-        const std::size_t nl = lines.find('\n', from);
-        const std::size_t end = nl == std::string_view::npos ? lines.size() : nl;
-        if (opt_line(lines.substr(from, end - from))) {
-            text_.clear();
-            keep = from;
-        }
-        from = end + 1;
-    }
-    text_.append(lines.substr(keep));
-}
-
-bool ValueTail::read(std::vector<MapSymbol>& symbols) const
-{
-    std::string_view rest = text_;
-    auto next_line = [&rest](std::string_view& line) {
-        const std::size_t nl = rest.find('\n');
-        if (nl == std::string_view::npos)
-            return false;
-        line = rest.substr(0, nl);
-        rest.remove_prefix(nl + 1);
-        return true;
-    };
-    std::string_view line;
-    if (!next_line(line) || !opt_line(line))
-        return false;
-    std::vector<std::uint16_t> values(symbols.size());
-    for (std::size_t i = 0; i < symbols.size(); ++i)
-        if (!next_line(line) || !fdb_value(line, symbols[i].name, values[i]))
-            return false;
-    if (rest != "Errors: 0\n")
-        return false;
-    for (std::size_t i = 0; i < symbols.size(); ++i)
-        symbols[i].value = values[i];
-    return true;
 }
 
 std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols)

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Symbol maps: the names a program defines, with the values the assembler
-// itself gave them, written as a plain-text map and as a NoICE command file.
-//
-// The front end never computes a value. It assembles the program a second
-// time followed by a generated source of one fdb per symbol, and reads each
-// value back from the bytes the listing shows for that fdb line.
+// gave them, from its symbol table, written as a plain-text map and as a
+// NoICE command file.
 #pragma once
 
 #include <cstdint>
@@ -27,27 +24,6 @@ bool expression_name(std::string_view name);
 // True when NoICE takes the name: letters, digits and _ . $ ?, not
 // beginning with a digit.
 bool noice_name(std::string_view name);
-
-// The last source of the value run: "opt l" (a user's "opt nol" carries
-// over from file to file), then one "fdb NAME" per symbol, in order.
-std::string value_source(const std::vector<MapSymbol>& symbols);
-
-// What the value run prints from its last "opt l" listing line on: the
-// lines before it are the user's own listing, if the user's "opt l" turned
-// it on again, and are not kept.
-class ValueTail {
-public:
-    // Takes a piece of the output: whole lines, each with its newline.
-    void take(std::string_view lines);
-
-    // Reads every symbol's value from the lines kept: the listing lines of
-    // value_source(symbols), then "Errors: 0". False, with no value
-    // changed, when they are not of that shape.
-    bool read(std::vector<MapSymbol>& symbols) const;
-
-private:
-    std::string text_;
-};
 
 // The order of the symbols' names' bytes, as both files list them (upper
 // case before lower case): symbols[order[0]] comes first.

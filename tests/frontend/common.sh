@@ -7,7 +7,9 @@
 bin=$(cd "$1" && pwd) || exit 1
 A=$bin/asm6801
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Only this shell cleans up: a background command killed between bash's fork
+# and its exec would run the trap too, and remove the work of the test.
+trap '[ "$BASHPID" = "$$" ] && rm -rf "$work"' EXIT
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR" "$work/run"
 cd "$work/run" || exit 1

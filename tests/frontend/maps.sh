@@ -119,34 +119,68 @@ main.asm:6:1: note: put here on the first statement after the org
     same prog.noi "$noice"
     [ -s prog.s19 ] || fail "$cpu: no object file beside the map"
 done
-# Without the trap checks, whose reading of the sources finds the labels
-# too, the labels are found all the same.
+# Without the trap checks the labels come from the assembler's table all
+# the same.
 rm -f prog.map prog.noi
 run 0 -Wno-traps --map prog.map --noice prog.noi main.asm lib.asm
 same prog.map "$map"
 same prog.noi "$noice"
 
 # ---- Labels no operand can name -----------------------------------------------
-# a+b is defined, but an operand reads a, then +b: its value cannot be read,
-# and NoICE could not take the name either.
+# a+b is defined, though an operand reads a, then +b: the map has it from the
+# assembler's table, with no warning; NoICE could not take the name, so its
+# file leaves it out.
 cat >odd.asm <<'SRC'
 a+b     nop
 ok      nop
 SRC
-run 0 --map odd.map --noice odd.noi odd.asm
-same err "odd.asm:1: warning: symbol 'a+b' is left out: no operand can name it, so its value cannot be read
-    1 | a+b     nop
+for werror in "" -Werror; do
+    rm -f odd.map odd.noi odd.s19
+    run 0 $werror --map odd.map --noice odd.noi odd.asm
+    same err ""
+    same odd.map 'asm6801 symbol map: 2 symbols, by name, then by value
+a+b              $0000  odd.asm:1
+ok               $0001  odd.asm:2
+a+b              $0000  odd.asm:1
+ok               $0001  odd.asm:2
+'
+    same odd.noi 'DEFINE ok 0x0001
+'
+    same odd.s19 'S10500000101F8
+S9030000FC
+'
+done
+
+# ---- The cross-reference ---------------------------------------------------------
+# Each symbol by name: its value, its definition, then every symbol term the
+# evaluator read, in source order (two in one operand count twice; a string
+# holds none).
+cat >x1.asm <<'SRC'
+start   ldaa    #val
+loop    bra     loop
+        jsr     sub
+val     equ     5
+SRC
+cat >x2.asm <<'SRC'
+sub     ldx     #start+val
+        rts
+        fcc     /val/
+SRC
+run 0 --xref x.ref x1.asm x2.asm
+same err ""
+same x.ref 'loop $0002 x1.asm:2 x1.asm:2
+start $0000 x1.asm:1 x2.asm:1
+sub $0007 x2.asm:1 x1.asm:3
+val $0005 x1.asm:4 x1.asm:1 x2.asm:1
+'
+echo old >x.ref
+printf ' bogus\n' >x3.asm
+run 1 --xref x.ref x1.asm x3.asm
+absent x.ref
+run 2 --xref x.ref --map x.ref x1.asm
+same err "asm6801: 'x.ref' is named for two outputs
+Try 'asm6801 --help' for more information.
 "
-same odd.map 'asm6801 symbol map: 1 symbol, by name, then by value
-ok               $0001  odd.asm:2
-ok               $0001  odd.asm:2
-'
-same odd.noi 'DEFINE ok 0x0001
-'
-run 1 -Werror --map odd.map --noice odd.noi odd.asm
-absent odd.map
-absent odd.noi
-absent odd.s19
 
 # ---- No map after an error; an old one is removed -----------------------------
 cat >bad.asm <<'SRC'

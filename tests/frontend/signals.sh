@@ -36,7 +36,8 @@ check_after() {  # WHAT
     done
     [ "$(cat keep.txt 2>/dev/null)" = "keep me" ] || fail "$1: keep.txt was changed or removed"
     [ -z "$(ls -A "$TMPDIR")" ] || fail "$1: left in TMPDIR: $(cd "$TMPDIR" && find . -mindepth 1)"
-    [ -z "$(ls -a | grep '^\.p\.')" ] || fail "$1: temporaries left: $(ls -a | grep '^\.p\.')"
+    [ -z "$(ls -a | grep '^\.p\.\|^\.asm6801\.')" ] ||
+        fail "$1: temporaries left: $(ls -a | grep '^\.p\.\|^\.asm6801\.')"
     # A run killed before it registered its outputs leaves them all stale;
     # otherwise each is removed or the new one.
     local stale=0

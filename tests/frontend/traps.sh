@@ -102,9 +102,8 @@ wrap3.asm:5:2: note: place the code with org so that it ends at \$FFFF
 printf ' org $FFFC\n fdb 1,2\n org 0\n fcb 3\n' > top.asm
 check 0 "" top.asm
 # Bytes that end at $FFFF, then the next ones at $0000 with no org: in the
-# same file, or in the next one; a line with an address between (org, rmb,
-# or equ, which shows its value there) may have moved the counter, and
-# passes.
+# same file, or in the next one, also with an equ between, which moves no
+# counter.
 printf ' org $FFFE\n fdb 1\n* next\nx\tnop\n' > after.asm
 check 0 "after.asm:4:3: warning: the location counter passed \$FFFF before this statement: its bytes are placed at \$0000 [-Waddress-wrap]
 after.asm:4:3: note: place the code with org so that it ends at \$FFFF
@@ -115,7 +114,11 @@ check 0 "more.asm:1:2: warning: the location counter passed \$FFFF before this s
 more.asm:1:2: note: place the code with org so that it ends at \$FFFF
 " -q -l more.lst vectors.asm more.asm
 printf ' org $FFFE\n fdb 1\nz equ 0\n nop\n' > between.asm
-check 0 "" between.asm
+check 0 "between.asm:4:2: warning: the location counter passed \$FFFF before this statement: its bytes are placed at \$0000 [-Waddress-wrap]
+    4 |  nop
+      |  ^
+between.asm:4:2: note: place the code with org so that it ends at \$FFFF
+" between.asm
 # An org that the listing leaves out (opt nol) moves it too.
 printf ' org $FFFE\n ldaa #1\n opt nol\n org 0\n opt l\n nop\n' > hidden.asm
 check 0 "" hidden.asm

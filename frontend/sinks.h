@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What asm6801 takes from one assembly: the diagnostics in parts, the
+// listing as it is made, the object code as S-records, and the statements
+// whose bytes the counter placed past $FFFF.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "frontend/report.h"
+#include "frontend/trap_run.h"
+#include "output/output.h"
+
+class FrontSinks final : public engine::Sinks {
+public:
+    // listing: the file the listing goes to, or null; to_stdout: it goes to
+    // standard output instead.
+    FrontSinks(TrapRun& traps, output::File* listing, bool to_stdout, bool references);
+
+    void pass_start(int pass) override;
+    void diagnostic(const engine::Diagnostic& d) override;
+    void listing_line(std::string_view text) override;
+    void record(std::uint16_t address, std::span<const std::uint8_t> bytes) override;
+    void object_end() override;
+    void line(const engine::LogicalLine& l) override;
+    void statement(const engine::Statement& s) override;
+    void reference(const engine::SymbolReference& r) override;
+
+    // The diagnostics to show: pass 2's when it ran (a pass-1 warning may
+    // come from a forward reference that was still 0), else pass 1's; and a
+    // fatal message.
+    std::vector<Diagnostic> final_diagnostics() const;
+    bool pass2_ran() const { return pass2_ran_; }
+    bool fatal() const { return !fatal_.empty(); }
+    // The object code as m.out holds it.
+    const std::string& object() const { return object_; }
+
+    // A symbol term of pass 2, in the order the evaluator read them.
+    struct Reference {
+        std::string name;
+        int file;
+        std::int64_t line;
+    };
+    const std::vector<Reference>& references() const { return references_; }
+
+private:
+    TrapRun& traps_;
+    output::File* listing_;
+    bool to_stdout_;
+    int pass_ = 0;
+    bool pass2_ran_ = false;
+    std::vector<Diagnostic> pass1_;
+    std::vector<Diagnostic> pass2_;
+    std::vector<Diagnostic> fatal_;
+    std::string object_;
+    std::vector<Reference> references_;
+    // The logical line being assembled, for the echo of its messages.
+    int line_file_ = -1;
+    std::int64_t line_number_ = 0;
+    std::string line_text_;
+};

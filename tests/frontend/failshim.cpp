@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Preloaded into asm6801 to make it run out of what a system can refuse:
+// ASM_FAIL_NEW_AT=N fails the Nth allocation by operator new counted from
+// the program's first fcntl (its first act in main, which looks for closed
+// standard streams), so that every N names a point of the run; ASM_FAIL_THREADS=1 refuses every new thread. When a
+// refusal happened, the file named by ASM_FAIL_MARK is created.
+#include <cerrno>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <cstdarg>
+#include <new>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+bool counting = false;
+long allocations = 0;
+
+void mark()
+{
+    if (const char* path = std::getenv("ASM_FAIL_MARK")) {
+        const int fd = ::open(path, O_WRONLY | O_CREAT, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void* allocate(std::size_t size)
+{
+    static const long fail_at = [] {
+        const char* n = std::getenv("ASM_FAIL_NEW_AT");
+        return n != nullptr ? std::atol(n) : 0L;
+    }();
+    if (counting && ++allocations == fail_at) {
+        mark();
+        throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+// Every fcntl command asm6801 uses takes an int or no third argument.
+extern "C" int fcntl(int fd, int command, ...)
+{
+    using Fn = int (*)(int, int, ...);
+    static const auto next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fcntl"));
+    va_list rest;
+    va_start(rest, command);
+    const long argument = va_arg(rest, long);
+    va_end(rest);
+    counting = true;
+    return next(fd, command, argument);
+}
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg)
+{
+    using Fn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "pthread_create"));
+    const char* refuse = std::getenv("ASM_FAIL_THREADS");
+    if (refuse != nullptr && *refuse == '1') {
+        mark();
+        return EAGAIN;
+    }
+    return next(thread, attr, start, arg);
+}
