@@ -103,6 +103,15 @@ constexpr std::array<Format, 5> table = {{
     {"tektronix", "Tektronix hex with 16-bit addresses",              write_with<output_file_tektronix::create>, false},
 }};
 
+// The extensions an object file's name may end in, grouped by the format
+// each asks for, in the order --help tells them.
+// extension   format
+constexpr std::pair<std::string_view, std::string_view> by_extension[] = {
+    {".s19", "srec"}, {".srec", "srec"}, {".mot", "srec"},
+    {".hex", "ihex"}, {".ihx", "ihex"},
+    {".bin", "binary"},
+};
+
 bool ends_with_nocase(std::string_view s, std::string_view suffix)
 {
     if (s.size() < suffix.size())
@@ -132,13 +141,20 @@ const Format* format_named(std::string_view name)
 
 const Format& format_for(std::string_view path)
 {
-    // extension   format
-    constexpr std::pair<std::string_view, std::string_view> by_extension[] = {
-        {".bin", "binary"}, {".hex", "ihex"}, {".ihx", "ihex"},
-        {".mot", "srec"},   {".s19", "srec"}, {".srec", "srec"},
-    };
     for (const auto& [extension, name] : by_extension)
         if (ends_with_nocase(path, extension))
             return *format_named(name);
     return *format_named("srec");
+}
+
+std::string extension_names()
+{
+    std::string names;
+    for (std::size_t i = 0; i < std::size(by_extension); ++i) {
+        const auto& [extension, name] = by_extension[i];
+        names += std::string(i == 0 ? "" : " ") + std::string(extension);
+        if (i + 1 == std::size(by_extension) || by_extension[i + 1].second != name)
+            names += " (" + std::string(name) + (i + 1 == std::size(by_extension) ? ")" : "),");
+    }
+    return names;
 }
