@@ -116,7 +116,7 @@ int disassemble(DisOptions& o)
     const Names names = assign_names(image, o.chip, flow, symbols);
     const std::string text = write_source(image, o.chip, flow, names, {o.cycles, title_of(o)});
     if (o.output.empty()) {
-        if (!write_all(1, text))
+        if (!output::write_all(1, text))
             return fail(std::string("can't write standard output: ") + std::strerror(errno));
         return 0;
     }

@@ -21,6 +21,10 @@
 
 namespace output {
 
+// Writes all of bytes to the descriptor fd, again after an interruption;
+// false, with errno set, when that fails.
+bool write_all(int fd, std::string_view bytes);
+
 // An output's name in messages: "-" is standard output.
 std::string display_name(const std::string& target);
 // The standard stream that target is written through ("-", /dev/stdout, the
