@@ -94,6 +94,7 @@ using srecord::output_file_ascii_hex;
 using srecord::output_file_intel;
 using srecord::output_file_tektronix;
 
+// clang-format off
 // name         summary                                            writer, verbatim
 constexpr std::array<Format, 5> table = {{
     {"ascii-hex", "ASCII-Hex for EPROM programmers (STX ... ETX)",   write_with<output_file_ascii_hex::create>, false},
@@ -102,15 +103,18 @@ constexpr std::array<Format, 5> table = {{
     {"srec",      "Motorola S-records, as the assembler writes them", write_srec, true},
     {"tektronix", "Tektronix hex with 16-bit addresses",              write_with<output_file_tektronix::create>, false},
 }};
+// clang-format on
 
 // The extensions an object file's name may end in, grouped by the format
 // each asks for, in the order --help tells them.
+// clang-format off
 // extension   format
 constexpr std::pair<std::string_view, std::string_view> by_extension[] = {
     {".s19", "srec"}, {".srec", "srec"}, {".mot", "srec"},
     {".hex", "ihex"}, {".ihx", "ihex"},
     {".bin", "binary"},
 };
+// clang-format on
 
 bool ends_with_nocase(std::string_view s, std::string_view suffix)
 {

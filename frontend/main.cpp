@@ -28,14 +28,13 @@ namespace {
 
 // What the assembly comes to: the diagnostics to show, and whether it
 // succeeded.
-bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps,
-           std::vector<Diagnostic>& shown)
+bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
     traps.add_to(shown);
     bool ok = status == 0 && !sinks.fatal();
-    const bool warned = std::any_of(shown.begin(), shown.end(),
-                                    [](const Diagnostic& d) { return d.severity == Severity::warning; });
+    const bool warned =
+        std::any_of(shown.begin(), shown.end(), [](const Diagnostic& d) { return d.severity == Severity::warning; });
     if (options.werror && warned) {
         shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
         ok = false;
@@ -44,10 +43,7 @@ bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun&
 }
 
 const std::string& listing_name(const Options& options) { return options.named(Output::listing); }
-bool listing_to_file(const Options& options)
-{
-    return !listing_name(options).empty() && listing_name(options) != "-";
-}
+bool listing_to_file(const Options& options) { return !listing_name(options).empty() && listing_name(options) != "-"; }
 
 // A listing to standard output is written as it comes; a failure to write
 // it fails the run.
@@ -217,17 +213,14 @@ int run(int argc, char** argv)
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    case Action::version:
-        std::printf("asm6801 %s\n", ASM6801_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::version: std::printf("asm6801 %s\n", ASM6801_VERSION); return std::fflush(stdout) == 0 ? 0 : 1;
     case Action::usage_error:
         // A command line that could not be read says nothing sure about
         // which words name outputs (`-l main.asm` takes the source for the
         // listing): a usage error writes nothing and removes nothing.
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
         return 2;
-    case Action::assemble:
-        break;
+    case Action::assemble: break;
     }
     return assemble(options) ? 0 : 1;
 }

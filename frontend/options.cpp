@@ -21,6 +21,7 @@ struct OptionRow {
     std::string_view help;  // its lines in --help
 };
 
+// clang-format off
 // letter     name       value  code   output           help
 constexpr OptionRow option_rows[] = {
     {'m',       {"cpu",     true,  'm'},   Output::none,    "  -m, --cpu=CPU          68hc11 (the default) or hd6301\n"},
@@ -37,10 +38,10 @@ constexpr OptionRow option_rows[] = {
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
 };
+// clang-format on
 
-constexpr std::size_t long_count =
-    static_cast<std::size_t>(std::count_if(std::begin(option_rows), std::end(option_rows),
-                                           [](const OptionRow& r) { return !r.word.name.empty(); }));
+constexpr std::size_t long_count = static_cast<std::size_t>(std::count_if(
+    std::begin(option_rows), std::end(option_rows), [](const OptionRow& r) { return !r.word.name.empty(); }));
 
 constexpr std::array<LongOption, long_count> long_options = [] {
     std::array<LongOption, long_count> words{};
@@ -55,9 +56,8 @@ constexpr std::array<LongOption, long_count> long_options = [] {
 constexpr bool each_output_once()
 {
     for (std::size_t o = 0; o < output_count; ++o)
-        if (std::count_if(std::begin(option_rows), std::end(option_rows), [o](const OptionRow& r) {
-                return r.output == static_cast<Output>(o);
-            }) != 1)
+        if (std::count_if(std::begin(option_rows), std::end(option_rows),
+                          [o](const OptionRow& r) { return r.output == static_cast<Output>(o); }) != 1)
             return false;
     return true;
 }
@@ -77,11 +77,13 @@ std::string spelling(const OptionRow& r)
     return r.letter != NO_LETTER ? std::string{'-', r.letter} : "--" + std::string(r.word.name);
 }
 
+// clang-format off
 // cpu       value
 constexpr std::pair<std::string_view, engine::Cpu> cpus[] = {
     {"68hc11", engine::Cpu::hc11},
     {"hd6301", engine::Cpu::hd6301},
 };
+// clang-format on
 
 std::string format_names()
 {
@@ -108,8 +110,8 @@ bool same_file(const std::string& a, const std::string& b)
 {
     struct stat sa {};
     struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino &&
+           S_ISREG(sa.st_mode);
 }
 
 // Whether two output names lead to one file, made already or not: the same
@@ -275,10 +277,9 @@ Action decide(Reading& r)
 
 std::string help_text()
 {
-    std::string text =
-        "Usage: asm6801 [OPTION]... FILE...\n"
-        "Assemble FILEs, in order, as one program for the 68HC11 or the HD6301.\n"
-        "\n";
+    std::string text = "Usage: asm6801 [OPTION]... FILE...\n"
+                       "Assemble FILEs, in order, as one program for the 68HC11 or the HD6301.\n"
+                       "\n";
     for (const OptionRow& r : option_rows)
         text += r.help;
     text += "\nFORMATs:\n";

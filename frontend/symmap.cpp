@@ -59,7 +59,8 @@ char* put_row(char* out, const MapSymbol& s, std::size_t width, std::string_view
 
 bool expression_name(std::string_view name)
 {
-    return !name.empty() && alpha(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), name_char);
+    return !name.empty() && alpha(static_cast<unsigned char>(name[0])) &&
+           std::all_of(name.begin(), name.end(), name_char);
 }
 
 bool noice_name(std::string_view name)

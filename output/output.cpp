@@ -40,7 +40,6 @@ mode_t creation_mode()
     return mode;
 }
 
-
 std::string cannot(const char* what, const std::string& target, int error)
 {
     return std::string("can't ") + what + " " + display_name(target) + ": " + std::strerror(error);

@@ -45,11 +45,11 @@ enum class Kind : unsigned char { stream, device, file };
 struct File {
     std::string target;
     Kind kind = Kind::file;
-    int fd = -1;             // the stream, the device, or the temporary
-    std::string temporary;   // its name, for Kind::file
-    Slot* slot = nullptr;    // the temporary's registration
-    std::string pending;     // bytes not yet written; all of a stream's
-    int error = 0;           // the first failed write's errno
+    int fd = -1;            // the stream, the device, or the temporary
+    std::string temporary;  // its name, for Kind::file
+    Slot* slot = nullptr;   // the temporary's registration
+    std::string pending;    // bytes not yet written; all of a stream's
+    int error = 0;          // the first failed write's errno
 
     File() = default;
     File(const File&) = delete;

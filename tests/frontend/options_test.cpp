@@ -136,8 +136,7 @@ TEST(ParseOptions, HelpTellsEachOutputAndExtension)
     const std::string help = help_text();
     for (const char* option : {"--output=OUT", "--listing=LISTING", "--map=FILE", "--noice=FILE", "--xref=FILE"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    EXPECT_NE(help.find("\nExtensions: .s19 .srec .mot (srec), .hex .ihx (ihex), .bin (binary).\n"),
-              std::string::npos);
+    EXPECT_NE(help.find("\nExtensions: .s19 .srec .mot (srec), .hex .ihx (ihex), .bin (binary).\n"), std::string::npos);
     EXPECT_EQ(extension_names(), ".s19 .srec .mot (srec), .hex .ihx (ihex), .bin (binary)");
 }
 
