@@ -1,0 +1,3 @@
+sub     staa $1000
+        rts
+        fdb  start
