@@ -110,6 +110,10 @@ struct Results {
 Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks)
 {
     Results r{options, staged, sinks, {}, {}};
+    // Only the symbol files read the table.
+    if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
+        options.named(Output::xref).empty())
+        return r;
     for (const engine::Symbol& s : engine::symbols())
         r.symbols.push_back({std::string(s.name), s.file, s.line, static_cast<std::uint16_t>(s.value)});
     for (const SourceName& s : staged.sources)
@@ -150,8 +154,8 @@ bool place(const Options& options, output::File& listing, std::span<output::File
     return false;
 }
 
-// The outputs of a clean run, each written in full, then all put in place;
-// put in place in the order of Output.
+// The outputs of a clean run, each written in full, then all put in place
+// in the order of Output.
 bool write_outputs(const Results& r, output::File& listing, bool listed)
 {
     std::array<output::File, output_count> files;
