@@ -1,3 +1,0 @@
-sub     staa $1000
-        rts
-        fdb  start
