@@ -52,6 +52,19 @@ constexpr std::array<LongOption, long_count> long_options = [] {
     return words;
 }();
 
+// The letters as getopt takes them: "m:o:...", NUL-terminated.
+constexpr auto short_options = [] {
+    std::array<char, 2 * std::size(option_rows) + 1> letters{};
+    std::size_t n = 0;
+    for (const OptionRow& r : option_rows)
+        if (r.letter != NO_LETTER) {
+            letters[n++] = r.letter;
+            if (r.word.takes_value)
+                letters[n++] = ':';
+        }
+    return letters;
+}();
+
 // Each output named by exactly one option.
 constexpr bool each_output_once()
 {
@@ -207,7 +220,7 @@ void read_word(Reading& r, int code, const ArgReader& args)
 void read_words(Reading& r, int argc, char** argv)
 {
     ArgReader args(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0),
-                   "m:o:O:l:W:qhV", long_options);
+                   std::string_view(short_options.data()), long_options);
     for (int code; (code = args.next()) != -1;)
         read_word(r, code, args);
 }
