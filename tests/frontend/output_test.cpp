@@ -36,6 +36,16 @@ std::vector<std::string> entries(const std::string& dir)
     return names;
 }
 
+// Removes a directory of fresh_dir with what it holds, files and empty
+// directories.
+void remove_dir(const std::string& dir)
+{
+    for (const std::string& name : entries(dir))
+        if (unlink((dir + name).c_str()) != 0)
+            rmdir((dir + name).c_str());
+    rmdir(dir.c_str());
+}
+
 std::string contents(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -61,6 +71,7 @@ TEST(Output, NamesOfStreamsAndDevices)
         EXPECT_FALSE(output::shared(name));
     }
     EXPECT_FALSE(output::in_place(dir));
+    remove_dir(dir);
 }
 
 TEST(Output, AFileAppearsWholeAtCommit)
@@ -80,6 +91,7 @@ TEST(Output, AFileAppearsWholeAtCommit)
     EXPECT_EQ(contents(dir + "a.s19"), "S9030000FC\n");
     EXPECT_EQ(contents(dir + "b.map"), std::string(100000, 'm'));
     EXPECT_EQ(entries(dir).size(), 2u);  // the outputs, no temporary
+    remove_dir(dir);
 }
 
 TEST(Output, AFileNotCommittedLeavesNothing)
@@ -92,6 +104,7 @@ TEST(Output, AFileNotCommittedLeavesNothing)
         output::write(f, "S9030000FC\n");
     }
     EXPECT_TRUE(entries(dir).empty());
+    remove_dir(dir);
 }
 
 TEST(Output, AFailedRenameIsReported)
@@ -108,6 +121,7 @@ TEST(Output, AFailedRenameIsReported)
         EXPECT_EQ(failure, "can't write " + dir + "sub: Is a directory");
     }
     EXPECT_EQ(entries(dir), std::vector<std::string>{"sub"});
+    remove_dir(dir);
 }
 
 TEST(Output, ADeviceIsWrittenInPlace)
