@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <srecord/input/file.h>
 #include <srecord/input/file/ascii_hex.h>
 #include <srecord/input/file/intel.h>
@@ -126,9 +128,11 @@ bool read_image(const std::string& display, const std::string& content, ImageFor
         return load_binary(content, base, image, failure);
     refuse_wide_records(display, content, format);
     // The readers take a file by name: a copy of the content stands for
-    // standard input.
+    // standard input and for a pipe or device, which a second open would
+    // find drained or wait on for ever.
     std::string path = display;
-    if (display == "-") {
+    struct stat st {};
+    if (display == "-" || stat(display.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::string dir;
         if (!make_work_dir(dir, failure))
             return false;
