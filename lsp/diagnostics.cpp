@@ -58,7 +58,7 @@ json core_message(const Assembly& a, const Message& m, const SourceMap& map, con
     std::string text = m.text;
     if (!a.pass2 && m.severity != engine::Severity::warning)
         text += "\n(an error in pass 1: pass 2 did not run, so no bytes were placed)";
-    return diagnostic({at.line, 0}, {at.line, doc.line(at.line).size()},
+    return diagnostic({at.line, 0}, doc.line_end(at.line),
                       m.severity == engine::Severity::warning ? WARNING : ERROR, text);
 }
 
@@ -85,7 +85,7 @@ void publish_source(Server& server, const Assembly& a, int file)
     const Document& doc = a.docs[static_cast<std::size_t>(file)];
     json list = json::array();
     if (a.not_utf8[static_cast<std::size_t>(file)])
-        list.push_back(diagnostic({0, 0}, {0, doc.line(0).size()}, WARNING,
+        list.push_back(diagnostic({0, 0}, doc.line_end(0), WARNING,
                                   "this file is not valid UTF-8: the editor and the assembler may see "
                                   "different bytes"));
     for (const Message& m : a.messages)

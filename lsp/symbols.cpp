@@ -234,7 +234,7 @@ json on_document_symbol(Server& server, const json& params)
         char value[8];
         std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d->value));
         list.push_back({{"name", d->name}, {"detail", value}, {"kind", symbol_kind(a, *d)},
-                        {"range", range_json({start.line, 0}, {start.line, doc.doc.line(start.line).size()})},
+                        {"range", range_json({start.line, 0}, doc.doc.line_end(start.line))},
                         {"selectionRange", where["range"]}});
     }
     return list;

@@ -215,6 +215,15 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     checks.equal(cpu + " second piece of a long line", c.read(), diagnostics("untitled:4", [
         {"range": rng(0, 0, 0, 259), "severity": 1, "source": "asm6801",
          "message": "Unrecognized Mnemonic\n(an error in pass 1: pass 2 did not run, so no bytes were placed)"}], 1))
+    # A message without a column, and a symbol's line, span the line in
+    # UTF-16 units, not bytes: "é" is 2 bytes and 1 unit, the emoji 4 and 2.
+    open_doc(c, "untitled:5", "zz      equ  1 ; \u00e9\U0001F600\n        fcb  yy ; \u00e9\U0001F600\n")
+    checks.equal(cpu + " whole line in UTF-16 units", c.read(), diagnostics("untitled:5", [
+        {"range": rng(1, 0, 1, 21), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+    checks.equal(cpu + " symbol's line in UTF-16 units",
+                 c.call("textDocument/documentSymbol", {"textDocument": {"uri": "untitled:5"}})["result"],
+                 [{"name": "zz", "detail": "$0001", "kind": 14, "range": rng(0, 0, 0, 20),
+                   "selectionRange": rng(0, 0, 0, 2)}])
 
 # exit without shutdown: status 1.
 c.notify("exit")
