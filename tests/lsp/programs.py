@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Which files make a program: a file that two programs of the program file
-name belongs to the first, and only the first's diagnostics reach it."""
+name belongs to the first, and only the first's diagnostics reach it; no
+program file above the workspace folder counts."""
 import os
 import sys
 import tempfile
@@ -50,4 +51,22 @@ with tempfile.TemporaryDirectory() as work:
                  {"jsonrpc": "2.0", "id": 2, "result": None})
     c.notify("exit")
     checks.equal("exit status", c.finish(), 0)
+# A program file above the workspace folder is none of the workspace's,
+# also where the client names the folder by the old rootPath alone.
+with tempfile.TemporaryDirectory() as work:
+    work = os.path.realpath(work)
+    os.mkdir(os.path.join(work, "ws"))
+    for name, text in ((".asm6801", "--bogus ws/a.asm\n"), ("ws/a.asm", "        nop\n")):
+        with open(os.path.join(work, name), "w") as f:
+            f.write(text)
+    source = "file://" + work + "/ws/a.asm"
+    c = Client(binary)
+    c.call("initialize", {"processId": None, "rootPath": work + "/ws", "capabilities": {}})
+    c.notify("initialized", {})
+    c.notify("textDocument/didOpen", {"textDocument": {"uri": source, "languageId": "asm6801", "version": 1,
+                                                       "text": "        nop\n"}})
+    checks.equal("rootPath bounds the search", c.read(), diagnostics(source, [], 1))
+    c.call("shutdown")
+    c.notify("exit")
+    c.finish()
 checks.done("lsp programs")
