@@ -193,6 +193,15 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     checks.equal(cpu + " character constant", c.call("textDocument/hover", {
         "textDocument": {"uri": "untitled:1"}, "position": {"line": 0, "character": 14}})["result"],
         {"contents": {"kind": "markdown", "value": "`'\u00e9` = " + value}, "range": rng(0, 13, 0, 15)})
+    # An apostrophe that ends the operand is 0: the line end is no
+    # character of it, and no token reaches over it.
+    open_doc(c, "untitled:quote", "        fcb  '\n")
+    c.read()
+    checks.equal(cpu + " apostrophe at the end", c.call("textDocument/hover", {
+        "textDocument": {"uri": "untitled:quote"}, "position": {"line": 0, "character": 13}})["result"],
+        {"contents": {"kind": "markdown", "value": "`'` = $0000 = 0 = %0000000000000000"}, "range": rng(0, 13, 0, 14)})
+    checks.equal(cpu + " apostrophe at the end: tokens", c.call("textDocument/semanticTokens/full", {
+        "textDocument": {"uri": "untitled:quote"}})["result"], {"data": [0, 8, 3, 1, 0, 0, 5, 1, 5, 0]})
 
     # The line's own bytes and cycles also under opt nol, with opt c off.
     open_doc(c, "untitled:2", "        opt  nol\n        ldaa #1\n")
