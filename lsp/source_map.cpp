@@ -70,8 +70,14 @@ std::vector<std::size_t> map_text(std::string_view source, const SourceLine& lin
 std::size_t SourceMap::offset(std::int64_t number, std::size_t column) const
 {
     const SourceLine* line = line_of(number);
-    if (line == nullptr)
-        return source_.size();
+    if (line == nullptr) {
+        // Past the last line lies only a statement that the end of the
+        // source left unfinished, which the reader drops: it waits on the
+        // backslash at its end.
+        const std::size_t done = lines_.empty() ? 0 : lines_.back().end;
+        const std::size_t last = source_.find_last_not_of("\r\n");
+        return last != std::string_view::npos && last >= done && source_[last] == '\\' ? last : source_.size();
+    }
     if (number < line->number)
         return line->start;
     char text[LINE_SIZE];

@@ -220,6 +220,13 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     open_doc(c, "untitled:3", "        fcb  1,\\\nzz\n")
     checks.equal(cpu + " continued statement", c.read(), diagnostics("untitled:3", [
         {"range": rng(1, 0, 1, 2), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+    # A statement the end of the file leaves unfinished is dropped: its
+    # warning points at the backslash that left it waiting.
+    open_doc(c, "untitled:lost", "        fcb  1,\\\n")
+    checks.equal(cpu + " unfinished statement", c.read(), diagnostics("untitled:lost", [
+        {"range": rng(0, 15, 0, 16), "severity": 2, "source": "asm6801", "code": "lost-line",
+         "message": "the file ends after a line that ends in a backslash: the statement waits for its "
+                    "continuation and is dropped\nnote: remove the backslash, or add a line after this one"}], 1))
     open_doc(c, "untitled:4", "*" + "x" * 252 + " bogus\n")
     checks.equal(cpu + " second piece of a long line", c.read(), diagnostics("untitled:4", [
         {"range": rng(0, 0, 0, 259), "severity": 1, "source": "asm6801",
