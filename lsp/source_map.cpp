@@ -67,6 +67,25 @@ std::vector<std::size_t> map_text(std::string_view source, const SourceLine& lin
     return at;
 }
 
+// A piece before the last of a continued line is a physical line of its
+// own, and a column in it counts from its first byte (the checks of a
+// comment's backslash name it so).
+std::size_t SourceMap::piece_offset(const SourceLine& line, std::int64_t number, std::size_t column) const
+{
+    std::size_t at = line.start;
+    for (std::int64_t n = line.first; n < number && at < line.end; ++n) {
+        const std::size_t nl = source_.find('\n', at);
+        at = nl == std::string_view::npos || nl + 1 > line.end ? line.end : nl + 1;
+    }
+    if (column == static_cast<std::size_t>(-1))
+        return at;
+    std::size_t stop = source_.find('\n', at);
+    stop = stop == std::string_view::npos ? source_.size() : stop;
+    if (stop > at && source_[stop - 1] == '\r')
+        --stop;
+    return std::min(at + column, stop);
+}
+
 std::size_t SourceMap::offset(std::int64_t number, std::size_t column) const
 {
     const SourceLine* line = line_of(number);
@@ -79,7 +98,7 @@ std::size_t SourceMap::offset(std::int64_t number, std::size_t column) const
         return last != std::string_view::npos && last >= done && source_[last] == '\\' ? last : source_.size();
     }
     if (number < line->number)
-        return line->start;
+        return piece_offset(*line, number, column);
     char text[LINE_SIZE];
     cut_at(source_, *line, text);
     const std::vector<std::size_t> at = map_text(source_, *line, text);

@@ -220,6 +220,17 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     open_doc(c, "untitled:3", "        fcb  1,\\\nzz\n")
     checks.equal(cpu + " continued statement", c.read(), diagnostics("untitled:3", [
         {"range": rng(1, 0, 1, 2), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+    # A backslash that continues a comment is on its own physical line, at
+    # its own column, also where the statement goes on past it.
+    note = "\nnote: remove the backslash, or write another character after it"
+    open_doc(c, "untitled:swallowed", "        fcb  1 one\\\ntwo\\\nthree\n")
+    checks.equal(cpu + " comment continued", c.read(), diagnostics("untitled:swallowed", [
+        {"range": rng(0, 18, 0, 19), "severity": 2, "source": "asm6801", "code": "comment-continued",
+         "message": "the backslash at the end of this comment continues the line: line 2 is read as part of the "
+                    "comment" + note},
+        {"range": rng(1, 3, 1, 4), "severity": 2, "source": "asm6801", "code": "comment-continued",
+         "message": "the backslash at the end of this comment continues the line: line 3 is read as part of the "
+                    "comment" + note}], 1))
     # A statement the end of the file leaves unfinished is dropped: its
     # warning points at the backslash that left it waiting.
     open_doc(c, "untitled:lost", "        fcb  1,\\\n")
