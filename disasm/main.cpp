@@ -121,7 +121,7 @@ int disassemble(DisOptions& o)
         return 0;
     }
     if (!put_output(o.output, text, failure))
-        return fail("can't write " + output::display_name(o.output) + ": " + failure);
+        return fail(failure);  // the output module names the file and the reason
     return 0;
 }
 

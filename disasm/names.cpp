@@ -136,17 +136,22 @@ Names assign_names(const Image& image, Chip chip, const Flow& flow, const std::v
         names.at[s.value].push_back(s.name);
         used.insert(s.name);
     }
-    // A target of several vectors takes the first one's name.
+    // A target of several vectors takes the first one's name; one whose
+    // vector name the symbol file gave elsewhere takes an L name below.
+    std::vector<bool> wanted = flow.wanted;
     for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
         if (!image.has(v) || !image.has(v + 1))
             continue;
         const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
+        if (!image.has(target) || target >= vector_base(chip))
+            continue;
+        wanted[target] = true;
         const char* name = vector_name(chip, v);
-        if (image.has(target) && target < vector_base(chip) && names.at[target].empty() && used.insert(name).second)
+        if (names.at[target].empty() && used.insert(name).second)
             names.at[target].push_back(name);
     }
     for (unsigned a = 0; a < 0x10000; ++a) {
-        if (!flow.wanted[a] || !names.at[a].empty())
+        if (!wanted[a] || !names.at[a].empty())
             continue;
         std::string name = l_name(a);
         for (int n = 2; !used.insert(name).second; ++n)

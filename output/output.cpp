@@ -158,6 +158,8 @@ void claim(std::span<const std::string> targets)
         if (!target.empty() && stream_of(target) < 0 && !in_place(target))
             claimed.emplace_back(target, nullptr);
     claims.reserve(claims.size() + claimed.size());
+    // All at once: a signal removes every old output of this command or none.
+    SignalsHeld held;
     for (auto& c : claimed)
         if ((c.second = remember(c.first, Removal::output)) != nullptr)
             claims.push_back(std::move(c));
