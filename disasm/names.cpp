@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "frontend/text_lines.h"
+
 namespace {
 
 bool start_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.'; }
@@ -101,13 +103,8 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
 {
     std::map<std::string, unsigned> seen;
     long number = 0;
-    while (!text.empty()) {
+    for (std::string_view line; next_line(text, line);) {
         ++number;
-        const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (words(line).empty() || line.substr(0, 20) == "asm6801 symbol map: ")
             continue;
         std::string_view name;
