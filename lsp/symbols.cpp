@@ -88,7 +88,10 @@ void check_statements(const Assembly& a, const std::vector<Edit>& edits, std::si
     std::map<int, std::vector<std::size_t>> by_file;
     for (const Edit& e : edits)
         by_file[e.file].push_back(e.offset);
-    for (auto& [file, offsets] : by_file) {
+    for (auto& [file, edited] : by_file) {
+        // A name of its own: a lambda may not capture a structured binding
+        // in every compiler this builds with (clang 14).
+        std::vector<std::size_t>& offsets = edited;
         const Document& doc = a.docs[static_cast<std::size_t>(file)];
         std::sort(offsets.begin(), offsets.end());
         std::string text = doc.text();
