@@ -5,6 +5,8 @@
 
 #include "core/state.h"
 
+ASM_BEGIN
+
 namespace {
 
 std::size_t nul_from(const LineReader& r, std::size_t from)
@@ -134,3 +136,5 @@ bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number)
 {
     return cut<true>(reader, line, number);
 }
+
+ASM_END

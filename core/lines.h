@@ -47,6 +47,8 @@ struct LineReader {
     std::uint8_t piece_at[PIECES_MAX] = {};
 };
 
+ASM_BEGIN
+
 // Starts a new block of len bytes at block.
 void set_block(LineReader& reader, const char* block, std::size_t len);
 
@@ -62,3 +64,5 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number);
 // cut_line, which also records the line's pieces in the reader. A reader
 // that needs them pays for them; the assembler's own passes do not.
 bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number);
+
+ASM_END

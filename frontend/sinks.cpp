@@ -2,6 +2,7 @@
 #include "frontend/sinks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -51,7 +52,7 @@ void FrontSinks::diagnostic(const engine::Diagnostic& d)
     if (d.line == 0 && d.file >= 0 && message.starts_with("can't open "))
         shown.message = "can't open";
     else if (d.file == line_file_ && d.line == line_number_)
-        shown.text = line_text_;
+        shown.text = line_text();
     (d.pass == 2 ? pass2_ : pass1_).push_back(std::move(shown));
 }
 
@@ -93,7 +94,8 @@ void FrontSinks::line(const engine::LogicalLine& l)
     std::string_view text = l.text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
-    line_text_.assign(text);
+    line_length_ = std::min(text.size(), line_buffer_.size());
+    std::memcpy(line_buffer_.data(), text.data(), line_length_);
 }
 
 void FrontSinks::statement(const engine::Statement& s)
@@ -101,7 +103,7 @@ void FrontSinks::statement(const engine::Statement& s)
     if (s.pass != 2 || !s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);
-    traps_.wrapped(s.file, line_number_, line_text_, s.address + extent <= 0x10000);
+    traps_.wrapped(s.file, line_number_, line_text(), s.address + extent <= 0x10000);
 }
 
 std::vector<Diagnostic> FrontSinks::final_diagnostics() const

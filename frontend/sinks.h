@@ -4,6 +4,7 @@
 // whose bytes the counter placed past $FFFF.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,5 +60,8 @@ private:
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
     std::int64_t line_number_ = 0;
-    std::string line_text_;
+    // Copied into a buffer of its own: a string's assign costs more per line.
+    std::array<char, 256> line_buffer_{};
+    std::size_t line_length_ = 0;
+    std::string_view line_text() const { return {line_buffer_.data(), line_length_}; }
 };
