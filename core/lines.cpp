@@ -82,6 +82,7 @@ bool read_piece(LineReader& r, char* dst, int room, std::size_t& text)
 
 void set_block(LineReader& reader, const char* block, std::size_t len)
 {
+    reader.before += reader.len;
     reader.block = block;
     reader.pos = 0;
     reader.len = len;

@@ -28,6 +28,8 @@ struct LineReader {
     // there is none: a block rarely holds one, so it is searched for once per
     // block rather than once per line.
     std::size_t nul = 0;
+    // How many bytes of the source came before the block.
+    std::uint64_t before = 0;
     // Makes the source's next bytes the block (with set_block); false at its
     // end. Called once per block, never per line.
     bool (*refill)(LineReader&) = nullptr;

@@ -87,8 +87,17 @@ void FrontSinks::record(std::uint16_t address, std::span<const std::uint8_t> byt
 
 void FrontSinks::object_end() { object_ += "S9030000FC\n"; }
 
+void FrontSinks::source_bytes(int file, std::string_view bytes)
+{
+    if (traps_.wanted())
+        traps_.bytes(file, bytes);
+}
+
+// The trap checks take the lines of pass 1.
 void FrontSinks::line(const engine::LogicalLine& l)
 {
+    if (l.pass == 1 && traps_.wanted())
+        traps_.line(l.file, l.text, l.line, l.end);
     line_file_ = l.file;
     line_number_ = l.line;
     std::string_view text = l.text;

@@ -26,6 +26,7 @@ public:
     void record(std::uint16_t address, std::span<const std::uint8_t> bytes) override;
     void object_end() override;
     void line(const engine::LogicalLine& l) override;
+    void source_bytes(int file, std::string_view bytes) override;
     void statement(const engine::Statement& s) override;
     void reference(const engine::SymbolReference& r) override;
 

@@ -1,50 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frontend/trap_run.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
 #include "core/split.h"
-#include "frontend/files.h"
-#include "frontend/lines.h"
-#include "output/cleanup.h"
 
 TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
-    : switches_(switches), sources_(sources)
+    : switches_(switches), wanted_(switches.any())
 {
-    if (switches.any())
-        checker_ = output::signal_free_thread([this, cpu] {
-            // Memory that runs out here ends the run on the caller's thread.
-            try {
-                check_sources(cpu);
-            } catch (...) {
-                failed_ = std::current_exception();
-            }
-        });
+    if (wanted_)
+        sources_.assign(sources.size(), Source{{}, SourceCheck(cpu)});
 }
 
-TrapRun::~TrapRun()
+void TrapRun::bytes(int file, std::string_view bytes)
 {
-    if (checker_.joinable())
-        checker_.join();
+    if (file >= 0 && static_cast<std::size_t>(file) < sources_.size())
+        sources_[static_cast<std::size_t>(file)].bytes.append(bytes);
 }
 
-void TrapRun::check_sources(Cpu cpu)
+void TrapRun::line(int file, std::string_view text, std::int64_t number, std::size_t end)
 {
-    for (std::size_t i = 0; i < sources_.size(); ++i) {
-        std::string read;
-        std::string failure;
-        const std::string* bytes = sources_[i].text;
-        // The assembler says why a source cannot be read.
-        if (bytes == nullptr && !read_file(sources_[i].path, read, failure))
-            continue;
-        SourceTraps found = source_traps(bytes != nullptr ? *bytes : read, cpu);
-        for (FileTrap& t : found.traps)
-            if (switches_.on(t.trap.name))
-                found_.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
-                                            t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
-    }
+    if (file < 0 || static_cast<std::size_t>(file) >= sources_.size())
+        return;
+    Source& s = sources_[static_cast<std::size_t>(file)];
+    s.check.line(s.bytes, text, number, end);
 }
 
 void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool after)
@@ -64,17 +44,21 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
 
 void TrapRun::add_to(std::vector<Diagnostic>& shown)
 {
-    if (checker_.joinable())
-        checker_.join();
-    if (failed_)
-        std::rethrow_exception(std::exchange(failed_, nullptr));
-    found_.insert(found_.end(), wraps_.begin(), wraps_.end());
+    std::vector<Diagnostic> found;
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        SourceTraps traps = sources_[i].check.finish(sources_[i].bytes);
+        for (FileTrap& t : traps.traps)
+            if (switches_.on(t.trap.name))
+                found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
+                                           t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
+    }
+    sources_.clear();
+    found.insert(found.end(), wraps_.begin(), wraps_.end());
     wraps_.clear();
-    for (Diagnostic& d : found_) {
+    for (Diagnostic& d : found) {
         for (const Diagnostic& s : shown)
             if (s.severity == Severity::error && s.file == d.file && s.line == d.line)
                 d.severity = Severity::note;
         shown.push_back(std::move(d));
     }
-    found_.clear();
 }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trap warnings of one run: the checks over each source, on a thread of
-// their own while the assembler runs, and the statements whose bytes the
-// location counter placed past $FFFF, as the assembler found them.
+// The trap warnings of one run: the checks over the logical lines the
+// assembler reads in pass 1, and the statements whose bytes the location
+// counter placed past $FFFF, as the assembler found them.
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <span>
+#include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "frontend/report.h"
@@ -17,9 +16,14 @@
 class TrapRun {
 public:
     TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources);
-    ~TrapRun();
-    TrapRun(const TrapRun&) = delete;
-    TrapRun& operator=(const TrapRun&) = delete;
+
+    // Whether the checks want the lines of pass 1.
+    bool wanted() const { return wanted_; }
+    // Pass 1's bytes of a source as the assembler reads them, and each of
+    // its logical lines (text without the newline, the byte after it
+    // readable) with the offset in those bytes right after it.
+    void bytes(int file, std::string_view bytes);
+    void line(int file, std::string_view text, std::int64_t number, std::size_t end);
 
     // A statement of pass 2 at line of file (text as the assembler read it)
     // whose bytes run past $FFFF, or, when after, placed at $0000 right
@@ -31,12 +35,13 @@ public:
     void add_to(std::vector<Diagnostic>& shown);
 
 private:
-    void check_sources(Cpu cpu);
+    struct Source {
+        std::string bytes;
+        SourceCheck check;
+    };
 
     const TrapSwitches& switches_;
-    std::span<const SourceName> sources_;
-    std::vector<Diagnostic> found_;  // the checker's, until joined
-    std::vector<Diagnostic> wraps_;  // the caller's
-    std::exception_ptr failed_;  // what ended the checker early
-    std::thread checker_;
+    bool wanted_;
+    std::vector<Source> sources_;
+    std::vector<Diagnostic> wraps_;
 };

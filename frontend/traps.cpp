@@ -1157,44 +1157,59 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
                 result.labels.push_back(SourceLabel{lines.number(), std::string(fields.label)});
         return result;
     }
-    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
-        result.traps.push_back(FileTrap{1,
-                                        Trap{"cr-line-ends", 1,
-                                             "the lines of this file end in a carriage return alone, which ends "
-                                             "no line: the file is read in pieces of 253 characters",
-                                             "convert the line ends to LF or CR LF"},
-                                        std::string(bytes.substr(0, std::min<std::size_t>(bytes.find('\r'), 252)))});
+    SourceCheck check(cpu, wants);
     LogicalLines lines(bytes);
-    bool listing = true;
     std::size_t length = 0;
-    std::size_t from = 0;
-    std::int64_t first = 1;
-    EquValues values;
-    while (const char* text = lines.next_text(length)) {
-        LineCheck check(text, length, cpu, values);
-        std::vector<Trap> traps = check.run(lines.number());
-        if (lines.number() > first && check.unread_from() >= 0)
-            swallowed_lines(bytes.substr(from, lines.offset() - from), std::string_view(text, length), first,
-                            check.unread_from(), result.traps);
-        for (Trap& t : traps)
-            result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, length)});
-        from = lines.offset();
-        first = lines.number() + 1;
-        if (const auto value = check.equ_value())
-            values.emplace(std::string(check.label()), *value);
-        if (wants.labels && !check.label().empty())
-            result.labels.push_back(SourceLabel{lines.number(), std::string(check.label())});
-        if (check.listing() >= 0)
-            listing = check.listing() == 1;
-        if (!listing)
-            continue;
-        if (!result.listed.empty() && result.listed.back().last + 1 == lines.number())
-            ++result.listed.back().last;
-        else
-            result.listed.push_back(LineRun{lines.number(), lines.number()});
+    while (const char* text = lines.next_text(length))
+        check.line(bytes, std::string_view(text, length), lines.number(), lines.offset());
+    return check.finish(bytes);
+}
+
+void SourceCheck::line(std::string_view bytes, std::string_view text, std::int64_t number, std::size_t end)
+{
+    const std::int64_t first = number_ + 1;
+    LineCheck check(text.data(), text.size(), cpu_, values_);
+    std::vector<Trap> traps = check.run(number);
+    if (number > first && check.unread_from() >= 0 && from_ <= end && end <= bytes.size())
+        swallowed_lines(bytes.substr(from_, end - from_), text, first, check.unread_from(), result_.traps);
+    for (Trap& t : traps)
+        result_.traps.push_back(FileTrap{number, std::move(t), std::string(text)});
+    from_ = end;
+    number_ = number;
+    if (const auto value = check.equ_value())
+        values_.emplace(std::string(check.label()), *value);
+    if (wants_.labels && !check.label().empty())
+        result_.labels.push_back(SourceLabel{number, std::string(check.label())});
+    if (check.listing() >= 0)
+        listing_ = check.listing() == 1;
+    if (!listing_)
+        return;
+    if (!result_.listed.empty() && result_.listed.back().last + 1 == number)
+        ++result_.listed.back().last;
+    else
+        result_.listed.push_back(LineRun{number, number});
+}
+
+SourceTraps SourceCheck::finish(std::string_view bytes)
+{
+    if (from_ < bytes.size()) {
+        const std::size_t at = from_;
+        LogicalLines rest(bytes.substr(at), number_);
+        std::size_t length = 0;
+        while (const char* text = rest.next_text(length))
+            line(bytes, std::string_view(text, length), rest.number(), at + rest.offset());
+        number_ = rest.number();
+        if (rest.dropped())
+            result_.traps.push_back(lost_line(bytes, rest));
     }
-    result.lines = lines.number();
-    if (lines.dropped())
-        result.traps.push_back(lost_line(bytes, lines));
-    return result;
+    result_.lines = number_;
+    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
+        result_.traps.insert(result_.traps.begin(),
+                             FileTrap{1,
+                                      Trap{"cr-line-ends", 1,
+                                           "the lines of this file end in a carriage return alone, which ends "
+                                           "no line: the file is read in pieces of 253 characters",
+                                           "convert the line ends to LF or CR LF"},
+                                      std::string(bytes.substr(0, std::min<std::size_t>(bytes.find('\r'), 252)))});
+    return std::move(result_);
 }
