@@ -93,18 +93,19 @@ void FrontSinks::source_bytes(int file, std::string_view bytes)
         traps_.bytes(file, bytes);
 }
 
-// The trap checks take the lines of pass 1.
+// The trap checks take the lines of pass 1; the line's messages show it
+// without a carriage return at its end.
 void FrontSinks::line(const engine::LogicalLine& l)
 {
+    const std::size_t size = std::min(l.text.size(), line_buffer_.size());
+    std::memcpy(line_buffer_.data(), l.text.data(), size);
     if (l.pass == 1 && traps_.wanted())
-        traps_.line(l.file, l.text, l.line, l.end);
+        traps_.line(l.file, l.text, l.line, l.end, l.pieces.size());
     line_file_ = l.file;
     line_number_ = l.line;
-    std::string_view text = l.text;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    line_length_ = std::min(text.size(), line_buffer_.size());
-    std::memcpy(line_buffer_.data(), text.data(), line_length_);
+    line_length_ = size;
+    while (line_length_ > 0 && (line_buffer_[line_length_ - 1] == '\n' || line_buffer_[line_length_ - 1] == '\r'))
+        --line_length_;
 }
 
 void FrontSinks::statement(const engine::Statement& s)

@@ -1146,6 +1146,15 @@ bool TrapSwitches::on(std::string_view name) const
 
 std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu) { return LineCheck(text, cpu).run(line); }
 
+namespace {
+
+std::string_view raw_of(std::string_view bytes, const SourceCheck& check, const LogicalLines& lines)
+{
+    return bytes.substr(check.next_offset(), lines.offset() - check.next_offset());
+}
+
+}  // namespace
+
 SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
 {
     SourceTraps result;
@@ -1161,17 +1170,17 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
     LogicalLines lines(bytes);
     std::size_t length = 0;
     while (const char* text = lines.next_text(length))
-        check.line(bytes, std::string_view(text, length), lines.number(), lines.offset());
+        check.line(std::string_view(text, length), lines.number(), lines.offset(), raw_of(bytes, check, lines));
     return check.finish(bytes);
 }
 
-void SourceCheck::line(std::string_view bytes, std::string_view text, std::int64_t number, std::size_t end)
+void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw)
 {
     const std::int64_t first = number_ + 1;
     LineCheck check(text.data(), text.size(), cpu_, values_);
     std::vector<Trap> traps = check.run(number);
-    if (number > first && check.unread_from() >= 0 && from_ <= end && end <= bytes.size())
-        swallowed_lines(bytes.substr(from_, end - from_), text, first, check.unread_from(), result_.traps);
+    if (number > first && check.unread_from() >= 0)
+        swallowed_lines(raw, text, first, check.unread_from(), result_.traps);
     for (Trap& t : traps)
         result_.traps.push_back(FileTrap{number, std::move(t), std::string(text)});
     from_ = end;
@@ -1197,7 +1206,8 @@ SourceTraps SourceCheck::finish(std::string_view bytes)
         LogicalLines rest(bytes.substr(at), number_);
         std::size_t length = 0;
         while (const char* text = rest.next_text(length))
-            line(bytes, std::string_view(text, length), rest.number(), at + rest.offset());
+            line(std::string_view(text, length), rest.number(), at + rest.offset(),
+                 bytes.substr(from_, at + rest.offset() - from_));
         number_ = rest.number();
         if (rest.dropped())
             result_.traps.push_back(lost_line(bytes, rest));

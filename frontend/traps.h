@@ -74,15 +74,18 @@ class SourceCheck {
 public:
     explicit SourceCheck(Cpu cpu, SourceWants wants = {}) : cpu_(cpu), wants_(wants) {}
     // A logical line: its text without the newline, its number, and the
-    // offset in the source's bytes right after it; bytes holds the source's
-    // bytes at least that far. The byte after the text is read (a NUL there
-    // lets the line be read in place).
-    void line(std::string_view bytes, std::string_view text, std::int64_t number, std::size_t end);
+    // offset in the source's bytes right after it. raw: its bytes, from the
+    // end of the line before; needed only where it took several numbers.
+    // The byte after the text is read (a NUL there lets the line be read in
+    // place).
+    void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw);
     // Once the reader is done with bytes, the whole source: the lines after
     // the last one given (a last line dropped as an unfinished continuation,
     // or all the lines of a source the reader left early), and what only
     // the whole source shows.
     SourceTraps finish(std::string_view bytes);
+    // Where the next line's bytes begin.
+    std::size_t next_offset() const { return from_; }
 
 private:
     Cpu cpu_;
