@@ -34,6 +34,8 @@ void FrontSinks::pass_start(int pass)
 {
     pass_ = pass;
     pass2_ran_ = pass2_ran_ || pass == 2;
+    // Only pass 2's statements show where the counter wrapped.
+    want_statements = pass == 2;
 }
 
 // The bare program's "as: " goes; a source that cannot be opened is named
