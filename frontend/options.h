@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontend/convert.h"
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 struct Options {
     const char* program = "asm68hc11";  // the assembler for the chosen CPU

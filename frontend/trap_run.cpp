@@ -78,8 +78,20 @@ std::size_t TrapRun::put(std::string_view text)
     return at;
 }
 
+// A batch the checker is done with is filled again: fresh memory for each
+// would cost a page fault per page.
 void TrapRun::new_batch()
 {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!spare_.empty()) {
+            filling_ = std::move(spare_.back());
+            spare_.pop_back();
+            filling_.size = 0;
+            filling_.items.clear();
+            return;
+        }
+    }
     filling_ = Batch{};
     filling_.room = batch_lines * 48;
     filling_.text = std::make_unique_for_overwrite<char[]>(filling_.room);
@@ -113,6 +125,8 @@ void TrapRun::check_batches()
                 queue_.pop_front();
             }
             check(batch);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            spare_.push_back(std::move(batch));
         }
     } catch (...) {
         failed_ = std::current_exception();

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "frontend/report.h"
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 class TrapRun {
 public:
@@ -82,6 +82,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Batch> queue_;  // under mutex_
+    std::vector<Batch> spare_;  // under mutex_: checked, to be filled again
     bool done_ = false;        // under mutex_
     std::exception_ptr failed_;  // what ended the checker early
     std::thread checker_;

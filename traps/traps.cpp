@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 #include <algorithm>
 #include <cstdio>
