@@ -21,7 +21,7 @@ TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceNa
 {
     if (!wanted_)
         return;
-    sources_.assign(sources.size(), Source{{}, 0, SourceCheck(cpu)});
+    sources_.assign(sources.size(), Source(cpu));
     new_batch();
     checker_ = output::signal_free_thread([this] { check_batches(); });
 }
@@ -43,7 +43,31 @@ void TrapRun::stop()
 void TrapRun::bytes(int file, std::string_view bytes)
 {
     if (file >= 0 && static_cast<std::size_t>(file) < sources_.size())
-        sources_[static_cast<std::size_t>(file)].bytes.append(bytes);
+        keep(sources_[static_cast<std::size_t>(file)], bytes);
+}
+
+// Kept: the bytes from the end of the last line given, or from the start
+// of the line before the last physical one if that is earlier, which is
+// what the raw checks of a line and of the source's end read.
+void TrapRun::keep(Source& s, std::string_view bytes)
+{
+    constexpr std::size_t none = std::string::npos;
+    if (s.head.size() < 252)
+        s.head.append(bytes.substr(0, 252 - s.head.size()));
+    s.carriage_return = s.carriage_return || bytes.find('\r') != none;
+    if (const std::size_t last = bytes.rfind('\n'); last != none) {
+        const std::size_t before = last == 0 ? none : bytes.rfind('\n', last - 1);
+        s.feeds[0] = before != none ? s.total + before : s.feeds[1];
+        s.feeds[1] = s.total + last;
+        s.line_feed = true;
+    }
+    s.total += bytes.size();
+    const std::size_t from = std::min(s.end, s.feeds[0] == none ? 0 : s.feeds[0] + 1);
+    if (from > s.kept_at && from - s.kept_at >= s.kept.size() / 2) {
+        s.kept.erase(0, from - s.kept_at);
+        s.kept_at = from;
+    }
+    s.kept.append(bytes);
 }
 
 void TrapRun::line(int file, std::string_view text, std::int64_t number, std::size_t end, std::size_t pieces)
@@ -52,9 +76,9 @@ void TrapRun::line(int file, std::string_view text, std::int64_t number, std::si
         return;
     Source& s = sources_[static_cast<std::size_t>(file)];
     Item item{file, number, end, put(text), text.size(), 0, 0};
-    if (pieces > 1 && s.end <= end && end <= s.bytes.size()) {
+    if (pieces > 1 && s.kept_at <= s.end && s.end <= end && end <= s.total) {
         item.raw_size = end - s.end;
-        item.raw_at = put(std::string_view(s.bytes).substr(s.end, item.raw_size));
+        item.raw_at = put(std::string_view(s.kept).substr(s.end - s.kept_at, item.raw_size));
     }
     s.end = end;
     filling_.items.push_back(item);
@@ -164,7 +188,9 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
         std::rethrow_exception(std::exchange(failed_, nullptr));
     std::vector<Diagnostic> found;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
-        SourceTraps traps = sources_[i].check.finish(sources_[i].bytes);
+        const Source& s = sources_[i];
+        SourceTraps traps = sources_[i].check.finish(
+            SourceCheck::End{s.kept, s.kept_at, s.head, s.line_feed, s.carriage_return});
         for (FileTrap& t : traps.traps)
             if (switches_.on(t.trap.name))
                 found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),

@@ -61,11 +61,22 @@ private:
         std::size_t room = 0;
         std::vector<Item> items;
     };
+    // What the caller keeps of a source's bytes (not all of them: memory
+    // for a whole source costs more than the checks save), and the
+    // checker's state.
     struct Source {
-        std::string bytes;  // the caller's
-        std::size_t end;    // the caller's: where the last line given ended
-        SourceCheck check;  // the checker's
+        explicit Source(Cpu cpu) : check(cpu) {}
+        std::string kept;          // the bytes from kept_at on
+        std::size_t kept_at = 0;
+        std::size_t total = 0;     // how many came so far
+        std::size_t end = 0;       // where the last line given ended
+        std::size_t feeds[2] = {std::string::npos, std::string::npos};  // the last two line feeds
+        std::string head;          // the first 252 bytes
+        bool line_feed = false;
+        bool carriage_return = false;
+        SourceCheck check;         // the checker's
     };
+    static void keep(Source& s, std::string_view bytes);
 
     // Copies text into the batch, a NUL after it; where it lies there.
     std::size_t put(std::string_view text);

@@ -1201,25 +1201,33 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
 
 SourceTraps SourceCheck::finish(std::string_view bytes)
 {
-    if (from_ < bytes.size()) {
-        const std::size_t at = from_;
-        LogicalLines rest(bytes.substr(at), number_);
+    return finish(End{bytes, 0, bytes.substr(0, 252), bytes.find('\n') != std::string_view::npos,
+                      bytes.find('\r') != std::string_view::npos});
+}
+
+SourceTraps SourceCheck::finish(const End& end)
+{
+    const std::size_t base = end.tail_at;
+    if (from_ >= base && from_ - base < end.tail.size()) {
+        const std::size_t at = from_;  // where the lines not yet given begin
+        LogicalLines rest(end.tail.substr(at - base), number_);
         std::size_t length = 0;
-        while (const char* text = rest.next_text(length))
-            line(std::string_view(text, length), rest.number(), at + rest.offset(),
-                 bytes.substr(from_, at + rest.offset() - from_));
+        while (const char* text = rest.next_text(length)) {
+            const std::size_t stop = at + rest.offset();
+            line(std::string_view(text, length), rest.number(), stop, end.tail.substr(from_ - base, stop - from_));
+        }
         number_ = rest.number();
         if (rest.dropped())
-            result_.traps.push_back(lost_line(bytes, rest));
+            result_.traps.push_back(lost_line(end.tail, rest));
     }
     result_.lines = number_;
-    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
+    if (!end.line_feed && end.carriage_return)
         result_.traps.insert(result_.traps.begin(),
                              FileTrap{1,
                                       Trap{"cr-line-ends", 1,
                                            "the lines of this file end in a carriage return alone, which ends "
                                            "no line: the file is read in pieces of 253 characters",
                                            "convert the line ends to LF or CR LF"},
-                                      std::string(bytes.substr(0, std::min<std::size_t>(bytes.find('\r'), 252)))});
+                                      std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
     return std::move(result_);
 }

@@ -84,6 +84,17 @@ public:
     // or all the lines of a source the reader left early), and what only
     // the whole source shows.
     SourceTraps finish(std::string_view bytes);
+    // The same from what a reader kept of the source's bytes: tail, from
+    // the start of the line before the last at the latest and from the
+    // next line's bytes (next_offset) at the latest, to the end.
+    struct End {
+        std::string_view tail;
+        std::size_t tail_at;    // where tail lies in the source
+        std::string_view head;  // the source's first 252 bytes
+        bool line_feed;         // the source holds a line feed
+        bool carriage_return;   // and a carriage return
+    };
+    SourceTraps finish(const End& end);
     // Where the next line's bytes begin.
     std::size_t next_offset() const { return from_; }
 
