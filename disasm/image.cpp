@@ -3,49 +3,34 @@
 
 #include <utility>
 
+#include "frontend/object_formats.h"
+
 namespace {
 
-bool ends_with_nocase(std::string_view s, std::string_view suffix)
+ImageFormat image_format(ObjectFormat f)
 {
-    if (s.size() < suffix.size())
-        return false;
-    s.remove_prefix(s.size() - suffix.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i])
-            return false;
+    switch (f) {
+    case ObjectFormat::ascii_hex: return ImageFormat::ascii_hex;
+    case ObjectFormat::binary: return ImageFormat::binary;
+    case ObjectFormat::ihex: return ImageFormat::ihex;
+    case ObjectFormat::srec: return ImageFormat::srec;
+    case ObjectFormat::tektronix: return ImageFormat::tektronix;
     }
-    return true;
+    return ImageFormat::none;
 }
 
 }  // namespace
 
 ImageFormat image_format_named(std::string_view name)
 {
-    // name          format
-    constexpr std::pair<std::string_view, ImageFormat> names[] = {
-        {"ascii-hex", ImageFormat::ascii_hex}, {"binary", ImageFormat::binary},       {"ihex", ImageFormat::ihex},
-        {"srec", ImageFormat::srec},           {"tektronix", ImageFormat::tektronix},
-    };
-    for (const auto& [n, f] : names)
-        if (n == name)
-            return f;
-    return ImageFormat::none;
+    ObjectFormat f;
+    return object_format_named(name, f) ? image_format(f) : ImageFormat::none;
 }
 
 ImageFormat image_format_for(std::string_view path)
 {
-    // extension   format
-    constexpr std::pair<std::string_view, ImageFormat> by_extension[] = {
-        {".bin", ImageFormat::binary}, {".hex", ImageFormat::ihex}, {".ihx", ImageFormat::ihex},
-        {".mot", ImageFormat::srec},   {".s19", ImageFormat::srec}, {".srec", ImageFormat::srec},
-    };
-    for (const auto& [extension, f] : by_extension)
-        if (ends_with_nocase(path, extension))
-            return f;
-    return ImageFormat::none;
+    ObjectFormat f;
+    return object_format_for(path, f) ? image_format(f) : ImageFormat::none;
 }
 
 ImageFormat image_format_of(std::string_view content)

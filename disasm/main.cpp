@@ -116,12 +116,12 @@ int disassemble(DisOptions& o)
     const Names names = assign_names(image, o.chip, flow, symbols);
     const std::string text = write_source(image, o.chip, flow, names, {o.cycles, title_of(o)});
     if (o.output.empty()) {
-        if (!write_all(1, text))
+        if (!output::write_all(1, text))
             return fail(std::string("can't write standard output: ") + std::strerror(errno));
         return 0;
     }
     if (!put_output(o.output, text, failure))
-        return fail("can't write " + output::display_name(o.output) + ": " + failure);
+        return fail(failure);  // the output module names the file and the reason
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "frontend/text_lines.h"
+
 namespace {
 
 bool start_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.'; }
@@ -101,13 +103,8 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
 {
     std::map<std::string, unsigned> seen;
     long number = 0;
-    while (!text.empty()) {
+    for (std::string_view line; next_line(text, line);) {
         ++number;
-        const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (words(line).empty() || line.substr(0, 20) == "asm6801 symbol map: ")
             continue;
         std::string_view name;
@@ -136,17 +133,22 @@ Names assign_names(const Image& image, Chip chip, const Flow& flow, const std::v
         names.at[s.value].push_back(s.name);
         used.insert(s.name);
     }
-    // A target of several vectors takes the first one's name.
+    // A target of several vectors takes the first one's name; one whose
+    // vector name the symbol file gave elsewhere takes an L name below.
+    std::vector<bool> wanted = flow.wanted;
     for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
         if (!image.has(v) || !image.has(v + 1))
             continue;
         const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
+        if (!image.has(target) || target >= vector_base(chip))
+            continue;
+        wanted[target] = true;
         const char* name = vector_name(chip, v);
-        if (image.has(target) && target < vector_base(chip) && names.at[target].empty() && used.insert(name).second)
+        if (names.at[target].empty() && used.insert(name).second)
             names.at[target].push_back(name);
     }
     for (unsigned a = 0; a < 0x10000; ++a) {
-        if (!flow.wanted[a] || !names.at[a].empty())
+        if (!wanted[a] || !names.at[a].empty())
             continue;
         std::string name = l_name(a);
         for (int n = 2; !used.insert(name).second; ++n)

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include <srecord/input/file.h>
 #include <srecord/input/file/ascii_hex.h>
 #include <srecord/input/file/intel.h>
@@ -13,7 +15,6 @@
 #include <srecord/quit.h>
 #include <srecord/record.h>
 
-#include "frontend/files.h"
 #include "output/output.h"
 
 // The library has the S-record reader but does not install its header.
@@ -128,12 +129,14 @@ bool read_image(const std::string& display, const std::string& content, ImageFor
         return load_binary(content, base, image, failure);
     refuse_wide_records(display, content, format);
     // The readers take a file by name: a copy of the content stands for
-    // standard input.
+    // standard input and for a pipe or device, which a second open would
+    // find drained or wait on for ever.
     std::string path = display;
     static output::PrivateFile copy;  // the reader may end the program with exit()
-    if (display == "-") {
+    struct stat st {};
+    if (display == "-" || stat(display.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (!output::make_private(copy, content, failure)) {
-            failure = "cannot hold standard input: " + failure;
+            failure = "cannot hold the image: " + failure;
             return false;
         }
         path = copy.path;

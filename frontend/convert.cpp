@@ -13,6 +13,7 @@
 #include <srecord/output/file/intel.h>
 #include <srecord/output/file/tektronix.h>
 
+#include "frontend/object_formats.h"
 #include "frontend/srec_read.h"
 
 // Its header is not installed; the library names the program so in the
@@ -94,6 +95,8 @@ using srecord::output_file_ascii_hex;
 using srecord::output_file_intel;
 using srecord::output_file_tektronix;
 
+// In the order of ObjectFormat; the names are format_names'.
+// clang-format off
 // name         summary                                            writer, verbatim
 constexpr std::array<Format, 5> table = {{
     {"ascii-hex", "ASCII-Hex for EPROM programmers (STX ... ETX)",   write_with<output_file_ascii_hex::create>, false},
@@ -102,21 +105,18 @@ constexpr std::array<Format, 5> table = {{
     {"srec",      "Motorola S-records, as the assembler writes them", write_srec, true},
     {"tektronix", "Tektronix hex with 16-bit addresses",              write_with<output_file_tektronix::create>, false},
 }};
+// clang-format on
 
-bool ends_with_nocase(std::string_view s, std::string_view suffix)
+constexpr bool named_as_format_names()
 {
-    if (s.size() < suffix.size())
-        return false;
-    s.remove_prefix(s.size() - suffix.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != suffix[i])
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].name != name_of(static_cast<ObjectFormat>(i)))
             return false;
-    }
-    return true;
+    return std::size(format_names) == table.size();
 }
+static_assert(named_as_format_names(), "table[f] writes the format f, by its name");
+
+const Format& writer_of(ObjectFormat f) { return table[static_cast<std::size_t>(f)]; }
 
 }  // namespace
 
@@ -124,21 +124,25 @@ std::span<const Format> formats() { return table; }
 
 const Format* format_named(std::string_view name)
 {
-    for (const Format& f : table)
-        if (f.name == name)
-            return &f;
-    return nullptr;
+    ObjectFormat f;
+    return object_format_named(name, f) ? &writer_of(f) : nullptr;
 }
 
 const Format& format_for(std::string_view path)
 {
-    // extension   format
-    constexpr std::pair<std::string_view, std::string_view> by_extension[] = {
-        {".bin", "binary"}, {".hex", "ihex"}, {".ihx", "ihex"},
-        {".mot", "srec"},   {".s19", "srec"}, {".srec", "srec"},
-    };
-    for (const auto& [extension, name] : by_extension)
-        if (ends_with_nocase(path, extension))
-            return *format_named(name);
-    return *format_named("srec");
+    ObjectFormat f;
+    return writer_of(object_format_for(path, f) ? f : ObjectFormat::srec);
+}
+
+std::string extension_names()
+{
+    std::string names;
+    const std::size_t n = std::size(format_extensions);
+    for (std::size_t i = 0; i < n; ++i) {
+        const FormatWord& e = format_extensions[i];
+        names += std::string(i == 0 ? "" : " ") + std::string(e.word);
+        if (i + 1 == n || format_extensions[i + 1].format != e.format)
+            names += " (" + std::string(name_of(e.format)) + (i + 1 == n ? ")" : "),");
+    }
+    return names;
 }

@@ -21,3 +21,6 @@ const Format* format_named(std::string_view name);
 // The format an output file name asks for by its extension; srec when the
 // extension is none of those known.
 const Format& format_for(std::string_view path);
+// The extensions format_for knows, as --help tells them:
+// ".s19 .srec .mot (srec), .hex .ihx (ihex), ...".
+std::string extension_names();

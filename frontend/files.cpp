@@ -2,13 +2,10 @@
 #include "frontend/files.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
-
 
 bool read_file(const std::string& path, std::string& text, std::string& failure)
 {
@@ -36,17 +33,4 @@ bool read_file(const std::string& path, std::string& text, std::string& failure)
     if (fd >= 0)
         close(fd);
     return ok;
-}
-
-bool write_all(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }

@@ -28,14 +28,13 @@ namespace {
 
 // What the assembly comes to: the diagnostics to show, and whether it
 // succeeded.
-bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps,
-           std::vector<Diagnostic>& shown)
+bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
     traps.add_to(shown);
     bool ok = status == 0 && !sinks.fatal();
-    const bool warned = std::any_of(shown.begin(), shown.end(),
-                                    [](const Diagnostic& d) { return d.severity == Severity::warning; });
+    const bool warned =
+        std::any_of(shown.begin(), shown.end(), [](const Diagnostic& d) { return d.severity == Severity::warning; });
     if (options.werror && warned) {
         shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
         ok = false;
@@ -43,17 +42,20 @@ bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun&
     return ok;
 }
 
+const std::string& listing_name(const Options& options) { return options.named(Output::listing); }
+bool listing_to_file(const Options& options) { return !listing_name(options).empty() && listing_name(options) != "-"; }
+
 // A listing to standard output is written as it comes; a failure to write
 // it fails the run.
 bool listing_written(const Options& options, const output::File& listing, std::vector<Diagnostic>& shown)
 {
     std::string failure;
-    if (options.listing == "-") {
+    if (listing_name(options) == "-") {
         if (std::fflush(stdout) == 0 && !std::ferror(stdout))
             return true;
         failure = std::string("can't write the listing: ") + std::strerror(errno);
     } else if (listing.error != 0) {
-        failure = "can't write " + options.listing + ": " + std::strerror(listing.error);
+        failure = "can't write " + listing_name(options) + ": " + std::strerror(listing.error);
     } else {
         return true;
     }
@@ -71,37 +73,18 @@ bool convert(const Format& format, std::string_view mout, std::string& text, std
            read_file(file.path, text, failure);
 }
 
-// The object file, written but not yet in place.
-bool stage_object(const Options& options, std::string_view mout, output::File& object, std::string& failure)
+// The object file's text in the format asked for.
+bool object_text(const Options& options, std::string_view mout, std::string& text, std::string& failure)
 {
-    if (!output::open(object, options.output, failure))
-        return false;
     if (options.format->verbatim) {
-        output::write(object, mout);
+        text = mout;
         return true;
     }
-    std::string text;
-    if (!convert(*options.format, mout, text, failure)) {
-        failure = "can't write " + output::display_name(options.output) + ": " + failure;
-        return false;
-    }
-    output::write(object, text);
-    return true;
+    if (convert(*options.format, mout, text, failure))
+        return true;
+    failure = "can't write " + output::display_name(options.named(Output::object)) + ": " + failure;
+    return false;
 }
-
-bool write_output(output::File& f, const std::string& target, std::string_view text, std::string& failure)
-{
-    if (!output::open(f, target, failure))
-        return false;
-    output::write(f, text);
-    return true;
-}
-
-struct SymbolFiles {
-    output::File map;
-    output::File noice;
-    output::File xref;
-};
 
 // The cross-reference from the symbol table and the references of pass 2,
 // whose names the sinks keep.
@@ -115,34 +98,55 @@ std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
     return format_xref(symbols, refs, names);
 }
 
-// The symbol files of a clean run from the assembler's table, written in
-// full but not yet in place.
-bool write_symbols(const Options& options, const Staged& staged, const FrontSinks& sinks, SymbolFiles& files,
-                   std::string& failure)
+// What the outputs of a clean run are made from.
+struct Results {
+    const Options& options;
+    const Staged& staged;
+    const FrontSinks& sinks;
+    std::vector<MapSymbol> symbols;  // from the assembler's table
+    std::vector<std::string> names;  // the sources' names as shown
+};
+
+Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks)
 {
-    if (options.map.empty() && options.noice.empty() && options.xref.empty())
-        return true;
-    std::vector<MapSymbol> symbols;
+    Results r{options, staged, sinks, {}, {}};
+    // Only the symbol files read the table.
+    if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
+        options.named(Output::xref).empty())
+        return r;
     for (const engine::Symbol& s : engine::symbols())
-        symbols.push_back({std::string(s.name), s.file, s.line, static_cast<std::uint16_t>(s.value)});
-    std::vector<std::string> names;
+        r.symbols.push_back({std::string(s.name), s.file, s.line, static_cast<std::uint16_t>(s.value)});
     for (const SourceName& s : staged.sources)
-        names.push_back(s.shown);
-    return (options.map.empty() || write_output(files.map, options.map, map_text(symbols, names), failure)) &&
-           (options.noice.empty() || write_output(files.noice, options.noice, noice_text(symbols), failure)) &&
-           (options.xref.empty() ||
-            write_output(files.xref, options.xref, xref(sinks, names), failure));
+        r.names.push_back(s.shown);
+    return r;
+}
+
+// The text of one output of a clean run (not the listing, which is
+// written as pass 2 goes).
+bool text_of(Output kind, const Results& r, std::string& text, std::string& failure)
+{
+    switch (kind) {
+    case Output::object: return object_text(r.options, r.sinks.object(), text, failure);
+    case Output::map: text = map_text(r.symbols, r.names); return true;
+    case Output::noice: text = noice_text(r.symbols); return true;
+    case Output::xref: text = xref(r.sinks, r.names); return true;
+    case Output::listing:
+    case Output::none: break;
+    }
+    return true;
 }
 
 // Every output is written in full before any is put in place (see
 // output::commit). After a failed run only the listing is put in place,
 // when pass 2 made it to its end.
-bool place(const Options& options, output::File& listing, std::span<output::File* const> others, bool listed)
+bool place(const Options& options, output::File& listing, std::span<output::File> others, bool listed)
 {
     std::vector<output::File*> outputs;
-    if (listed && !options.listing.empty() && options.listing != "-")
+    if (listed && listing_to_file(options))
         outputs.push_back(&listing);
-    outputs.insert(outputs.end(), others.begin(), others.end());
+    for (output::File& f : others)
+        if (!f.target.empty())
+            outputs.push_back(&f);
     std::string failure;
     if (outputs.empty() || output::commit(outputs, failure))
         return true;
@@ -150,28 +154,47 @@ bool place(const Options& options, output::File& listing, std::span<output::File
     return false;
 }
 
+// The outputs of a clean run, each written in full, then all put in place
+// in the order of Output.
+bool write_outputs(const Results& r, output::File& listing, bool listed)
+{
+    std::array<output::File, output_count> files;
+    std::string failure;
+    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::object}) {
+        const std::string& name = r.options.named(kind);
+        output::File& file = files[static_cast<std::size_t>(kind)];
+        std::string text;
+        if (name.empty())
+            continue;
+        if (!output::open(file, name, failure) || !text_of(kind, r, text, failure)) {
+            report_failure(failure);
+            return false;
+        }
+        output::write(file, text);
+    }
+    return place(r.options, listing, files, listed);
+}
+
+Cpu trap_cpu(engine::Cpu cpu) { return cpu == engine::Cpu::hd6301 ? Cpu::HD6301 : Cpu::HC11; }
+
 bool assemble(const Options& options)
 {
-    // Until written, an old object file, listing or symbol file is stale: it
-    // goes. All are named at once, so that a signal removes all or none.
-    output::claim(std::array{options.output, options.listing, options.map, options.noice, options.xref});
+    // Until written, an old output is stale: it goes. All are named at once,
+    // so that a signal removes all or none.
+    output::claim(options.outputs);
 
     std::string failure;
     Staged staged;
-    if (!stage_sources(options.sources, staged, failure)) {
-        report_failure(failure);
-        return false;
-    }
-    const bool hd6301 = std::string_view(options.program) == "asm6301";
-    TrapRun traps(hd6301 ? Cpu::HD6301 : Cpu::HC11, options.traps, staged.sources);
     output::File listing;
-    if (!options.listing.empty() && options.listing != "-" && !output::open(listing, options.listing, failure)) {
+    if (!stage_sources(options.sources, staged, failure) ||
+        (listing_to_file(options) && !output::open(listing, listing_name(options), failure))) {
         report_failure(failure);
         return false;
     }
-    FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, options.listing == "-",
-                     !options.xref.empty());
-    const int status = engine::assemble(hd6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, staged.engine, sinks);
+    TrapRun traps(trap_cpu(options.cpu), options.traps, staged.sources);
+    FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
+                     !options.named(Output::xref).empty());
+    const int status = engine::assemble(options.cpu, staged.engine, sinks);
     std::vector<Diagnostic> shown;
     bool ok = judge(options, status, sinks, traps, shown);
     ok = listing_written(options, listing, shown) && ok;
@@ -181,19 +204,7 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-
-    output::File object;
-    SymbolFiles symbol_files;
-    if (!write_symbols(options, staged, sinks, symbol_files, failure) ||
-        !stage_object(options, sinks.object(), object, failure)) {
-        report_failure(failure);
-        return false;
-    }
-    std::vector<output::File*> outputs{&object};
-    for (output::File* symbol_file : {&symbol_files.map, &symbol_files.noice, &symbol_files.xref})
-        if (!symbol_file->target.empty())
-            outputs.push_back(symbol_file);
-    return place(options, listing, outputs, listed);
+    return write_outputs(results_of(options, staged, sinks), listing, listed);
 }
 
 int run(int argc, char** argv)
@@ -206,17 +217,14 @@ int run(int argc, char** argv)
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    case Action::version:
-        std::printf("asm6801 %s\n", ASM6801_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::version: std::printf("asm6801 %s\n", ASM6801_VERSION); return std::fflush(stdout) == 0 ? 0 : 1;
     case Action::usage_error:
         // A command line that could not be read says nothing sure about
         // which words name outputs (`-l main.asm` takes the source for the
         // listing): a usage error writes nothing and removes nothing.
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
         return 2;
-    case Action::assemble:
-        break;
+    case Action::assemble: break;
     }
     return assemble(options) ? 0 : 1;
 }

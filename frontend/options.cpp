@@ -9,11 +9,94 @@
 
 namespace {
 
-// cpu       program
-constexpr std::pair<std::string_view, const char*> cpus[] = {
-    {"68hc11", "asm68hc11"},
-    {"hd6301", "asm6301"},
+// Long options without a letter.
+enum : int { MAP = 0x100, NOICE, XREF, NO_LETTER = 0 };
+
+// Every option once: how it is read, what it names and how --help tells it,
+// in the order of --help.
+struct OptionRow {
+    char letter;            // NO_LETTER: a long option only
+    LongOption word;        // word.name empty: a letter only
+    Output output;          // the output whose file it names, or none
+    std::string_view help;  // its lines in --help
 };
+
+// clang-format off
+// letter     name       value  code   output           help
+constexpr OptionRow option_rows[] = {
+    {'m',       {"cpu",     true,  'm'},   Output::none,    "  -m, --cpu=CPU          68hc11 (the default) or hd6301\n"},
+    {'o',       {"output",  true,  'o'},   Output::object,  "  -o, --output=OUT       object file (default: the first FILE's name with .s19)\n"},
+    {'O',       {"format",  true,  'O'},   Output::none,    "  -O, --format=FORMAT    object format (default: from OUT's extension, else srec)\n"},
+    {'l',       {"listing", true,  'l'},   Output::listing, "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"},
+    {NO_LETTER, {"map",     true,  MAP},   Output::map,     "      --map=FILE         write the symbols, by name and by value, to FILE\n"},
+    {NO_LETTER, {"noice",   true,  NOICE}, Output::noice,   "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"},
+    {NO_LETTER, {"xref",    true,  XREF},  Output::xref,    "      --xref=FILE        write each symbol's value, definition and references to FILE\n"},
+    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors\n"
+                                                            "  -Wno-traps             no warnings about lines that assemble but not as\n"
+                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"},
+    {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
+    {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
+    {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
+};
+// clang-format on
+
+constexpr std::size_t long_count = static_cast<std::size_t>(std::count_if(
+    std::begin(option_rows), std::end(option_rows), [](const OptionRow& r) { return !r.word.name.empty(); }));
+
+constexpr std::array<LongOption, long_count> long_options = [] {
+    std::array<LongOption, long_count> words{};
+    std::size_t n = 0;
+    for (const OptionRow& r : option_rows)
+        if (!r.word.name.empty())
+            words[n++] = r.word;
+    return words;
+}();
+
+// The letters as getopt takes them: "m:o:...", NUL-terminated.
+constexpr auto short_options = [] {
+    std::array<char, 2 * std::size(option_rows) + 1> letters{};
+    std::size_t n = 0;
+    for (const OptionRow& r : option_rows)
+        if (r.letter != NO_LETTER) {
+            letters[n++] = r.letter;
+            if (r.word.takes_value)
+                letters[n++] = ':';
+        }
+    return letters;
+}();
+
+// Each output named by exactly one option.
+constexpr bool each_output_once()
+{
+    for (std::size_t o = 0; o < output_count; ++o)
+        if (std::count_if(std::begin(option_rows), std::end(option_rows),
+                          [o](const OptionRow& r) { return r.output == static_cast<Output>(o); }) != 1)
+            return false;
+    return true;
+}
+static_assert(each_output_once());
+
+const OptionRow* row_of(int code)
+{
+    for (const OptionRow& r : option_rows)
+        if (r.word.code == code)
+            return &r;
+    return nullptr;
+}
+
+// The option as a message names it: "-o", "--map".
+std::string spelling(const OptionRow& r)
+{
+    return r.letter != NO_LETTER ? std::string{'-', r.letter} : "--" + std::string(r.word.name);
+}
+
+// clang-format off
+// cpu       value
+constexpr std::pair<std::string_view, engine::Cpu> cpus[] = {
+    {"68hc11", engine::Cpu::hc11},
+    {"hd6301", engine::Cpu::hd6301},
+};
+// clang-format on
 
 std::string format_names()
 {
@@ -40,8 +123,8 @@ bool same_file(const std::string& a, const std::string& b)
 {
     struct stat sa {};
     struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino && S_ISREG(sa.st_mode);
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino &&
+           S_ISREG(sa.st_mode);
 }
 
 // Whether two output names lead to one file, made already or not: the same
@@ -61,201 +144,175 @@ bool same_target(const std::string& a, const std::string& b)
            da.st_dev == db.st_dev && da.st_ino == db.st_ino;
 }
 
-// Long options without a letter.
-enum : int { MAP = 0x100, NOICE, XREF };
+// What reading the words found besides the options themselves. Every word
+// is read, also after a problem, so that the object file named is known;
+// the first problem is the one told.
+struct Reading {
+    Options& options;
+    std::string& problem;
+    Action action = Action::assemble;
 
-}  // namespace
-
-std::string help_text()
-{
-    std::string text =
-        "Usage: asm6801 [OPTION]... FILE...\n"
-        "Assemble FILEs, in order, as one program for the 68HC11 or the HD6301.\n"
-        "\n"
-        "  -m, --cpu=CPU          68hc11 (the default) or hd6301\n"
-        "  -o, --output=OUT       object file (default: the first FILE's name with .s19)\n"
-        "  -O, --format=FORMAT    object format (default: from OUT's extension, else srec)\n"
-        "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"
-        "      --map=FILE         write the symbols, by name and by value, to FILE\n"
-        "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"
-        "      --xref=FILE        write each symbol's value, definition and references to FILE\n"
-        "  -W error, -Werror      treat warnings as errors\n"
-        "  -Wno-traps             no warnings about lines that assemble but not as\n"
-        "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"
-        "  -q, --quiet            do not show the source line under each diagnostic\n"
-        "  -h, --help             show this help and exit\n"
-        "  -V, --version          show the version and exit\n"
-        "\n"
-        "FORMATs:\n";
-    for (const Format& f : formats()) {
-        std::string name(f.name);
-        name.resize(12, ' ');
-        text += "  " + name + std::string(f.summary) + "\n";
-    }
-    text +=
-        "Extensions: .s19 .srec .mot (srec), .hex .ihx (ihex), .bin (binary).\n"
-        "A FILE of '-' is standard input; an output named '-' is standard output.\n"
-        "Exit status: 0 success, 1 errors, 2 usage error.\n";
-    return text;
-}
-
-Action parse_options(int argc, char** argv, Options& options, std::string& problem)
-{
-    // name       value  code
-    static constexpr LongOption long_options[] = {
-        {"cpu",       true,  'm'},
-        {"format",    true,  'O'},
-        {"help",      false, 'h'},
-        {"listing",   true,  'l'},
-        {"map",       true,  MAP},
-        {"noice",     true,  NOICE},
-        {"output",    true,  'o'},
-        {"quiet",     false, 'q'},
-        {"version",   false, 'V'},
-        {"xref",      true,  XREF},
-    };
-    // Every option is read, also after a problem, so that the object file
-    // named is known; the first problem is the one told.
-    auto note = [&problem](std::string text) {
+    void note(std::string text)
+    {
         if (problem.empty())
             problem = std::move(text);
-    };
-    Action action = Action::assemble;
-    std::string format;
-    ArgReader args(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0),
-                   "m:o:O:l:W:qhV", long_options);
-    const std::string_view& value = args.value;
-    int c;
-    // An output's file name, which an empty argument (an unset make
-    // variable) would silently drop.
-    auto output_file = [&note, &value](std::string& name, const char* option) {
-        name = value;
-        if (name.empty())
-            note("option '" + std::string(option) + "' needs a file name, not an empty one");
-    };
-    // Files come in order among the options.
-    while ((c = args.next()) != -1) {
-        const std::string word(value);
-        switch (c) {
-        case 1:
-            options.sources.emplace_back(word);
-            break;
-        case 'm': {
-            options.program = nullptr;
-            for (const auto& [cpu, program] : cpus)
-                if (cpu == word)
-                    options.program = program;
-            if (options.program == nullptr)
-                note("unknown CPU '" + std::string(word) + "' (choose 68hc11 or hd6301)");
-            break;
-        }
-        case 'o':
-            output_file(options.output, "-o");
-            break;
-        case 'O':
-            format = word;
-            options.format = format_named(format);
-            if (options.format == nullptr)
-                note("unknown format '" + format + "' (choose " + format_names() + ")");
-            break;
-        case 'l':
-            output_file(options.listing, "-l");
-            break;
-        case MAP:
-            output_file(options.map, "--map");
-            break;
-        case NOICE:
-            output_file(options.noice, "--noice");
-            break;
-        case XREF:
-            output_file(options.xref, "--xref");
-            break;
-        case 'W':
-            if (std::string_view(word) == "error")
-                options.werror = true;
-            else if (!options.traps.set(word))
-                note("unknown warning option '-W" + std::string(word) +
-                     "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
-            break;
-        case 'q':
-            options.quiet = true;
-            break;
-        case 'h':
-            if (action == Action::assemble)
-                action = Action::help;
-            break;
-        case 'V':
-            if (action == Action::assemble)
-                action = Action::version;
-            break;
-        case ':':
-            note("option '" + std::string(args.text) + "' needs an argument");
-            break;
-        case '=':
-            note("option '" + std::string(args.text) + "' takes no argument");
-            break;
-        default:
-            note("unknown option '" + std::string(args.text) + "'");
-            break;
-        }
     }
-    if (std::find(options.sources.begin(), options.sources.end(), "") != options.sources.end())
-        note("a source file needs a name, not an empty one");
-    if (options.output.empty() && !options.sources.empty() && options.sources[0] != "-")
-        options.output = default_output(options.sources[0]);
-    for (const std::string& source : options.sources) {
+};
+
+void read_cpu(Reading& r, std::string_view word)
+{
+    for (const auto& [name, cpu] : cpus)
+        if (name == word) {
+            r.options.cpu = cpu;
+            return;
+        }
+    r.note("unknown CPU '" + std::string(word) + "' (choose 68hc11 or hd6301)");
+}
+
+void read_format(Reading& r, std::string_view word)
+{
+    r.options.format = format_named(word);
+    if (r.options.format == nullptr)
+        r.note("unknown format '" + std::string(word) + "' (choose " + format_names() + ")");
+}
+
+void read_warning(Reading& r, std::string_view word)
+{
+    if (word == "error")
+        r.options.werror = true;
+    else if (!r.options.traps.set(word))
+        r.note("unknown warning option '-W" + std::string(word) +
+               "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
+}
+
+// An output's file name, which an empty argument (an unset make variable)
+// would silently drop.
+void read_output(Reading& r, const OptionRow& row, std::string_view word)
+{
+    r.options.named(row.output) = word;
+    if (word.empty())
+        r.note("option '" + spelling(row) + "' needs a file name, not an empty one");
+}
+
+void read_word(Reading& r, int code, const ArgReader& args)
+{
+    const OptionRow* row = row_of(code);
+    if (row != nullptr && row->output != Output::none)
+        return read_output(r, *row, args.value);
+    switch (code) {
+    case 1: r.options.sources.emplace_back(args.value); break;
+    case 'm': read_cpu(r, args.value); break;
+    case 'O': read_format(r, args.value); break;
+    case 'W': read_warning(r, args.value); break;
+    case 'q': r.options.quiet = true; break;
+    case 'h':
+    case 'V':
+        if (r.action == Action::assemble)
+            r.action = code == 'h' ? Action::help : Action::version;
+        break;
+    case ':': r.note("option '" + std::string(args.text) + "' needs an argument"); break;
+    case '=': r.note("option '" + std::string(args.text) + "' takes no argument"); break;
+    default: r.note("unknown option '" + std::string(args.text) + "'"); break;
+    }
+}
+
+// Files come in order among the options.
+void read_words(Reading& r, int argc, char** argv)
+{
+    ArgReader args(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0),
+                   std::string_view(short_options.data()), long_options);
+    for (int code; (code = args.next()) != -1;)
+        read_word(r, code, args);
+}
+
+// A source cannot be an output too, nor be removed as a stale one.
+void check_sources(Reading& r)
+{
+    Options& o = r.options;
+    if (std::find(o.sources.begin(), o.sources.end(), "") != o.sources.end())
+        r.note("a source file needs a name, not an empty one");
+    if (o.named(Output::object).empty() && !o.sources.empty() && o.sources[0] != "-")
+        o.named(Output::object) = default_output(o.sources[0]);
+    for (const std::string& source : o.sources) {
         if (source == "-")
             continue;
-        const bool is_output = same_file(source, options.output);
-        const bool is_map = same_file(source, options.map);
-        const bool is_noice = same_file(source, options.noice);
-        const bool is_xref = same_file(source, options.xref);
-        const bool is_listing = same_file(source, options.listing);
-        if (is_output || is_map || is_noice || is_listing || is_xref) {
-            note("'" + source + "' is a source: it cannot be an output too");
-            // nor be removed as a stale one
-            if (is_output)
-                options.output.clear();
-            if (is_listing)
-                options.listing.clear();
-            if (is_map)
-                options.map.clear();
-            if (is_noice)
-                options.noice.clear();
-            if (is_xref)
-                options.xref.clear();
-        }
+        bool is_output = false;
+        for (std::string& name : o.outputs)
+            if (same_file(source, name)) {
+                name.clear();
+                is_output = true;
+            }
+        if (is_output)
+            r.note("'" + source + "' is a source: it cannot be an output too");
     }
+}
 
-    // Two outputs in one file would leave whichever was renamed last, and
-    // two on one standard stream would run into each other.
-    const std::string* outputs[] = {&options.output, &options.listing, &options.map, &options.noice, &options.xref};
-    for (std::size_t i = 0; i < std::size(outputs); ++i)
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-            const std::string& a = *outputs[i];
-            const std::string& b = *outputs[j];
+// Two outputs in one file would leave whichever was renamed last, and two
+// on one standard stream would run into each other.
+void check_collisions(Reading& r)
+{
+    const auto& outputs = r.options.outputs;
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const std::string& a = outputs[i];
+            const std::string& b = outputs[j];
             if (a.empty() || b.empty())
                 continue;
             const int sa = output::stream_of(a);
             const int sb = output::stream_of(b);
             const bool files = sa < 0 && sb < 0;
             if (files ? !(output::shared(a) && output::shared(b)) && same_target(a, b) : sa == sb)
-                note("'" + a + "' is named for two outputs");
+                r.note("'" + a + "' is named for two outputs");
         }
+}
 
-    if (!problem.empty())
+Action decide(Reading& r)
+{
+    Options& o = r.options;
+    if (!r.problem.empty())
         return Action::usage_error;
-    if (action != Action::assemble)
-        return action;
-    if (options.sources.empty()) {
-        problem = "no input files";
+    if (r.action != Action::assemble)
+        return r.action;
+    if (o.sources.empty()) {
+        r.problem = "no input files";
         return Action::usage_error;
     }
-    if (options.output.empty()) {
-        problem = "no object file name for standard input (give one with -o)";
+    if (o.named(Output::object).empty()) {
+        r.problem = "no object file name for standard input (give one with -o)";
         return Action::usage_error;
     }
-    if (options.format == nullptr)
-        options.format = &format_for(options.output);
+    if (o.format == nullptr)
+        o.format = &format_for(o.named(Output::object));
     return Action::assemble;
+}
+
+}  // namespace
+
+std::string help_text()
+{
+    std::string text = "Usage: asm6801 [OPTION]... FILE...\n"
+                       "Assemble FILEs, in order, as one program for the 68HC11 or the HD6301.\n"
+                       "\n";
+    for (const OptionRow& r : option_rows)
+        text += r.help;
+    text += "\nFORMATs:\n";
+    for (const Format& f : formats()) {
+        std::string name(f.name);
+        name.resize(12, ' ');
+        text += "  " + name + std::string(f.summary) + "\n";
+    }
+    text += "Extensions: " + extension_names() +
+            ".\n"
+            "A FILE of '-' is standard input; an output named '-' is standard output.\n"
+            "Exit status: 0 success, 1 errors, 2 usage error.\n";
+    return text;
+}
+
+Action parse_options(int argc, char** argv, Options& options, std::string& problem)
+{
+    Reading reading{options, problem};
+    read_words(reading, argc, argv);
+    check_sources(reading);
+    check_collisions(reading);
+    return decide(reading);
 }

@@ -2,24 +2,34 @@
 // The command line of asm6801.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/engine.h"
 #include "frontend/convert.h"
 #include "traps/traps.h"
 
+// The files a run can write, each named by an option of its own.
+enum class Output : std::uint8_t { object, listing, map, noice, xref, none };
+inline constexpr std::size_t output_count = static_cast<std::size_t>(Output::none);
+
 struct Options {
-    const char* program = "asm68hc11";  // the assembler for the chosen CPU
-    std::string output;                 // the object file
-    const Format* format = nullptr;     // -O, or else what output's extension asks for
-    std::string listing;                // empty: none; "-": standard output
-    std::string map;                    // symbol map, empty: none
-    std::string noice;                  // NoICE command file, empty: none
-    std::string xref;                   // cross-reference, empty: none
+    engine::Cpu cpu = engine::Cpu::hc11;
+    // Each output's name, indexed by Output; empty: not written, "-": the
+    // standard output. The object file is always named once parsing succeeds.
+    std::array<std::string, output_count> outputs;
+    const Format* format = nullptr;  // -O, or else what the object's extension asks for
     bool werror = false;
-    TrapSwitches traps;                 // -Wno-traps, -Wno-NAME and back on
+    TrapSwitches traps;  // -Wno-traps, -Wno-NAME and back on
     bool quiet = false;
     std::vector<std::string> sources;
+
+    std::string& named(Output o) { return outputs[static_cast<std::size_t>(o)]; }
+    const std::string& named(Output o) const { return outputs[static_cast<std::size_t>(o)]; }
 };
 
 enum class Action { assemble, help, version, usage_error };

@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "frontend/files.h"
 #include "frontend/lines.h"
 #include "output/cleanup.h"
 
@@ -21,8 +20,10 @@ class SourceLines {
 public:
     explicit SourceLines(const std::string& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A source that cannot be read again shows no lines.
+        std::string failure;
+        if (!read_file(path, text_, failure))
+            text_.clear();
         lines_ = LogicalLines(text_);
     }
     // lines_ reads text_ where it stands.
@@ -73,6 +74,66 @@ std::string caret_under(std::string_view line, int column)
 
 int file_order(const Diagnostic& d) { return d.file < 0 ? INT_MAX : d.file; }
 
+const char* severity_word(Severity s)
+{
+    return s == Severity::error ? "error" : s == Severity::warning ? "warning" : "note";
+}
+
+struct Report {
+    std::span<const SourceName> files;
+    bool quiet;
+    std::map<int, SourceLines> sources;  // read when a diagnostic needs a line
+    std::string out;
+};
+
+// The source line under a diagnostic, and a caret under its column.
+void put_source_line(Report& r, const Diagnostic& d)
+{
+    // A trap's own text is the line as the assembler read it.
+    std::string_view line = d.text;
+    bool have = !line.empty();
+    if (!have) {
+        auto at = r.sources.find(d.file);
+        if (at == r.sources.end())
+            at = r.sources.try_emplace(d.file, r.files[d.file].path).first;
+        have = at->second.get(d.line, line);
+    }
+    if (have || d.column > 0) {
+        char gutter[32];
+        std::snprintf(gutter, sizeof gutter, "%5lld | ", d.line);
+        r.out += gutter;
+        r.out += line;
+        r.out += '\n';
+    }
+    if (d.column > 0)
+        r.out += "      | " + caret_under(line, d.column) + "\n";
+}
+
+void put_diagnostic(Report& r, const Diagnostic& d)
+{
+    const char* severity = severity_word(d.severity);
+    if (d.file < 0 || static_cast<std::size_t>(d.file) >= r.files.size()) {
+        r.out += "asm6801: " + std::string(severity) + ": " + d.message + "\n";
+        return;
+    }
+    const SourceName& file = r.files[d.file];
+    if (d.line == 0) {
+        r.out += "asm6801: " + std::string(severity) + ": " + d.message + " " + file.shown + "\n";
+        return;
+    }
+    std::string where = file.shown + ":" + std::to_string(d.line) + ":";
+    if (d.column > 0)
+        where += std::to_string(d.column) + ":";
+    r.out += where + " " + severity + ": " + d.message;
+    if (d.name != nullptr)
+        r.out += std::string(" [-W") + d.name + "]";
+    r.out += '\n';
+    if (!r.quiet)
+        put_source_line(r, d);
+    if (!d.note.empty())
+        r.out += where + " note: " + d.note + "\n";
+}
+
 }  // namespace
 
 void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> files, bool quiet)
@@ -80,53 +141,11 @@ void report(std::vector<Diagnostic> diagnostics, std::span<const SourceName> fil
     std::stable_sort(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& a, const Diagnostic& b) {
         return file_order(a) != file_order(b) ? file_order(a) < file_order(b) : a.line < b.line;
     });
-    std::map<int, SourceLines> sources;
-    std::string out;
-    for (const Diagnostic& d : diagnostics) {
-        const char* severity = d.severity == Severity::error     ? "error"
-                               : d.severity == Severity::warning ? "warning"
-                                                                 : "note";
-        if (d.file < 0 || static_cast<std::size_t>(d.file) >= files.size()) {
-            out += "asm6801: " + std::string(severity) + ": " + d.message + "\n";
-            continue;
-        }
-        const SourceName& file = files[d.file];
-        if (d.line == 0) {
-            out += "asm6801: " + std::string(severity) + ": " + d.message + " " + file.shown + "\n";
-            continue;
-        }
-        std::string where = file.shown + ":" + std::to_string(d.line) + ":";
-        if (d.column > 0)
-            where += std::to_string(d.column) + ":";
-        out += where + " " + severity + ": " + d.message;
-        if (d.name != nullptr)
-            out += std::string(" [-W") + d.name + "]";
-        out += '\n';
-        if (!quiet) {
-            // A trap's own text is the line as the assembler read it.
-            std::string_view line = d.text;
-            bool have = !line.empty();
-            if (!have) {
-                auto at = sources.find(d.file);
-                if (at == sources.end())
-                    at = sources.try_emplace(d.file, file.path).first;
-                have = at->second.get(d.line, line);
-            }
-            if (have || d.column > 0) {
-                char gutter[32];
-                std::snprintf(gutter, sizeof gutter, "%5lld | ", d.line);
-                out += gutter;
-                out += line;
-                out += '\n';
-            }
-            if (d.column > 0)
-                out += "      | " + caret_under(line, d.column) + "\n";
-        }
-        if (!d.note.empty())
-            out += where + " note: " + d.note + "\n";
-    }
+    Report r{files, quiet, {}, {}};
+    for (const Diagnostic& d : diagnostics)
+        put_diagnostic(r, d);
     if (!output::failing_now())
-        std::fwrite(out.data(), 1, out.size(), stderr);
+        std::fwrite(r.out.data(), 1, r.out.size(), stderr);
 }
 
 void report_failure(const std::string& message)

@@ -5,13 +5,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/text_lines.h"
+
 namespace {
 
 // Each byte's value as a hex digit, -1 for any other byte.
 constexpr auto hex_value = [] {
     std::array<std::int8_t, 256> t{};
     for (int c = 0; c < 256; ++c)
-        t[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        t[c] = c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
     return t;
 }();
 
@@ -69,13 +74,8 @@ long srec_read(std::string_view text, srecord::memory& into)
     // the library's memory takes each address once, with its last byte.
     std::vector<int> image(0x10000, -1);
     long number = 0;
-    while (!text.empty()) {
+    for (std::string_view line; next_line(text, line);) {
         ++number;
-        const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (!read_record(line, image, into))
             return number;
     }

@@ -2,30 +2,16 @@
 #include "frontend/symmap.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstring>
+#include <tuple>
 #include <utility>
+
+#include "core/lex.h"
 
 namespace {
 
-bool letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// The first sixteen bytes of a name, zero-padded: they order names as
-// their bytes do, and a label rarely has more.
-struct NameKey {
-    std::array<unsigned char, 16> bytes{};
-    std::uint32_t index = 0;
-};
-
-NameKey name_key(std::string_view name, std::uint32_t index)
-{
-    NameKey key;
-    std::memcpy(key.bytes.data(), name.data(), std::min(name.size(), key.bytes.size()));
-    key.index = index;
-    return key;
-}
+bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 
 char* put_hex4(char* out, std::uint16_t value)
 {
@@ -73,63 +59,25 @@ char* put_row(char* out, const MapSymbol& s, std::size_t width, std::string_view
 
 bool expression_name(std::string_view name)
 {
-    if (name.empty() || !(letter(name[0]) || name[0] == '_' || name[0] == '.'))
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return letter(c) || digit(c) || c == '_' || c == '.' || c == '$';
-    });
+    return !name.empty() && alpha(static_cast<unsigned char>(name[0])) &&
+           std::all_of(name.begin(), name.end(), name_char);
 }
 
 bool noice_name(std::string_view name)
 {
-    if (name.empty() || digit(name[0]))
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return letter(c) || digit(c) || c == '_' || c == '.' || c == '$' || c == '?';
-    });
+    return !name.empty() && !digit(name[0]) &&
+           std::all_of(name.begin(), name.end(), [](char c) { return name_char(c) || c == '?'; });
 }
 
 std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols)
 {
-    const std::size_t n = symbols.size();
-    std::vector<NameKey> keys;
-    keys.reserve(n);
-    for (std::size_t i = 0; i < n; ++i)
-        keys.push_back(name_key(symbols[i].name, static_cast<std::uint32_t>(i)));
-    // A radix sort, one byte of the keys at a time from the last: each pass
-    // is stable, and one whose byte is the same in every key is skipped.
-    // The counts of each byte's values do not change from pass to pass, so
-    // one reading of the keys takes them all.
-    std::vector<std::array<std::uint32_t, 256>> counts(16);
-    for (const NameKey& k : keys)
-        for (std::size_t b = 0; b < 16; ++b)
-            ++counts[b][k.bytes[b]];
-    std::vector<NameKey> spare(n);
-    for (std::size_t b = 16; b-- > 0;) {
-        std::array<std::uint32_t, 256>& start = counts[b];
-        if (n == 0 || start[keys[0].bytes[b]] == n)
-            continue;
-        std::uint32_t before = 0;
-        for (std::uint32_t& c : start)
-            before += std::exchange(c, before);
-        for (const NameKey& k : keys)
-            spare[start[k.bytes[b]]++] = k;
-        keys.swap(spare);
-    }
-    // Names that share their first sixteen bytes go by all of them.
-    const auto same_key = [](const NameKey& a, const NameKey& b) { return a.bytes == b.bytes; };
-    for (auto run = keys.begin(); run != keys.end();) {
-        auto end = std::find_if_not(run + 1, keys.end(), [&](const NameKey& k) { return same_key(k, *run); });
-        if (end - run > 1)
-            std::sort(run, end, [&symbols](const NameKey& a, const NameKey& b) {
-                return symbols[a.index].name < symbols[b.index].name;
-            });
-        run = end;
-    }
-    std::vector<std::uint32_t> order;
-    order.reserve(n);
-    for (const NameKey& k : keys)
-        order.push_back(k.index);
+    std::vector<std::uint32_t> order(symbols.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // std::string compares its bytes as unsigned char, as the map orders them.
+    std::sort(order.begin(), order.end(), [&symbols](std::uint32_t a, std::uint32_t b) {
+        return std::tie(symbols[a].name, a) < std::tie(symbols[b].name, b);
+    });
     return order;
 }
 
@@ -158,21 +106,22 @@ std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<st
     std::string text(head.size() + 2 * room, '\0');
     char* out = put(text.data(), head);
 
-    // Each row is written once, in name order; the rows by value are copies.
-    // A counting sort over the 65536 values keeps the name order within each.
+    // Each row is written once, in name order; the rows by value are copies,
+    // ordered by value, then by position, which keeps the name order within
+    // each value. It is std::stable_sort's order, without the buffer that
+    // std::stable_sort allocates and quietly does without when memory runs
+    // short.
     std::vector<std::uint32_t> row(symbols.size() + 1);
-    std::vector<std::uint32_t> start(65537, 0);
+    std::vector<std::uint32_t> by_value(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         row[i] = static_cast<std::uint32_t>(out - text.data());
         out = put_row(out, symbols[i], width, files[static_cast<std::size_t>(symbols[i].file)]);
-        ++start[symbols[i].value + 1u];
+        by_value[i] = static_cast<std::uint32_t>(i);
     }
     row[symbols.size()] = static_cast<std::uint32_t>(out - text.data());
-    for (std::size_t v = 1; v < start.size(); ++v)
-        start[v] += start[v - 1];
-    std::vector<std::uint32_t> by_value(symbols.size());
-    for (std::size_t i = 0; i < symbols.size(); ++i)
-        by_value[start[symbols[i].value]++] = static_cast<std::uint32_t>(i);
+    std::sort(by_value.begin(), by_value.end(), [&symbols](std::uint32_t a, std::uint32_t b) {
+        return std::tie(symbols[a].value, a) < std::tie(symbols[b].value, b);
+    });
     for (const std::uint32_t i : by_value)
         out = std::copy(text.data() + row[i], text.data() + row[i + 1], out);
     text.resize(static_cast<std::size_t>(out - text.data()));

@@ -58,7 +58,7 @@ json core_message(const Assembly& a, const Message& m, const SourceMap& map, con
     std::string text = m.text;
     if (!a.pass2 && m.severity != engine::Severity::warning)
         text += "\n(an error in pass 1: pass 2 did not run, so no bytes were placed)";
-    return diagnostic({at.line, 0}, {at.line, doc.line(at.line).size()},
+    return diagnostic({at.line, 0}, doc.line_end(at.line),
                       m.severity == engine::Severity::warning ? WARNING : ERROR, text);
 }
 
@@ -85,7 +85,7 @@ void publish_source(Server& server, const Assembly& a, int file)
     const Document& doc = a.docs[static_cast<std::size_t>(file)];
     json list = json::array();
     if (a.not_utf8[static_cast<std::size_t>(file)])
-        list.push_back(diagnostic({0, 0}, {0, doc.line(0).size()}, WARNING,
+        list.push_back(diagnostic({0, 0}, doc.line_end(0), WARNING,
                                   "this file is not valid UTF-8: the editor and the assembler may see "
                                   "different bytes"));
     for (const Message& m : a.messages)
@@ -156,6 +156,20 @@ bool is_program_file(const std::string& path)
            path[path.size() - name.size() - 1] == '/';
 }
 
+namespace {
+
+// A file that two programs name is the first one's: another program's
+// reading of it (for another CPU, say) is not published over that one's.
+bool belongs_to(Server& server, const Program& program, const std::string& source)
+{
+    if (program.program_file.empty())
+        return true;
+    const ProgramFile& file = server.program_files.get(program.program_file);
+    return program_key(program_of(source, &file, server.cpu)) == program_key(program);
+}
+
+}  // namespace
+
 void publish_program(Server& server, const OpenDoc& doc)
 {
     // A program file open in the editor is no source: its own problems
@@ -172,7 +186,8 @@ void publish_program(Server& server, const OpenDoc& doc)
     else if (const std::string file = find_program_file(doc.path, server.roots, server.home); !file.empty())
         publish_program_file(server, file);
     for (std::size_t i = 0; i < program.sources.size(); ++i)
-        publish_source(server, *slot, static_cast<int>(i));
+        if (belongs_to(server, program, program.sources[i]))
+            publish_source(server, *slot, static_cast<int>(i));
 }
 
 void publish_all(Server& server)

@@ -27,6 +27,8 @@ public:
     std::size_t line_start(std::size_t n) const { return starts_[n]; }
     std::size_t offset(Position p) const;
     Position position(std::size_t offset) const;
+    // The end of line n (below lines()), in UTF-16 units like any position.
+    Position line_end(std::size_t n) const { return position(starts_[n] + line(n).size()); }
     // Replaces the bytes between two positions (the whole text when whole).
     void replace(Position from, Position to, std::string_view text);
     void assign(std::string text);

@@ -76,7 +76,7 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
         return;
     }
     Program program;
-    program.cpu = std::string_view(options.program) == "asm6301" ? Cpu::HD6301 : Cpu::HC11;
+    program.cpu = options.cpu == engine::Cpu::hd6301 ? Cpu::HD6301 : Cpu::HC11;
     program.program_file = file.path;
     program.line = n;
     program.traps = options.traps;

@@ -200,6 +200,10 @@ json on_initialize(Server& server, const json& params)
     } else if (const json* root = member(params, "rootUri"); root != nullptr && root->is_string() &&
                                                              uri_to_path(root->get<std::string>(), path)) {
         server.roots.push_back(path);
+    } else if (const json* old = member(params, "rootPath"); old != nullptr && old->is_string() &&
+                                                             old->get<std::string>().starts_with('/')) {
+        // Older clients name the workspace by its path alone.
+        server.roots.push_back(normal_path(old->get<std::string>()));
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         server.home = normal_path(home);

@@ -67,13 +67,38 @@ std::vector<std::size_t> map_text(std::string_view source, const SourceLine& lin
     return at;
 }
 
+// A piece before the last of a continued line is a physical line of its
+// own, and a column in it counts from its first byte (the checks of a
+// comment's backslash name it so).
+std::size_t SourceMap::piece_offset(const SourceLine& line, std::int64_t number, std::size_t column) const
+{
+    std::size_t at = line.start;
+    for (std::int64_t n = line.first; n < number && at < line.end; ++n) {
+        const std::size_t nl = source_.find('\n', at);
+        at = nl == std::string_view::npos || nl + 1 > line.end ? line.end : nl + 1;
+    }
+    if (column == static_cast<std::size_t>(-1))
+        return at;
+    std::size_t stop = source_.find('\n', at);
+    stop = stop == std::string_view::npos ? source_.size() : stop;
+    if (stop > at && source_[stop - 1] == '\r')
+        --stop;
+    return std::min(at + column, stop);
+}
+
 std::size_t SourceMap::offset(std::int64_t number, std::size_t column) const
 {
     const SourceLine* line = line_of(number);
-    if (line == nullptr)
-        return source_.size();
+    if (line == nullptr) {
+        // Past the last line lies only a statement that the end of the
+        // source left unfinished, which the reader drops: it waits on the
+        // backslash at its end.
+        const std::size_t done = lines_.empty() ? 0 : lines_.back().end;
+        const std::size_t last = source_.find_last_not_of("\r\n");
+        return last != std::string_view::npos && last >= done && source_[last] == '\\' ? last : source_.size();
+    }
     if (number < line->number)
-        return line->start;
+        return piece_offset(*line, number, column);
     char text[LINE_SIZE];
     cut_at(source_, *line, text);
     const std::vector<std::size_t> at = map_text(source_, *line, text);

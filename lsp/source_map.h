@@ -35,11 +35,14 @@ public:
     const SourceLine* line_of(std::int64_t number) const;
     // The source offset of a 0-based byte column of the text of the logical
     // line numbered number, just past its text for a column past it; the
-    // start of its last piece for the column -1. The end of the source for a number past the last line.
+    // start of its last piece for the column -1. An earlier piece's number
+    // takes a column of that piece's own physical line. Past the last line:
+    // the backslash that ends an unfinished statement, else the source's end.
     std::size_t offset(std::int64_t number, std::size_t column) const;
     std::string_view source() const { return source_; }
 
 private:
+    std::size_t piece_offset(const SourceLine& line, std::int64_t number, std::size_t column) const;
     std::string_view source_;
     std::vector<SourceLine> lines_;
 };

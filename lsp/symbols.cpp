@@ -2,12 +2,15 @@
 // Definition, references, rename, document and workspace symbols.
 #include "lsp/symbols.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "core/lex.h"
 #include "core/optable.h"
 #include "core/split.h"
 #include "lsp/mnemonics.h"
+#include "lsp/source_map.h"
 #include "lsp/uri.h"
 
 namespace {
@@ -55,6 +58,12 @@ std::vector<Edit> occurrences(const Assembly& a, const Defined& d)
     return edits;
 }
 
+std::string short_name(const Assembly& a, int file)
+{
+    const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
+    return path.substr(path.rfind('/') + 1);
+}
+
 // No edited line may grow past what the assembler reads as one line.
 void check_lengths(const Assembly& a, const std::vector<Edit>& edits, std::ptrdiff_t growth)
 {
@@ -65,10 +74,40 @@ void check_lengths(const Assembly& a, const std::vector<Edit>& edits, std::ptrdi
         auto [at, fresh] = lengths.try_emplace({e.file, line}, static_cast<std::ptrdiff_t>(doc.line(line).size()));
         at->second += growth;
         if (at->second > static_cast<std::ptrdiff_t>(PIECE))
-            refuse("the new name makes line " + std::to_string(line + 1) + " of " +
-                   a.program.sources[static_cast<std::size_t>(e.file)].substr(
-                       a.program.sources[static_cast<std::size_t>(e.file)].rfind('/') + 1) +
+            refuse("the new name makes line " + std::to_string(line + 1) + " of " + short_name(a, e.file) +
                    " longer than the 252 characters the assembler reads as one line");
+    }
+}
+
+// A continued statement can overflow the assembler's line while each of
+// its physical lines fits: the rest would be read as a line of its own.
+// The edited text must cut into the same logical lines as before.
+void check_statements(const Assembly& a, const std::vector<Edit>& edits, std::size_t old_size,
+                      const std::string& name)
+{
+    std::map<int, std::vector<std::size_t>> by_file;
+    for (const Edit& e : edits)
+        by_file[e.file].push_back(e.offset);
+    for (auto& [file, offsets] : by_file) {
+        const Document& doc = a.docs[static_cast<std::size_t>(file)];
+        std::sort(offsets.begin(), offsets.end());
+        std::string text = doc.text();
+        for (auto at = offsets.rbegin(); at != offsets.rend(); ++at)
+            text.replace(*at, old_size, name);
+        const SourceMap before(doc.text());
+        const SourceMap after(text);
+        const auto moved = [&](std::size_t offset) {
+            const auto edits_before = std::lower_bound(offsets.begin(), offsets.end(), offset) - offsets.begin();
+            return offset + edits_before * name.size() - edits_before * old_size;
+        };
+        for (std::size_t i = 0; i < before.lines().size(); ++i) {
+            const SourceLine& b = before.lines()[i];
+            if (i < after.lines().size() && after.lines()[i].number == b.number && after.lines()[i].end == moved(b.end))
+                continue;
+            refuse("the new name makes the statement ending on line " +
+                   std::to_string(doc.position(b.last_piece).line + 1) + " of " + short_name(a, file) +
+                   " longer than the assembler reads as one line");
+        }
     }
 }
 
@@ -207,6 +246,7 @@ json on_rename(Server& server, const json& params)
         refuse(problem);
     const std::vector<Edit> edits = occurrences(*a, *d);
     check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
+    check_statements(*a, edits, d->name.size(), name);
     json changes = json::object();
     for (const Edit& e : edits) {
         const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
@@ -234,7 +274,7 @@ json on_document_symbol(Server& server, const json& params)
         char value[8];
         std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d->value));
         list.push_back({{"name", d->name}, {"detail", value}, {"kind", symbol_kind(a, *d)},
-                        {"range", range_json({start.line, 0}, {start.line, doc.doc.line(start.line).size()})},
+                        {"range", range_json({start.line, 0}, doc.doc.line_end(start.line))},
                         {"selectionRange", where["range"]}});
     }
     return list;

@@ -36,6 +36,9 @@ private:
     Cpu cpu_;
     const std::set<std::string, std::less<>>& labels_;
     std::vector<Token>& out_;
+    // The assembler reads the operand field alone, so the line end after
+    // it is no character of a constant.
+    const char* operand_end_ = nullptr;
 };
 
 // A token in runs of bytes that lie side by side in the document, so that
@@ -67,7 +70,7 @@ const char* Tokenizer::expression(const char* p)
         if (t.kind == TermKind::NUMBER)
             add(t.primary, t.end, T_NUMBER);
         else if (t.kind == TermKind::CHARACTER)
-            add(t.primary, t.end, T_STRING);
+            add(t.primary, operand_end_ != nullptr && t.end > operand_end_ ? operand_end_ : t.end, T_STRING);
         else if (t.kind == TermKind::SYMBOL) {
             const std::string_view name(t.primary, static_cast<std::size_t>(t.end - t.primary));
             add(t.primary, t.end, labels_.count(name) ? T_FUNCTION : T_VARIABLE);
@@ -99,6 +102,7 @@ void Tokenizer::operand(const Fields& f, const OpEntry* row)
 {
     const char* p = f.operand.data();
     const char* end = p + f.operand.size();
+    operand_end_ = end;
     int fields = 1;
     bool lists = false;
     if (row == nullptr || row->op_class == CL_INHERENT || row->op_class == CL_PAGE2_INHERENT ||

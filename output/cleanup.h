@@ -6,9 +6,9 @@
 #pragma once
 
 #include <csignal>
-#include <sys/types.h>
 #include <new>
 #include <string>
+#include <sys/types.h>
 #include <system_error>
 #include <thread>
 #include <utility>

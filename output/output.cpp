@@ -40,23 +40,6 @@ mode_t creation_mode()
     return mode;
 }
 
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        errno = 0;
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (errno == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 std::string cannot(const char* what, const std::string& target, int error)
 {
     return std::string("can't ") + what + " " + display_name(target) + ": " + std::strerror(error);
@@ -122,6 +105,23 @@ void keep(const std::string& target)
 
 }  // namespace
 
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        errno = 0;
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (errno == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 std::string display_name(const std::string& target) { return target == "-" ? "standard output" : target; }
 
 // A device that is a standard stream (/dev/null, a terminal) is written in
@@ -158,6 +158,8 @@ void claim(std::span<const std::string> targets)
         if (!target.empty() && stream_of(target) < 0 && !in_place(target))
             claimed.emplace_back(target, nullptr);
     claims.reserve(claims.size() + claimed.size());
+    // All at once: a signal removes every old output of this command or none.
+    SignalsHeld held;
     for (auto& c : claimed)
         if ((c.second = remember(c.first, Removal::output)) != nullptr)
             claims.push_back(std::move(c));

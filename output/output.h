@@ -21,6 +21,10 @@
 
 namespace output {
 
+// Writes all of bytes to the descriptor fd, again after an interruption;
+// false, with errno set, when that fails.
+bool write_all(int fd, std::string_view bytes);
+
 // An output's name in messages: "-" is standard output.
 std::string display_name(const std::string& target);
 // The standard stream that target is written through ("-", /dev/stdout, the
@@ -41,11 +45,11 @@ enum class Kind : unsigned char { stream, device, file };
 struct File {
     std::string target;
     Kind kind = Kind::file;
-    int fd = -1;             // the stream, the device, or the temporary
-    std::string temporary;   // its name, for Kind::file
-    Slot* slot = nullptr;    // the temporary's registration
-    std::string pending;     // bytes not yet written; all of a stream's
-    int error = 0;           // the first failed write's errno
+    int fd = -1;            // the stream, the device, or the temporary
+    std::string temporary;  // its name, for Kind::file
+    Slot* slot = nullptr;   // the temporary's registration
+    std::string pending;    // bytes not yet written; all of a stream's
+    int error = 0;          // the first failed write's errno
 
     File() = default;
     File(const File&) = delete;

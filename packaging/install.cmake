@@ -124,10 +124,12 @@ The package also has the manual pages, a user guide, example programs,
 and editor support: a Vim syntax file and compiler plugin, an Emacs
 major mode that finds the assemblers' diagnostics and registers the
 language server with eglot, and a Neovim module that starts it.]=])
+# Each piece is cut to the width lintian allows where it joins the last.
 if(ASM_VSIX)
   string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
- A VS Code extension, for
-code --install-extension, is in /usr/share/asm6801.]=])
+
+A VS Code extension, for code --install-extension, is in
+/usr/share/asm6801.]=])
 endif()
 set(CPACK_PACKAGE_HOMEPAGE_URL "${ASM_PACKAGE_HOMEPAGE}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)

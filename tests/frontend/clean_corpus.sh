@@ -23,15 +23,20 @@ scan hd6301 "$src"/examples/hd6301/*.asm
 # ",x".
 deliberate=" core-pseudo-data hc11-edge-bits hc11-operand-end core-opt-listing-cycles "
 deliberate+="core-pseudo-location hc11-edge-ldaa hd6301-mask "
+# A case's commands: cmd, and cmd.VARIANT with expected.*.VARIANT.
 for dir in "$src"/tests/cases/*/; do
     name=$(basename "$dir")
     [[ $name == hostile-* || $deliberate == *" $name "* ]] && continue
-    [[ $(cat "$dir/expected.status") == 0 ]] || continue
-    grep -q 'Warning ---' "$dir/expected.stdout" && continue
     compgen -G "$dir*.asm" >/dev/null || continue
-    cpu=68hc11
-    grep -q '^asm6301' "$dir/cmd" && cpu=hd6301
-    scan "$cpu" "$dir"*.asm
+    for cmd in "$dir"cmd "$dir"cmd.*; do
+        [ -e "$cmd" ] || continue
+        variant=${cmd#"$dir"cmd}
+        [[ $(cat "$dir/expected.status$variant") == 0 ]] || continue
+        grep -q 'Warning ---' "$dir/expected.stdout$variant" && continue
+        cpu=68hc11
+        grep -q '^asm6301' "$cmd" && cpu=hd6301
+        scan "$cpu" "$dir"*.asm
+    done
 done
 
 # The benchmark's workloads, at most 50,000 lines each.

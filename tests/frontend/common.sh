@@ -4,6 +4,7 @@
 # it, removed at the end) and enters $work/run; fail counts, run, same and
 # absent check, passed ends the script with the count.
 # shellcheck shell=bash
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../fail.sh" || exit 1
 bin=$(cd "$1" && pwd) || exit 1
 A=$bin/asm6801
 work=$(mktemp -d)
@@ -13,9 +14,6 @@ trap '[ "$BASHPID" = "$$" ] && rm -rf "$work"' EXIT
 export TMPDIR=$work/tmp
 mkdir -p "$TMPDIR" "$work/run"
 cd "$work/run" || exit 1
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # run STATUS ARGS...: runs asm6801 here, keeps out and err, checks the status.
 run() {
@@ -36,9 +34,6 @@ absent() { [ ! -e "$1" ] || fail "$1 exists but must not"; }
 
 # passed WHAT: the end of a script.
 passed() {
-    if [ "$failures" -ne 0 ]; then
-        echo "$failures check(s) failed"
-        exit 1
-    fi
+    checks_done
     echo "$1: all checks passed"
 }

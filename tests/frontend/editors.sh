@@ -9,13 +9,12 @@
 # ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
 . "$(dirname "$0")/../require.sh"
+. "$(dirname "$0")/../fail.sh"
 bin=$(cd "${1:?usage: editors.sh BINARY_DIR}" && pwd) || exit 1
 require_tools vim emacs
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A warning in a.asm, an error in b.asm; pass 2 does not run, so each
 # message comes once. The source lines shown under them are no entries.
@@ -52,5 +51,5 @@ EOF
 HOME=$work emacs --batch -Q -l read.el >emacs.txt 2>/dev/null
 cmp -s emacs.txt <(printf '%s' "$expected") || fail "Emacs' compilation-mode reads: $(cat emacs.txt)"
 
-[ "$failures" -eq 0 ] || exit 1
+checks_done
 echo "asm6801 in Vim and Emacs: all checks passed"

@@ -31,10 +31,12 @@ fi
 # ---- POSIX only ------------------------------------------------------------------
 # The C library's names it imports, but those of its own implementation
 # (a leading underscore and a capital or a second underscore: __errno_location,
-# the _FORTIFY_SOURCE checks) that the compiler puts there.
+# the _FORTIFY_SOURCE checks) that the compiler puts there, and bcmp, which
+# clang calls for a memcmp whose result is only compared with zero, on
+# systems whose C library has it: no call of the source's own.
 if command -v nm >/dev/null 2>&1; then
     extra=$(nm -D --undefined-only "$A" | awk '$2 ~ /@GLIBC_/ || $2 ~ /@LIBC/ {sub(/@.*/, "", $2); print $2}' |
-        grep -v -E '^__' | sort -u | grep -v -x -F -f "$posix" -e getopt_long)
+        grep -v -E '^__' | sort -u | grep -v -x -F -f "$posix" -e getopt_long -e bcmp)
     [ -z "$extra" ] || fail "asm6801 calls outside POSIX.1-2017: $extra"
 fi
 

@@ -98,6 +98,21 @@ elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
 fi
 rm -rf "$TMPDIR"/asm6801.*
 
+# ---- A stream output is written last ----------------------------------------
+# Whoever reads the object from standard output finds the files of the run
+# in place at its first byte. The object is larger than a pipe holds, so a
+# run that wrote it before putting the map in place would still be writing
+# it, the map not yet there, when the reader looks.
+mkdir last
+printf '        zmb  $F000\nend     nop\n' >last/big.asm
+"$A" -o - --map last/big.map last/big.asm 2>err </dev/null |
+    { head -c 1 >/dev/null; [ -f last/big.map ] && echo placed >last/seen; cat >/dev/null; }
+[ -e last/seen ] || fail "the map was not in place when the object on standard output began"
+same last/big.map 'asm6801 symbol map: 1 symbol, by name, then by value
+end              $F000  last/big.asm:2
+end              $F000  last/big.asm:2
+'
+
 # ---- Out of memory or threads: a message, status 1, no output -----------------
 # Each N fails one allocation at another point of the run, every one of the
 # first 300 and then every 20th part of the way, until a run needs fewer:

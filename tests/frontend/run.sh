@@ -14,29 +14,37 @@ require_tools srec_cmp srec_info
 . "$(dirname "$0")/common.sh" "${1:?usage: run.sh BINARY_DIR VERSION}"
 version=${2:?usage: run.sh BINARY_DIR VERSION}
 
+# Each scenario below is a function run in a subshell, in a fresh directory
+# of its own with a TMPDIR of its own, holding the two-file program a.asm
+# b.asm: what one leaves or sets cannot change what a later one sees.
+
 # bare FILES...: the bare assembler's m.out and standard output, in bare/
 bare() {
     rm -rf bare && mkdir bare
     (cd bare && "$bin/asm68hc11" "${@/#/../}" >listing)
 }
 
-# ---- A clean program of two files, to every format ------------------------
-cat >a.asm <<'EOF'
+# The clean program of two files, and what it assembles to.
+two_files() {
+    cat >a.asm <<'EOF'
 * two-file program
         org  $E000
 start   ldaa #$41
         jsr  sub
         bra  start
 EOF
-cat >b.asm <<'EOF'
+    cat >b.asm <<'EOF'
 sub     staa $1000
         rts
         fdb  start
 EOF
-bare a.asm b.asm
+}
 srec='S10AE0008641BDE00720F991
 S109E007B7100039E0002F
 S9030000FC
+'
+hex=':0DE000008641BDE00720F9B7100039E000AF
+:00000001FF
 '
 listing='                        * two-file program
 e000                            org  $E000
@@ -47,6 +55,53 @@ e007 b7 10 00           sub     staa $1000
 e00a 39                         rts
 e00b e0 00                      fdb  start
 '
+
+# Errors in two files: pass 1 stops the run.
+error_files() {
+    cat >e1.asm <<'EOF'
+start   nop
+        bogus
+        fcb  300
+EOF
+    cat >e2.asm <<'EOF'
+start   rts
+EOF
+}
+
+try="Try 'asm6801 --help' for more information."
+usage() {  # usage MESSAGE ARGS...
+    local message=$1
+    shift
+    run 2 "$@"
+    same err "asm6801: $message
+$try
+"
+    same out ""
+}
+
+# scenario NAME: runs scenario_NAME in $work/NAME; nothing temporary may be
+# left behind, there or in its TMPDIR.
+scenario() {
+    local dir=$work/$1
+    mkdir -p "$dir/run" "$dir/tmp"
+    (
+        cd "$dir/run" || exit 1
+        export TMPDIR=$dir/tmp
+        failures=0
+        two_files
+        "scenario_$1"
+        leftovers=$(find . "$TMPDIR" -name '.*.??????' -o -name 'asm6801.*' -o -name m.out | grep -v '^./bare/m.out$')
+        [ -z "$leftovers" ] || fail "$1: temporary files left: $leftovers"
+        echo "$failures" >"$dir/failures"
+    )
+    local count
+    count=$(cat "$dir/failures" 2>/dev/null) || { fail "scenario $1 did not finish"; return; }
+    failures=$((failures + count))
+}
+
+# ---- A clean program of two files, to every format ------------------------
+scenario_formats() {
+bare a.asm b.asm
 run 0 a.asm b.asm
 same a.s19 "$srec"
 cmp -s a.s19 bare/m.out || fail "a.s19 is not the bare assembler's m.out"
@@ -54,9 +109,7 @@ same out ""
 same err ""
 
 run 0 -o p.hex a.asm b.asm
-same p.hex ':0DE000008641BDE00720F9B7100039E000AF
-:00000001FF
-'
+same p.hex "$hex"
 srec_cmp bare/m.out p.hex -intel 2>/dev/null || fail "srec_cmp: p.hex differs from m.out"
 srec_info p.hex -intel 2>/dev/null | grep -q 'E000 - E00C' || fail "srec_info p.hex: $(srec_info p.hex -intel 2>&1)"
 
@@ -119,16 +172,11 @@ same err 'h.asm:2: error: Unrecognized Mnemonic
     2 |  slp
 '
 absent h.s19
+}
 
 # ---- Errors in two files: pass 1 stops the run ------------------------------
-cat >e1.asm <<'EOF'
-start   nop
-        bogus
-        fcb  300
-EOF
-cat >e2.asm <<'EOF'
-start   rts
-EOF
+scenario_errors() {
+error_files
 echo stale >e1.s19
 echo stale >e1.lst
 run 1 -l e1.lst e1.asm e2.asm
@@ -168,8 +216,10 @@ same err 'g.asm:1: error: Branch out of Range
 '
 cmp -s g.lst <(grep -v -e '^Errors: ' -e '^[0-9]*: ' bare/listing) || fail "g.lst is not the bare assembler's listing"
 absent g.s19
+}
 
 # ---- Warnings and -Werror ----------------------------------------------------
+scenario_warnings() {
 # fcb 300,400 warns twice in each pass, and is shown twice; 256-later warns
 # only in pass 1, where later is still 0, and is not shown.
 printf ' fcb 300,400\n fcb 256-later\nlater equ 5\n' >w.asm
@@ -191,15 +241,19 @@ absent w.s19
 printf ' fcb 256-later\nlater equ 5\n' >wf.asm
 run 0 -Werror wf.asm
 same err ""
+}
 
 # ---- A missing file: an error, whatever the assembler counts ---------------
+scenario_missing() {
 echo stale >a.s19
 run 1 a.asm nope.asm b.asm
 same err "asm6801: error: can't open nope.asm
 "
 absent a.s19
+}
 
 # ---- Outputs that cannot be written: status 1, no object file --------------
+scenario_unwritable() {
 run 1 -o nodir/p.s19 a.asm b.asm
 same err "asm6801: error: can't create nodir/p.s19: No such file or directory
 "
@@ -220,18 +274,10 @@ same err "asm6801: error: can't write /dev/full: No space left on device
 run 1 -q -o /dev/full -O ihex a.asm b.asm
 same err "asm6801: error: can't write /dev/full: No space left on device
 "
+}
 
 # ---- Usage errors: status 2, the fix named, no object file ------------------
-try="Try 'asm6801 --help' for more information."
-usage() {  # usage MESSAGE ARGS...
-    local message=$1
-    shift
-    run 2 "$@"
-    same err "asm6801: $message
-$try
-"
-    same out ""
-}
+scenario_usage() {
 usage "no input files"
 usage "unknown CPU 'hc12' (choose 68hc11 or hd6301)" -m hc12 a.asm
 usage "unknown option '--bogus'" --bogus a.asm
@@ -282,13 +328,16 @@ done
 run 0 --version
 same out "asm6801 $version
 "
+}
 
 # ---- Odd file names, --, subdirectories --------------------------------------
+scenario_names() {
+error_files
 mkdir -p sub
 cp a.asm -- -lead.asm
 cp b.asm "sp ace 'q\".asm"
 run 0 -o "out put.hex" -- -lead.asm "sp ace 'q\".asm"
-cmp -s "out put.hex" p.hex || fail "'out put.hex' differs from p.hex"
+same "out put.hex" "$hex"
 printf ' nop\n bogus\n' >"sub/c,1: d.asm"
 run 1 -q -- -lead.asm "sub/c,1: d.asm"
 same err 'sub/c,1: d.asm:2: error: Unrecognized Mnemonic
@@ -369,8 +418,10 @@ absent piped.map
 # options at the first file.
 POSIXLY_CORRECT=1 "$A" a.asm -o posix.s19 b.asm 2>err || fail "POSIXLY_CORRECT: status $?"
 same posix.s19 "$srec"
+}
 
 # ---- Standard input and pipes ------------------------------------------------
+scenario_stdin() {
 "$A" -o s.s19 - b.asm <a.asm 2>err || fail "a.asm from standard input: status $?"
 same s.s19 "$srec"
 printf ' nop\n bogus\n' | "$A" -q -o s.s19 - 2>err
@@ -402,8 +453,10 @@ timeout 20 "$A" -o cl.s19 from-stdin <&- 2>err
 [ $? = 1 ] || fail "a closed standard input by name: status not 1"
 same err "asm6801: error: can't read from-stdin: Bad file descriptor
 "
+}
 
 # ---- Two runs at once in one directory ---------------------------------------
+scenario_parallel() {
 for i in $(seq 6000); do echo " ldaa #$((i % 256))"; done >big1.asm
 for i in $(seq 6000); do echo " ldab $((i % 256)),x"; done >big2.asm
 bare big1.asm && mv bare/m.out big1.expected
@@ -415,8 +468,10 @@ for round in 1 2 3; do
     cmp -s big1.s19 big1.expected || fail "round $round: big1.s19 is not the bare assembler's m.out"
     srec_cmp big2.expected big2.hex -intel 2>/dev/null || fail "round $round: big2.hex differs from its m.out"
 done
+}
 
 # ---- A fatal message in pass 2: no listing kept, no object file -----------
+scenario_fatal() {
 # The first read of the source in pass 2 fails (each pass reads it alike).
 # LeakSanitizer cannot work under a tracer: a sanitized build runs without it.
 if strace -f -qq -o /dev/null true 2>/dev/null; then
@@ -437,8 +492,10 @@ if strace -f -qq -o /dev/null true 2>/dev/null; then
 elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
     fail "strace missing or not allowed to trace (ASM_REQUIRE_PEERS=1)"
 fi
+}
 
 # ---- Interrupted: no work directory left, and no stale object file --------
+scenario_signals() {
 # The FIFO has no writer, so asm6801 waits in copying it; it has its work
 # directory (and its signal handlers) by then.
 mkfifo never.asm
@@ -456,9 +513,9 @@ for signal in TERM:143 HUP:129 USR1:138 ALRM:142; do
     absent never.s19
     compgen -G "$TMPDIR/asm6801.*" >/dev/null && fail "SIG${signal%:*} left the work directory"
 done
+}
 
-# Nothing temporary is left behind, here or in TMPDIR.
-leftovers=$(find . "$TMPDIR" -name '.*.??????' -o -name 'asm6801.*' -o -name m.out | grep -v '^./bare/m.out$')
-[ -z "$leftovers" ] || fail "temporary files left: $leftovers"
-
+for name in formats errors warnings missing unwritable usage names stdin parallel fatal signals; do
+    scenario "$name"
+done
 passed "asm6801 end to end"

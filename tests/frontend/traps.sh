@@ -7,6 +7,7 @@
 #
 # Usage: traps.sh BINARY_DIR
 set -u
+. "$(dirname "$0")/../fail.sh"
 bin=$(cd "${1:?usage: traps.sh BINARY_DIR}" && pwd) || exit 1
 A=$bin/asm6801
 work=$(mktemp -d)
@@ -14,8 +15,6 @@ trap 'rm -rf "$work"' EXIT
 export TMPDIR=$work
 cd "$work" || exit 1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # check STATUS EXPECTED_STDERR ARGS...: runs asm6801 here.
 check() {
     local want=$1 text=$2
@@ -193,8 +192,5 @@ check 0 "" ltr.asm
 printf ' bset 3,$40\n' > bits6301.asm
 check 0 "" -m hd6301 bits6301.asm
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
+checks_done
 echo "trap warnings: all checks passed"

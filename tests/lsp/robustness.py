@@ -193,6 +193,15 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     checks.equal(cpu + " character constant", c.call("textDocument/hover", {
         "textDocument": {"uri": "untitled:1"}, "position": {"line": 0, "character": 14}})["result"],
         {"contents": {"kind": "markdown", "value": "`'\u00e9` = " + value}, "range": rng(0, 13, 0, 15)})
+    # An apostrophe that ends the operand is 0: the line end is no
+    # character of it, and no token reaches over it.
+    open_doc(c, "untitled:quote", "        fcb  '\n")
+    c.read()
+    checks.equal(cpu + " apostrophe at the end", c.call("textDocument/hover", {
+        "textDocument": {"uri": "untitled:quote"}, "position": {"line": 0, "character": 13}})["result"],
+        {"contents": {"kind": "markdown", "value": "`'` = $0000 = 0 = %0000000000000000"}, "range": rng(0, 13, 0, 14)})
+    checks.equal(cpu + " apostrophe at the end: tokens", c.call("textDocument/semanticTokens/full", {
+        "textDocument": {"uri": "untitled:quote"}})["result"], {"data": [0, 8, 3, 1, 0, 0, 5, 1, 5, 0]})
 
     # The line's own bytes and cycles also under opt nol, with opt c off.
     open_doc(c, "untitled:2", "        opt  nol\n        ldaa #1\n")
@@ -211,10 +220,37 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     open_doc(c, "untitled:3", "        fcb  1,\\\nzz\n")
     checks.equal(cpu + " continued statement", c.read(), diagnostics("untitled:3", [
         {"range": rng(1, 0, 1, 2), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+    # A backslash that continues a comment is on its own physical line, at
+    # its own column, also where the statement goes on past it.
+    note = "\nnote: remove the backslash, or write another character after it"
+    open_doc(c, "untitled:swallowed", "        fcb  1 one\\\ntwo\\\nthree\n")
+    checks.equal(cpu + " comment continued", c.read(), diagnostics("untitled:swallowed", [
+        {"range": rng(0, 18, 0, 19), "severity": 2, "source": "asm6801", "code": "comment-continued",
+         "message": "the backslash at the end of this comment continues the line: line 2 is read as part of the "
+                    "comment" + note},
+        {"range": rng(1, 3, 1, 4), "severity": 2, "source": "asm6801", "code": "comment-continued",
+         "message": "the backslash at the end of this comment continues the line: line 3 is read as part of the "
+                    "comment" + note}], 1))
+    # A statement the end of the file leaves unfinished is dropped: its
+    # warning points at the backslash that left it waiting.
+    open_doc(c, "untitled:lost", "        fcb  1,\\\n")
+    checks.equal(cpu + " unfinished statement", c.read(), diagnostics("untitled:lost", [
+        {"range": rng(0, 15, 0, 16), "severity": 2, "source": "asm6801", "code": "lost-line",
+         "message": "the file ends after a line that ends in a backslash: the statement waits for its "
+                    "continuation and is dropped\nnote: remove the backslash, or add a line after this one"}], 1))
     open_doc(c, "untitled:4", "*" + "x" * 252 + " bogus\n")
     checks.equal(cpu + " second piece of a long line", c.read(), diagnostics("untitled:4", [
         {"range": rng(0, 0, 0, 259), "severity": 1, "source": "asm6801",
          "message": "Unrecognized Mnemonic\n(an error in pass 1: pass 2 did not run, so no bytes were placed)"}], 1))
+    # A message without a column, and a symbol's line, span the line in
+    # UTF-16 units, not bytes: "é" is 2 bytes and 1 unit, the emoji 4 and 2.
+    open_doc(c, "untitled:5", "zz      equ  1 ; \u00e9\U0001F600\n        fcb  yy ; \u00e9\U0001F600\n")
+    checks.equal(cpu + " whole line in UTF-16 units", c.read(), diagnostics("untitled:5", [
+        {"range": rng(1, 0, 1, 21), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+    checks.equal(cpu + " symbol's line in UTF-16 units",
+                 c.call("textDocument/documentSymbol", {"textDocument": {"uri": "untitled:5"}})["result"],
+                 [{"name": "zz", "detail": "$0001", "kind": 14, "range": rng(0, 0, 0, 20),
+                   "selectionRange": rng(0, 0, 0, 2)}])
 
 # exit without shutdown: status 1.
 c.notify("exit")

@@ -1,0 +1,3 @@
+        org  $E000
+        nop
+        rts
