@@ -171,7 +171,8 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
         return;
     const std::string copy(text);
     Fields f;
-    const int column = split_line(copy.c_str(), f) && !f.op.empty() ? static_cast<int>(f.op.data() - copy.c_str()) + 1 : 1;
+    const int column =
+        split_line(copy.c_str(), f) && !f.op.empty() ? static_cast<int>(f.op.data() - copy.c_str()) + 1 : 1;
     const char* message = after ? "the location counter passed $FFFF before this statement: its "
                                   "bytes are placed at $0000"
                                 : "the bytes of this statement run past $FFFF: the location counter "
@@ -189,8 +190,8 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
     std::vector<Diagnostic> found;
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         const Source& s = sources_[i];
-        SourceTraps traps = sources_[i].check.finish(
-            SourceCheck::End{s.kept, s.kept_at, s.head, s.line_feed, s.carriage_return});
+        SourceTraps traps =
+            sources_[i].check.finish(SourceCheck::End{s.kept, s.kept_at, s.head, s.line_feed, s.carriage_return});
         for (FileTrap& t : traps.traps)
             if (switches_.on(t.trap.name))
                 found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),

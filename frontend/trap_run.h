@@ -66,15 +66,16 @@ private:
     // checker's state.
     struct Source {
         explicit Source(Cpu cpu) : check(cpu) {}
-        std::string kept;          // the bytes from kept_at on
+        std::string kept;  // the bytes from kept_at on
         std::size_t kept_at = 0;
-        std::size_t total = 0;     // how many came so far
-        std::size_t end = 0;       // where the last line given ended
-        std::size_t feeds[2] = {std::string::npos, std::string::npos};  // the last two line feeds
-        std::string head;          // the first 252 bytes
+        std::size_t total = 0;  // how many came so far
+        std::size_t end = 0;    // where the last line given ended
+        // The offsets of the last two line feeds.
+        std::size_t feeds[2] = {std::string::npos, std::string::npos};
+        std::string head;  // the first 252 bytes
         bool line_feed = false;
         bool carriage_return = false;
-        SourceCheck check;         // the checker's
+        SourceCheck check;  // the checker's
     };
     static void keep(Source& s, std::string_view bytes);
 
@@ -92,9 +93,9 @@ private:
     Batch filling_;
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<Batch> queue_;  // under mutex_
-    std::vector<Batch> spare_;  // under mutex_: checked, to be filled again
-    bool done_ = false;        // under mutex_
+    std::deque<Batch> queue_;    // under mutex_
+    std::vector<Batch> spare_;   // under mutex_: checked, to be filled again
+    bool done_ = false;          // under mutex_
     std::exception_ptr failed_;  // what ended the checker early
     std::thread checker_;
     std::vector<Diagnostic> wraps_;  // the caller's
