@@ -65,6 +65,9 @@ struct LogicalLine {
     int pass;
     std::string_view text;
     std::span<const Piece> pieces;
+    // The offset in the source's bytes (those source_bytes hands over)
+    // right after the line's last byte read, its line end included.
+    std::size_t end = 0;
 };
 
 // Each statement that parse_line accepted, in both passes, also under
@@ -131,6 +134,10 @@ public:
     // After pass 2's last record: where the bare program writes S9030000FC.
     virtual void object_end() {}
     virtual void line(const LogicalLine&) {}
+    // In pass 1, while want_lines is on: a source's bytes as the reader
+    // takes them, in order (one block at a time), before the lines cut
+    // from them; for a check that needs the bytes between the lines.
+    virtual void source_bytes(int /*file*/, std::string_view /*bytes*/) {}
     virtual void statement(const Statement&) {}
     virtual void definition(const SymbolDefinition&) {}
     virtual void reference(const SymbolReference&) {}

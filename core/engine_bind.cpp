@@ -126,7 +126,14 @@ void seen_line(const LineReader& reader)
     if (length > 0 && Line[length - 1] == '\n')
         --length;
     sinks->line(engine::LogicalLine{Cfn - 1, Line_num, Pass, std::string_view(Line, length),
-                                    std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count))});
+                                    std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count)),
+                                    static_cast<std::size_t>(reader.before + reader.pos)});
+}
+
+void seen_bytes(const char* bytes, std::size_t n)
+{
+    if (want_lines && Pass == 1 && n > 0)
+        sinks->source_bytes(Cfn - 1, std::string_view(bytes, n));
 }
 
 void seen_operand(std::size_t offset) { operand_at = offset; }

@@ -5,6 +5,8 @@
 
 #include "core/state.h"
 
+ASM_BEGIN
+
 namespace {
 
 std::size_t nul_from(const LineReader& r, std::size_t from)
@@ -80,6 +82,7 @@ bool read_piece(LineReader& r, char* dst, int room, std::size_t& text)
 
 void set_block(LineReader& reader, const char* block, std::size_t len)
 {
+    reader.before += reader.len;
     reader.block = block;
     reader.pos = 0;
     reader.len = len;
@@ -134,3 +137,5 @@ bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number)
 {
     return cut<true>(reader, line, number);
 }
+
+ASM_END

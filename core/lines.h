@@ -28,6 +28,8 @@ struct LineReader {
     // there is none: a block rarely holds one, so it is searched for once per
     // block rather than once per line.
     std::size_t nul = 0;
+    // How many bytes of the source came before the block.
+    std::uint64_t before = 0;
     // Makes the source's next bytes the block (with set_block); false at its
     // end. Called once per block, never per line.
     bool (*refill)(LineReader&) = nullptr;
@@ -47,6 +49,8 @@ struct LineReader {
     std::uint8_t piece_at[PIECES_MAX] = {};
 };
 
+ASM_BEGIN
+
 // Starts a new block of len bytes at block.
 void set_block(LineReader& reader, const char* block, std::size_t len);
 
@@ -62,3 +66,5 @@ bool cut_line(LineReader& reader, char* line, std::int64_t& number);
 // cut_line, which also records the line's pieces in the reader. A reader
 // that needs them pays for them; the assembler's own passes do not.
 bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number);
+
+ASM_END

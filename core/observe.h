@@ -22,6 +22,8 @@ void seen_pass();
 // reader holds its pieces); Line_num is its last piece's number.
 inline constexpr bool watching = true;
 void seen_line(const LineReader& reader);
+// The reader took the source's next n bytes (a block, or a whole text).
+void seen_bytes(const char* bytes, std::size_t n);
 // The statement just split has its operand at this offset in Line.
 void seen_operand(std::size_t offset);
 // process is about to handle the statement, and has handled it.
@@ -39,6 +41,7 @@ void seen_reference(const char* name, std::size_t length);
 inline void seen_pass() {}
 inline constexpr bool watching = false;
 inline void seen_line(const LineReader&) {}
+inline void seen_bytes(const char*, std::size_t) {}
 inline void seen_operand(std::size_t) {}
 inline void seen_statement_start() {}
 inline void seen_statement_end() {}

@@ -3,6 +3,8 @@
 
 #include "core/optable.h"
 
+ASM_BEGIN
+
 namespace {
 
 // Bisection without a branch on the comparison. The first step leaves a
@@ -32,3 +34,5 @@ const OpEntry* mne_look_in(std::span<const OpEntry> rows, const char* name)
         return entry;
     return bisect(pseudo, key);
 }
+
+ASM_END

@@ -52,5 +52,7 @@ enum : std::uint16_t {
 
 extern const std::span<const OpEntry> pseudo;
 
+ASM_BEGIN
 // The row of name in rows, else in the pseudo-op table, else null.
 const OpEntry* mne_look_in(std::span<const OpEntry> rows, const char* name);
+ASM_END

@@ -91,6 +91,7 @@ bool refill(LineReader& r)
     if (replay != nullptr) {
         set_block(r, replay->text + replay_pos, replay->len - replay_pos);
         replay_pos = replay->len;
+        seen_bytes(r.block, r.len);
     } else {
         const std::size_t len = std::fread(in_buf, 1, sizeof in_buf, Fd);
         if (len < sizeof in_buf && std::ferror(Fd) != 0)
@@ -98,6 +99,7 @@ bool refill(LineReader& r)
         if (keeping != nullptr && len != 0)
             keep(in_buf, len);
         set_block(r, in_buf, len);
+        seen_bytes(in_buf, len);
     }
     return r.len != 0;
 }
@@ -118,6 +120,7 @@ bool source_open(const char* name)
     if (Held != nullptr && Held[Cfn].data() != nullptr) {
         reader = memory_reader(Held[Cfn]);
         reader.too_long = continuation_too_long;
+        seen_bytes(Held[Cfn].data(), Held[Cfn].size());
         return true;
     }
     if (Pass == 2 && kept_text() != nullptr) {

@@ -54,6 +54,8 @@ inline constexpr auto digit_values = [] {
     return t;
 }();
 
+ASM_BEGIN
+
 inline std::int16_t scan_number(const char*& p, int base)
 {
     std::int16_t value = 0;
@@ -131,3 +133,5 @@ const char* scan_expression(const char* p, OnTerm&& on_term)
     }
     return t.end;
 }
+
+ASM_END

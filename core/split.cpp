@@ -3,6 +3,8 @@
 
 #include "core/lex.h"
 
+ASM_BEGIN
+
 namespace {
 
 // Bytes that end a label or mnemonic field: the delimiters and the end of
@@ -37,3 +39,5 @@ bool split_line(const char* line, Fields& fields)
     fields.operand = std::string_view(p, text_length(p));
     return true;
 }
+
+ASM_END

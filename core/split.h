@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "core/ns.h"
+
 // The fields of one statement, as views into the line's text.
 struct Fields {
     std::string_view label;    // column 1 to the first blank, tab or newline, without one trailing colon
@@ -23,4 +25,6 @@ struct Fields {
 // is no comment syntax at this level: text after the operand, such as
 // "; comment", stays in the operand field, and a ';' with no blank before
 // it is part of the field it touches.
+ASM_BEGIN
 bool split_line(const char* line, Fields& fields);
+ASM_END

@@ -11,6 +11,8 @@
 class LogicalLines {
 public:
     explicit LogicalLines(std::string_view bytes) : reader_(memory_reader(bytes)) {}
+    // Bytes that follow the line numbered number.
+    LogicalLines(std::string_view bytes, std::int64_t number) : reader_(memory_reader(bytes)), number_(number) {}
 
     // The next logical line, NUL-terminated and maybe ending in a newline,
     // as the assembler has it; null at the end. The text stays valid until

@@ -11,7 +11,7 @@
 
 #include "core/engine.h"
 #include "frontend/convert.h"
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 // The files a run can write, each named by an option of its own.
 enum class Output : std::uint8_t { object, listing, map, noice, xref, none };

@@ -2,6 +2,7 @@
 #include "frontend/sinks.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,8 @@ void FrontSinks::pass_start(int pass)
 {
     pass_ = pass;
     pass2_ran_ = pass2_ran_ || pass == 2;
+    // Only pass 2's statements show where the counter wrapped.
+    want_statements = pass == 2;
 }
 
 // The bare program's "as: " goes; a source that cannot be opened is named
@@ -51,7 +54,7 @@ void FrontSinks::diagnostic(const engine::Diagnostic& d)
     if (d.line == 0 && d.file >= 0 && message.starts_with("can't open "))
         shown.message = "can't open";
     else if (d.file == line_file_ && d.line == line_number_)
-        shown.text = line_text_;
+        shown.text = line_text();
     (d.pass == 2 ? pass2_ : pass1_).push_back(std::move(shown));
 }
 
@@ -86,14 +89,25 @@ void FrontSinks::record(std::uint16_t address, std::span<const std::uint8_t> byt
 
 void FrontSinks::object_end() { object_ += "S9030000FC\n"; }
 
+void FrontSinks::source_bytes(int file, std::string_view bytes)
+{
+    if (traps_.wanted())
+        traps_.bytes(file, bytes);
+}
+
+// The trap checks take the lines of pass 1; the line's messages show it
+// without a carriage return at its end.
 void FrontSinks::line(const engine::LogicalLine& l)
 {
+    const std::size_t size = std::min(l.text.size(), line_buffer_.size());
+    std::memcpy(line_buffer_.data(), l.text.data(), size);
+    if (l.pass == 1 && traps_.wanted())
+        traps_.line(l.file, l.text, l.line, l.end, l.pieces.size());
     line_file_ = l.file;
     line_number_ = l.line;
-    std::string_view text = l.text;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    line_text_.assign(text);
+    line_length_ = size;
+    while (line_length_ > 0 && (line_buffer_[line_length_ - 1] == '\n' || line_buffer_[line_length_ - 1] == '\r'))
+        --line_length_;
 }
 
 void FrontSinks::statement(const engine::Statement& s)
@@ -101,7 +115,7 @@ void FrontSinks::statement(const engine::Statement& s)
     if (s.pass != 2 || !s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);
-    traps_.wrapped(s.file, line_number_, line_text_, s.address + extent <= 0x10000);
+    traps_.wrapped(s.file, line_number_, line_text(), s.address + extent <= 0x10000);
 }
 
 std::vector<Diagnostic> FrontSinks::final_diagnostics() const

@@ -4,6 +4,7 @@
 // whose bytes the counter placed past $FFFF.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     void record(std::uint16_t address, std::span<const std::uint8_t> bytes) override;
     void object_end() override;
     void line(const engine::LogicalLine& l) override;
+    void source_bytes(int file, std::string_view bytes) override;
     void statement(const engine::Statement& s) override;
     void reference(const engine::SymbolReference& r) override;
 
@@ -59,5 +61,8 @@ private:
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
     std::int64_t line_number_ = 0;
-    std::string line_text_;
+    // Copied into a buffer of its own: a string's assign costs more per line.
+    std::array<char, 256> line_buffer_{};
+    std::size_t line_length_ = 0;
+    std::string_view line_text() const { return {line_buffer_.data(), line_length_}; }
 };

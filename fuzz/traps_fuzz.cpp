@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 #ifndef __AFL_LOOP
 // Without AFL, each file once.

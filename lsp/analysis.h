@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/engine.h"
-#include "frontend/traps.h"
 #include "lsp/document.h"
 #include "lsp/programs.h"
 #include "lsp/source_map.h"
+#include "traps/traps.h"
 
 struct Message {
     int file;  // -1: no file

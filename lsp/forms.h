@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/state.h"
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 struct FormBytes {
     std::string form;    // as a reader writes it: "#imm8", "off,x"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/state.h"
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 std::span<const OpEntry> opcode_table(Cpu cpu);
 std::string_view cpu_name(Cpu cpu);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 inline constexpr const char* PROGRAM_FILE = ".asm6801";
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/traps.h"
 #include "lsp/analysis.h"
 #include "lsp/document.h"
 #include "lsp/framing.h"
 #include "lsp/programs.h"
 #include "lsp/protocol.h"
+#include "traps/traps.h"
 
 struct OpenDoc {
     std::string uri;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/traps.h"
 #include "lsp/document.h"
+#include "traps/traps.h"
 
 // The legend, in the order of the token type numbers.
 enum TokenType : std::uint32_t { T_KEYWORD, T_MACRO, T_FUNCTION, T_VARIABLE, T_NUMBER, T_STRING, T_COMMENT, T_OPERATOR };

@@ -94,7 +94,7 @@ done
 
 # Every warning name of asm6801 has its entry under WARNINGS.
 warnings=$(awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on' "$docs/asm6801.1")
-for name in $(sed -n '/^constexpr const char\* names\[\] = {/,/^};/p' "$docs/../frontend/traps.cpp" |
+for name in $(sed -n '/^constexpr const char\* names\[\] = {/,/^};/p' "$docs/../traps/traps.cpp" |
               grep -o '"[a-z-]*"' | tr -d '"'); do
     grep -Fqx -- ".B ${name//-/\\-}" <<<"$warnings" || fail "asm6801.1: WARNINGS has no entry for $name"
 done

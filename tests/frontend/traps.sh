@@ -164,6 +164,24 @@ cont.asm:4:12: note: values are 16 bits, 0 to 65535 (\$FFFF): keep every number 
 " cont.asm
 check 0 "" -Wno-comment-continued -Wno-overflow cont.asm
 
+# The checks read the lines as the assembler reads the file, in blocks of
+# 64 KiB: a continued comment whose next line crosses into the second block
+# (1022 lines of 64 bytes, then one of 122), and a lost last line there.
+ys=$(printf '%0107d' 0 | tr 0 y)
+{
+    for _ in $(seq 1022); do printf '*%062d\n' 0; done
+    printf ' ldaa #1  %s C:\\\n staa $40\n fcb 1,2\\x' "$ys"
+} > blocks.asm
+check 0 "blocks.asm:1023:121: warning: the backslash at the end of this comment continues the line: line 1024 is read as part of the comment [-Wcomment-continued]
+ 1023 |  ldaa #1  $ys C:\\
+      | $(printf '%120s' '')^
+blocks.asm:1023:121: note: remove the backslash, or write another character after it
+blocks.asm:1025:9: warning: with no newline at the end of the file, the backslash before the last character makes this line wait for a continuation, and the statement is dropped [-Wlost-line]
+ 1025 |  fcb 1,2\\x
+      |         ^
+blocks.asm:1025:9: note: end the file with a newline
+" blocks.asm
+
 # Left-to-right code as meant draws no warning: the number of two-byte
 # entries of a table, a size halved, a group of numbers, an index scaled
 # first.

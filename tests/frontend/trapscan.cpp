@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 int main(int argc, char** argv)
 {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 enum class Cpu { HC11, HD6301 };
@@ -65,6 +66,47 @@ struct SourceWants {
 // carriage return, and a last line dropped as an unfinished continuation.
 // listed follows the opt statements that turn the listing off and on.
 SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants = {});
+
+// The traps of one source from its logical lines as a reader hands them
+// over, first to last (asm6801 takes those of the assembler's own pass 1),
+// the same as source_traps finds in its bytes.
+class SourceCheck {
+public:
+    explicit SourceCheck(Cpu cpu, SourceWants wants = {}) : cpu_(cpu), wants_(wants) {}
+    // A logical line: its text without the newline, its number, and the
+    // offset in the source's bytes right after it. raw: its bytes, from the
+    // end of the line before; needed only where it took several numbers.
+    // The byte after the text is read (a NUL there lets the line be read in
+    // place).
+    void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw);
+    // Once the reader is done with bytes, the whole source: the lines after
+    // the last one given (a last line dropped as an unfinished continuation,
+    // or all the lines of a source the reader left early), and what only
+    // the whole source shows.
+    SourceTraps finish(std::string_view bytes);
+    // The same from what a reader kept of the source's bytes: tail, from
+    // the start of the line before the last at the latest and from the
+    // next line's bytes (next_offset) at the latest, to the end.
+    struct End {
+        std::string_view tail;
+        std::size_t tail_at;    // where tail lies in the source
+        std::string_view head;  // the source's first 252 bytes
+        bool line_feed;         // the source holds a line feed
+        bool carriage_return;   // and a carriage return
+    };
+    SourceTraps finish(const End& end);
+    // Where the next line's bytes begin.
+    std::size_t next_offset() const { return from_; }
+
+private:
+    Cpu cpu_;
+    SourceWants wants_;
+    SourceTraps result_;
+    bool listing_ = true;
+    std::size_t from_ = 0;    // where the next line's bytes begin
+    std::int64_t number_ = 0;  // the number of the last line given
+    std::unordered_map<std::string, std::int16_t> values_;  // of the equ statements so far
+};
 
 // Every warning name, in the order of the manual page.
 extern const std::span<const char* const> trap_names;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frontend/traps.h"
+#include "traps/traps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1146,6 +1146,15 @@ bool TrapSwitches::on(std::string_view name) const
 
 std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu) { return LineCheck(text, cpu).run(line); }
 
+namespace {
+
+std::string_view raw_of(std::string_view bytes, const SourceCheck& check, const LogicalLines& lines)
+{
+    return bytes.substr(check.next_offset(), lines.offset() - check.next_offset());
+}
+
+}  // namespace
+
 SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
 {
     SourceTraps result;
@@ -1157,44 +1166,68 @@ SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
                 result.labels.push_back(SourceLabel{lines.number(), std::string(fields.label)});
         return result;
     }
-    if (bytes.find('\n') == std::string_view::npos && bytes.find('\r') != std::string_view::npos)
-        result.traps.push_back(FileTrap{1,
-                                        Trap{"cr-line-ends", 1,
-                                             "the lines of this file end in a carriage return alone, which ends "
-                                             "no line: the file is read in pieces of 253 characters",
-                                             "convert the line ends to LF or CR LF"},
-                                        std::string(bytes.substr(0, std::min<std::size_t>(bytes.find('\r'), 252)))});
+    SourceCheck check(cpu, wants);
     LogicalLines lines(bytes);
-    bool listing = true;
     std::size_t length = 0;
-    std::size_t from = 0;
-    std::int64_t first = 1;
-    EquValues values;
-    while (const char* text = lines.next_text(length)) {
-        LineCheck check(text, length, cpu, values);
-        std::vector<Trap> traps = check.run(lines.number());
-        if (lines.number() > first && check.unread_from() >= 0)
-            swallowed_lines(bytes.substr(from, lines.offset() - from), std::string_view(text, length), first,
-                            check.unread_from(), result.traps);
-        for (Trap& t : traps)
-            result.traps.push_back(FileTrap{lines.number(), std::move(t), std::string(text, length)});
-        from = lines.offset();
-        first = lines.number() + 1;
-        if (const auto value = check.equ_value())
-            values.emplace(std::string(check.label()), *value);
-        if (wants.labels && !check.label().empty())
-            result.labels.push_back(SourceLabel{lines.number(), std::string(check.label())});
-        if (check.listing() >= 0)
-            listing = check.listing() == 1;
-        if (!listing)
-            continue;
-        if (!result.listed.empty() && result.listed.back().last + 1 == lines.number())
-            ++result.listed.back().last;
-        else
-            result.listed.push_back(LineRun{lines.number(), lines.number()});
+    while (const char* text = lines.next_text(length))
+        check.line(std::string_view(text, length), lines.number(), lines.offset(), raw_of(bytes, check, lines));
+    return check.finish(bytes);
+}
+
+void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw)
+{
+    const std::int64_t first = number_ + 1;
+    LineCheck check(text.data(), text.size(), cpu_, values_);
+    std::vector<Trap> traps = check.run(number);
+    if (number > first && check.unread_from() >= 0)
+        swallowed_lines(raw, text, first, check.unread_from(), result_.traps);
+    for (Trap& t : traps)
+        result_.traps.push_back(FileTrap{number, std::move(t), std::string(text)});
+    from_ = end;
+    number_ = number;
+    if (const auto value = check.equ_value())
+        values_.emplace(std::string(check.label()), *value);
+    if (wants_.labels && !check.label().empty())
+        result_.labels.push_back(SourceLabel{number, std::string(check.label())});
+    if (check.listing() >= 0)
+        listing_ = check.listing() == 1;
+    if (!listing_)
+        return;
+    if (!result_.listed.empty() && result_.listed.back().last + 1 == number)
+        ++result_.listed.back().last;
+    else
+        result_.listed.push_back(LineRun{number, number});
+}
+
+SourceTraps SourceCheck::finish(std::string_view bytes)
+{
+    return finish(End{bytes, 0, bytes.substr(0, 252), bytes.find('\n') != std::string_view::npos,
+                      bytes.find('\r') != std::string_view::npos});
+}
+
+SourceTraps SourceCheck::finish(const End& end)
+{
+    const std::size_t base = end.tail_at;
+    if (from_ >= base && from_ - base < end.tail.size()) {
+        const std::size_t at = from_;  // where the lines not yet given begin
+        LogicalLines rest(end.tail.substr(at - base), number_);
+        std::size_t length = 0;
+        while (const char* text = rest.next_text(length)) {
+            const std::size_t stop = at + rest.offset();
+            line(std::string_view(text, length), rest.number(), stop, end.tail.substr(from_ - base, stop - from_));
+        }
+        number_ = rest.number();
+        if (rest.dropped())
+            result_.traps.push_back(lost_line(end.tail, rest));
     }
-    result.lines = lines.number();
-    if (lines.dropped())
-        result.traps.push_back(lost_line(bytes, lines));
-    return result;
+    result_.lines = number_;
+    if (!end.line_feed && end.carriage_return)
+        result_.traps.insert(result_.traps.begin(),
+                             FileTrap{1,
+                                      Trap{"cr-line-ends", 1,
+                                           "the lines of this file end in a carriage return alone, which ends "
+                                           "no line: the file is read in pieces of 253 characters",
+                                           "convert the line ends to LF or CR LF"},
+                                      std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
+    return std::move(result_);
 }
