@@ -18,4 +18,4 @@ struct FormBytes {
 
 // The forms of an instruction row (none for a pseudo-operation); made once
 // per CPU and mnemonic, then kept.
-const std::vector<FormBytes>& instruction_forms(Cpu cpu, const OpEntry& row);
+const std::vector<FormBytes>& instruction_forms(engine::Cpu cpu, const OpEntry& row);

@@ -76,7 +76,7 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
         return;
     }
     Program program;
-    program.cpu = options.cpu == engine::Cpu::hd6301 ? Cpu::HD6301 : Cpu::HC11;
+    program.cpu = options.cpu;
     program.program_file = file.path;
     program.line = n;
     program.traps = options.traps;
@@ -136,7 +136,7 @@ const ProgramFile& ProgramFiles::get(const std::string& path)
     return files_[path] = read_program_file(path);
 }
 
-Program program_of(const std::string& source, const ProgramFile* file, Cpu fallback)
+Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback)
 {
     if (file != nullptr)
         for (const Program& program : file->programs)

@@ -190,7 +190,7 @@ json on_initialize(Server& server, const json& params)
         server.parent_pid = static_cast<long>(pid->get<std::int64_t>());
     if (const json* options = member(params, "initializationOptions"))
         if (const json* cpu = member(*options, "cpu"); cpu != nullptr && *cpu == "hd6301")
-            server.cpu = Cpu::HD6301;
+            server.cpu = engine::Cpu::hd6301;
     std::string path;
     if (const json* folders = member(params, "workspaceFolders"); folders != nullptr && folders->is_array()) {
         for (const json& folder : *folders)

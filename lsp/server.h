@@ -32,7 +32,7 @@ struct Server {
     Phase phase = Phase::starting;
     int exit_status = 1;
     long parent_pid = 0;  // the client's process, 0 when not told
-    Cpu cpu = Cpu::HC11;  // of a file that no program names
+    engine::Cpu cpu = engine::Cpu::hc11;  // of a file that no program names
     bool related_information = false;
     bool watch_program_files = false;  // the client watches files when asked
     std::vector<std::string> roots;  // workspace folders, normal paths

@@ -131,7 +131,7 @@ json symbol_information(const Server& server, const Assembly& a, const Defined& 
 
 }  // namespace
 
-bool token_at(const Document& doc, Cpu cpu, std::size_t offset, Token& found)
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found)
 {
     const SourceMap map(doc.text());
     for (const SourceLine& line : map.lines()) {

@@ -26,16 +26,16 @@ constexpr const char* names[] = {
     "org-label",
 };
 
-std::span<const OpEntry> rows_of(Cpu cpu)
+std::span<const OpEntry> rows_of(engine::Cpu cpu)
 {
-    if (cpu == Cpu::HC11)
+    if (cpu == engine::Cpu::hc11)
         return std::span<const OpEntry>(hc11_table);
     return std::span<const OpEntry>(hd6301_table);
 }
 
 // The row of a mnemonic field as the assembler looks it up: folded to lower
 // case and cut to the 9 characters of its buffer.
-const OpEntry* look(std::string_view field, Cpu cpu)
+const OpEntry* look(std::string_view field, engine::Cpu cpu)
 {
     char name[OP_SIZE];
     const std::size_t len = field.size() < OP_SIZE - 1 ? field.size() : OP_SIZE - 1;
@@ -244,7 +244,7 @@ bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std
 // itself showed them (numbers and such names alone).
 using EquValues = std::unordered_map<std::string, std::int16_t>;
 
-Constant constant_of(const Expr& e, Cpu cpu, const EquValues* values)
+Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
 {
     Constant c;
     std::int64_t exact = 0;
@@ -256,7 +256,7 @@ Constant constant_of(const Expr& e, Cpu cpu, const EquValues* values)
             x = written_value(t);
             v = t.value;
         } else if (t.kind == TermKind::CHARACTER) {
-            x = cpu == Cpu::HC11 && t.value > 0x7F ? t.value - 256 : t.value;
+            x = cpu == engine::Cpu::hc11 && t.value > 0x7F ? t.value - 256 : t.value;
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
             const auto known = values->find(text_of(t.primary, t.end));
@@ -295,14 +295,14 @@ class LineCheck {
 public:
     // Works on the line without its newline, as the assembler's operand
     // field ends at the end of the text.
-    LineCheck(const char* text, Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
+    LineCheck(const char* text, engine::Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
     // With the values of the equ statements read so far.
-    LineCheck(const char* text, std::size_t n, Cpu cpu, const EquValues& values) : LineCheck(text, n, cpu)
+    LineCheck(const char* text, std::size_t n, engine::Cpu cpu, const EquValues& values) : LineCheck(text, n, cpu)
     {
         values_ = &values;
     }
     // A text of length n; one that ends there is read in place.
-    LineCheck(const char* text, std::size_t n, Cpu cpu) : cpu_(cpu)
+    LineCheck(const char* text, std::size_t n, engine::Cpu cpu) : cpu_(cpu)
     {
         if (text[n] == '\0') {
             text_ = text;
@@ -366,7 +366,7 @@ private:
     char short_[LINE_SIZE];
     std::string long_;
     const char* text_;
-    Cpu cpu_;
+    engine::Cpu cpu_;
     Fields fields_;
     bool statement_ = false;  // fields_ holds the line's fields
     int listing_ = -1;
@@ -936,7 +936,7 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
         return;  // the operand field is not read
     case CL_BIT_SET_CLEAR:
     case CL_BIT_BRANCH:
-        if (cpu_ == Cpu::HC11) {
+        if (cpu_ == engine::Cpu::hc11) {
             hc11_bit(row, f);
             return;
         }
@@ -1144,7 +1144,7 @@ bool TrapSwitches::on(std::string_view name) const
     return false;
 }
 
-std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu) { return LineCheck(text, cpu).run(line); }
+std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu) { return LineCheck(text, cpu).run(line); }
 
 namespace {
 
@@ -1155,7 +1155,7 @@ std::string_view raw_of(std::string_view bytes, const SourceCheck& check, const 
 
 }  // namespace
 
-SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants)
 {
     SourceTraps result;
     if (!wants.traps) {
