@@ -12,7 +12,7 @@
 #include "core/optable.h"
 #include "core/scan.h"
 #include "core/split.h"
-#include "frontend/lines.h"
+#include "frontend/logical_lines.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
 
