@@ -361,6 +361,9 @@ private:
     void pseudo_operand(const OpEntry& row, const Fields& f);
     void instruction_operand(const OpEntry& row, const Fields& f);
     void hc11_bit(const OpEntry& row, const Fields& f);
+    void hc11_bit_comma(const char* p, const char* comma, const char* word_end, const std::string& op);
+    const char* hd6301_bit(const char* p);
+    const char* mask_memory(const char* p);
     void opt_words(const Fields& f);
 
     char short_[LINE_SIZE];
@@ -940,20 +943,12 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
             hc11_bit(row, f);
             return;
         }
-        // The bit number, a comma, the address.
-        p = expression(p);
-        if (*p != '\0')
-            ++p;
-        p = indexed(expression(p));
+        p = hd6301_bit(p);
         break;
     case CL_MASK_MEMORY:
         if (*p != '#')
             return;
-        immediate(p);
-        p = read_end_;
-        if (*p != '\0')
-            ++p;
-        p = indexed(expression(p));
+        p = mask_memory(p);
         break;
     case CL_RELATIVE:
         p = expression(p);
@@ -981,6 +976,25 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
     operand_blank(f, p);
 }
 
+// The HD6301's bit operand: the bit number, a comma, the address.
+const char* LineCheck::hd6301_bit(const char* p)
+{
+    p = expression(p);
+    if (*p != '\0')
+        ++p;
+    return indexed(expression(p));
+}
+
+// aim, oim, eim, tim: the '#' mask, a comma, the address.
+const char* LineCheck::mask_memory(const char* p)
+{
+    immediate(p);
+    p = read_end_;
+    if (*p != '\0')
+        ++p;
+    return indexed(expression(p));
+}
+
 // After an indexed operand's offset: the comma and the register letter.
 const char* LineCheck::indexed(const char* p)
 {
@@ -1003,27 +1017,7 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
         ++word_end;
     const int reg = comma != nullptr ? mapdn(static_cast<unsigned char>(comma[1])) : 0;
     if (comma != nullptr && reg != 'x' && reg != 'y') {
-        if (reg == '\0' || delim(reg))  // an operand cut short: nothing was meant to follow
-            return;
-        if (alpha(reg) && (comma[2] == '\0' || delim(static_cast<unsigned char>(comma[2])))) {
-            add("bset-comma", comma + 1,
-                "'" + text_of(comma + 1, comma + 2) + "' is not an index register: this is the X-indexed form",
-                "write " + text_of(p, comma) + ",x or " + text_of(p, comma) + ",y");
-            return;
-        }
-        std::string fixed = text_of(p, word_end);
-        for (char& c : fixed)
-            if (c == ',')
-                c = ' ';
-        const char* mask = scan_expression(p, [](int, const Term&) {});
-        for (int k = 0; k < 2 && *mask != '\0'; ++k)
-            ++mask;
-        mask = skip_white(mask);
-        const std::string mask_text = text_of(mask, scan_expression(mask, [](int, const Term&) {}));
-        add("bset-comma", comma,
-            "the comma makes this the X-indexed form: offset " + text_of(p, comma) +
-                (mask_text.empty() ? ", and the mask is empty, so 0" : ", and the mask is read from '" + mask_text + "'"),
-            "write " + op + " " + fixed + "; a blank separates the address and the mask");
+        hc11_bit_comma(p, comma, word_end, op);
         return;
     }
     const char* q = expression(p);
@@ -1044,6 +1038,34 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
     if (row.op_class == CL_BIT_BRANCH && traps_.empty())
         q = expression(skip_white(q));
     read_end_ = q;
+}
+
+// A comma in the first word of a bit operand that is not followed by an
+// index register: the X-indexed form is what the assembler reads.
+void LineCheck::hc11_bit_comma(const char* p, const char* comma, const char* word_end, const std::string& op)
+{
+    const int reg = mapdn(static_cast<unsigned char>(comma[1]));
+    if (reg == '\0' || delim(reg))  // an operand cut short: nothing was meant to follow
+        return;
+    if (alpha(reg) && (comma[2] == '\0' || delim(static_cast<unsigned char>(comma[2])))) {
+        add("bset-comma", comma + 1,
+            "'" + text_of(comma + 1, comma + 2) + "' is not an index register: this is the X-indexed form",
+            "write " + text_of(p, comma) + ",x or " + text_of(p, comma) + ",y");
+        return;
+    }
+    std::string fixed = text_of(p, word_end);
+    for (char& c : fixed)
+        if (c == ',')
+            c = ' ';
+    const char* mask = scan_expression(p, [](int, const Term&) {});
+    for (int k = 0; k < 2 && *mask != '\0'; ++k)
+        ++mask;
+    mask = skip_white(mask);
+    const std::string mask_text = text_of(mask, scan_expression(mask, [](int, const Term&) {}));
+    add("bset-comma", comma,
+        "the comma makes this the X-indexed form: offset " + text_of(p, comma) +
+            (mask_text.empty() ? ", and the mask is empty, so 0" : ", and the mask is read from '" + mask_text + "'"),
+        "write " + op + " " + fixed + "; a blank separates the address and the mask");
 }
 
 // A continued line whose join lies in text the assembler does not read: the
