@@ -12,6 +12,7 @@
 #include "core/optable.h"
 #include "core/scan.h"
 #include "core/split.h"
+#include "core/spellings.h"
 #include "frontend/logical_lines.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
@@ -400,7 +401,7 @@ std::vector<Trap> LineCheck::run(std::int64_t line)
     if (row != nullptr && row->op_class == CL_PSEUDO && row->opcode == PS_OPT) {
         // do_opt tries l before nol.
         const std::string operand(f.operand);
-        listing_ = head(operand.c_str(), "l") ? 1 : head(operand.c_str(), "nol") ? 0 : -1;
+        listing_ = head(operand.c_str(), OPT_LIST) ? 1 : head(operand.c_str(), OPT_NOLIST) ? 0 : -1;
     }
     if (label_field(f) || mnemonic_field(f) || row == nullptr)
         return std::move(traps_);
