@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <future>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <tuple>
 #include <unistd.h>
 

@@ -153,7 +153,9 @@ json on_completion(Server& server, const json& params)
         char value[8];
         std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d.value));
         items.push_back({{"label", d.name},
-                         {"kind", kind == KIND_FUNCTION ? 3 : kind == KIND_CONSTANT ? 21 : 6},
+                         {"kind", kind == KIND_FUNCTION   ? 3
+                                  : kind == KIND_CONSTANT ? 21
+                                                          : 6},
                          {"detail", value}});
     }
     return {{"isIncomplete", false}, {"items", std::move(items)}};

@@ -130,8 +130,8 @@ FormBytes shown(const Form& f, const std::vector<std::uint8_t>& b, int cycles)
 // assembler did not give each line its statement.
 std::vector<std::vector<FormBytes>> probe(engine::Cpu cpu, std::span<const OpEntry> rows)
 {
-    const std::span<const Form> forms = cpu == engine::Cpu::hd6301 ? std::span<const Form>(hd6301_forms)
-                                                           : std::span<const Form>(hc11_forms);
+    const std::span<const Form> forms =
+        cpu == engine::Cpu::hd6301 ? std::span<const Form>(hd6301_forms) : std::span<const Form>(hc11_forms);
     std::vector<std::pair<std::size_t, const Form*>> lines;
     engine::Source source{"forms", true, {}};
     for (std::size_t r = 0; r < rows.size(); ++r)

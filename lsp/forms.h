@@ -11,8 +11,8 @@
 #include "traps/traps.h"
 
 struct FormBytes {
-    std::string form;    // as a reader writes it: "#imm8", "off,x"
-    std::string bytes;   // opcode bytes in hex, operand bytes as "nn": "18 A6 nn"
+    std::string form;   // as a reader writes it: "#imm8", "off,x"
+    std::string bytes;  // opcode bytes in hex, operand bytes as "nn": "18 A6 nn"
     int cycles;
 };
 

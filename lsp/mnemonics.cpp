@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/mnemonics.h"
 
-
 #include "core/optable.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"

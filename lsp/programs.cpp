@@ -34,8 +34,7 @@ bool same_time(const std::timespec& a, const std::timespec& b)
 
 // asm6801's parser looks at the files a command names (is a source also an
 // output?), relative to the working folder: it runs in the program file's.
-Action parse_in(const std::string& folder, std::vector<std::string> words, Options& options,
-                std::string& problem)
+Action parse_in(const std::string& folder, std::vector<std::string> words, Options& options, std::string& problem)
 {
     words.insert(words.begin(), "asm6801");
     std::vector<char*> argv;
@@ -104,8 +103,7 @@ ProgramFile read_program_file(const std::string& path)
     return file;
 }
 
-std::string find_program_file(const std::string& source, const std::vector<std::string>& roots,
-                              const std::string& home)
+std::string find_program_file(const std::string& source, const std::vector<std::string>& roots, const std::string& home)
 {
     const auto within = [](const std::string& path, const std::string& folder) {
         return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* type_names[] = {"keyword", "macro", "function", "variable",
-                                      "number", "string", "comment", "operator"};
+constexpr const char* type_names[] = {"keyword", "macro",  "function", "variable",
+                                      "number",  "string", "comment",  "operator"};
 
 struct LineMap {
     const char* text;
@@ -24,7 +24,9 @@ class Tokenizer {
 public:
     Tokenizer(const LineMap& map, engine::Cpu cpu, const std::set<std::string, std::less<>>& labels,
               std::vector<Token>& out)
-        : map_(map), cpu_(cpu), labels_(labels), out_(out) {}
+        : map_(map), cpu_(cpu), labels_(labels), out_(out)
+    {
+    }
     void line();
 
 private:
@@ -168,7 +170,8 @@ void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
     Tokenizer(map, cpu, code_labels, out).line();
 }
 
-std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const std::set<std::string, std::less<>>& code_labels)
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
+                                 const std::set<std::string, std::less<>>& code_labels)
 {
     std::vector<Token> out;
     LineMap map;

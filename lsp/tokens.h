@@ -15,7 +15,16 @@
 #include "traps/traps.h"
 
 // The legend, in the order of the token type numbers.
-enum TokenType : std::uint32_t { T_KEYWORD, T_MACRO, T_FUNCTION, T_VARIABLE, T_NUMBER, T_STRING, T_COMMENT, T_OPERATOR };
+enum TokenType : std::uint32_t {
+    T_KEYWORD,
+    T_MACRO,
+    T_FUNCTION,
+    T_VARIABLE,
+    T_NUMBER,
+    T_STRING,
+    T_COMMENT,
+    T_OPERATOR
+};
 extern const std::span<const char* const> token_types;
 
 struct Token {
@@ -25,7 +34,8 @@ struct Token {
 };
 
 // The tokens in document order; a name in code_labels is a code label.
-std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const std::set<std::string, std::less<>>& code_labels);
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
+                                 const std::set<std::string, std::less<>>& code_labels);
 
 struct SourceLine;
 // The tokens of one logical line of doc.

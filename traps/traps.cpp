@@ -11,8 +11,8 @@
 #include "core/lex.h"
 #include "core/optable.h"
 #include "core/scan.h"
-#include "core/split.h"
 #include "core/spellings.h"
+#include "core/split.h"
 #include "frontend/logical_lines.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
@@ -20,11 +20,11 @@
 namespace {
 
 constexpr const char* names[] = {
-    "parentheses", "precedence", "char-quote", "label-colon", "comment", "opt-case",
-    "number-prefix", "bset-comma", "lost-line", "cr-line-ends", "bom", "address-wrap",
-    "comment-continued", "complement", "shift", "high-byte", "immediate-range", "overflow",
-    "number-suffix", "fcc-list", "double-quote", "trailing-comma", "operand-blank", "opt-list",
-    "org-label",
+    "parentheses",  "precedence",      "char-quote",        "label-colon",   "comment",
+    "opt-case",     "number-prefix",   "bset-comma",        "lost-line",     "cr-line-ends",
+    "bom",          "address-wrap",    "comment-continued", "complement",    "shift",
+    "high-byte",    "immediate-range", "overflow",          "number-suffix", "fcc-list",
+    "double-quote", "trailing-comma",  "operand-blank",     "opt-list",      "org-label",
 };
 
 std::span<const OpEntry> rows_of(engine::Cpu cpu)
@@ -56,8 +56,11 @@ std::string text_of(const char* from, const char* to) { return std::string(from,
 int precedence(int op)
 {
     switch (op) {
-    case '*': case '/': case '%': return 5;
-    case '+': case '-': return 4;
+    case '*':
+    case '/':
+    case '%': return 5;
+    case '+':
+    case '-': return 4;
     case '&': return 3;
     case '^': return 2;
     default: return 1;
@@ -226,12 +229,30 @@ bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std
     const int a = value;
     const int b = v;
     switch (op) {
-    case '+': exact += x; value = static_cast<std::int16_t>(a + b); return true;
-    case '-': exact -= x; value = static_cast<std::int16_t>(a - b); return true;
-    case '*': exact *= x; value = static_cast<std::int16_t>(a * b); return true;
-    case '&': exact &= x; value = static_cast<std::int16_t>(a & b); return true;
-    case '|': exact |= x; value = static_cast<std::int16_t>(a | b); return true;
-    case '^': exact ^= x; value = static_cast<std::int16_t>(a ^ b); return true;
+    case '+':
+        exact += x;
+        value = static_cast<std::int16_t>(a + b);
+        return true;
+    case '-':
+        exact -= x;
+        value = static_cast<std::int16_t>(a - b);
+        return true;
+    case '*':
+        exact *= x;
+        value = static_cast<std::int16_t>(a * b);
+        return true;
+    case '&':
+        exact &= x;
+        value = static_cast<std::int16_t>(a & b);
+        return true;
+    case '|':
+        exact |= x;
+        value = static_cast<std::int16_t>(a | b);
+        return true;
+    case '^':
+        exact ^= x;
+        value = static_cast<std::int16_t>(a ^ b);
+        return true;
     default:  // '/' and '%': no value is told for a zero divisor or -32768/-1
         if (b == 0 || x == 0 || (a == -32768 && b == -1))
             return false;
@@ -376,8 +397,8 @@ private:
     int listing_ = -1;
     std::vector<Trap> traps_;
     const OpEntry* row_ = nullptr;
-    bool byte_ = false;            // the expression being read gives one byte
-    Expr expr_;                    // the expression read last
+    bool byte_ = false;               // the expression being read gives one byte
+    Expr expr_;                       // the expression read last
     const char* read_end_ = nullptr;  // where the assembler stops reading the line
     const EquValues* values_ = nullptr;
     std::optional<std::int16_t> equ_value_;
@@ -557,8 +578,8 @@ bool LineCheck::precedence_of(const Expr& e)
         const std::string as_written = "(" + held + ")" + text_of(raised, e.end);
         std::string note = "split it with equ; expressions run left to right";
         if (auto spelling = left_to_right(*meant))
-            note = "write " + text_of(e.prefix, e.start) + *spelling + "; or, to keep " + as_written + ", put " +
-                   held + " in an equ on the line before";
+            note = "write " + text_of(e.prefix, e.start) + *spelling + "; or, to keep " + as_written + ", put " + held +
+                   " in an equ on the line before";
         add("precedence", raised, text_of(e.start, e.end) + " is " + as_written + ", not " + grouped(*meant), note);
         return true;
     }
@@ -571,8 +592,7 @@ bool LineCheck::size_idiom(const Expr& e, std::size_t k)
         return !t.negate && t.start == t.primary && (t.kind == TermKind::SYMBOL || t.kind == TermKind::LOCATION);
     };
     const int op = e.terms[k].op;
-    return k == 2 && e.terms[1].op == '-' && (op == '/' || op == '%') && name(e.terms[0].term) &&
-           name(e.terms[1].term);
+    return k == 2 && e.terms[1].op == '-' && (op == '/' || op == '%') && name(e.terms[0].term) && name(e.terms[1].term);
 }
 
 bool LineCheck::constant_group(const Expr& e, std::size_t k, int lowest)
@@ -644,8 +664,15 @@ bool LineCheck::number_suffix(const Expr& e)
     add("number-suffix", last.primary,
         text_of(last.primary, suffix + 1) + " is read as " + text_of(last.primary, last.end) +
             ": a number ends at the first character that is not a decimal digit",
-        std::string("write ") + (base == 16 ? "$" : base == 8 ? "@" : "%") + digits + " for " +
-            (base == 16 ? "a hexadecimal" : base == 8 ? "an octal" : "a binary") + " number");
+        std::string("write ") +
+            (base == 16  ? "$"
+             : base == 8 ? "@"
+                         : "%") +
+            digits + " for " +
+            (base == 16  ? "a hexadecimal"
+             : base == 8 ? "an octal"
+                         : "a binary") +
+            " number");
     return true;
 }
 
@@ -709,16 +736,16 @@ bool LineCheck::shift(const Expr& e)
     const Term count = scan_term(e.end + 2);
     const std::string x = text_of(e.start, e.end);
     std::string note = "write x<<n as x*2^n and x>>n as x&mask/2^n: x<<4 is x*16, x>>8 is x&$FF00/256";
-    if (e.terms.size() == 1 && count.kind == TermKind::NUMBER && count.start == count.primary &&
-        count.value > 0 && count.value < 16) {
+    if (e.terms.size() == 1 && count.kind == TermKind::NUMBER && count.start == count.primary && count.value > 0 &&
+        count.value < 16) {
         const unsigned n = static_cast<unsigned>(count.value);
         const std::string lead = text_of(e.prefix, e.start);
         if (c == '<')
             note = "write " + lead + x + "*" + std::to_string(1u << n) + " to shift it left by " + std::to_string(n);
         else
             note = "write " + lead + x + "&" + hex4(static_cast<std::uint16_t>(0xFFFFu << n)) + "/" +
-                   std::to_string(1u << n) + (byte_ ? "" : "&" + hex_short(0xFFFFu >> n)) +
-                   " to shift it right by " + std::to_string(n);
+                   std::to_string(1u << n) + (byte_ ? "" : "&" + hex_short(0xFFFFu >> n)) + " to shift it right by " +
+                   std::to_string(n);
     }
     add("shift", e.end,
         std::string("'") + c + c + "' is no operator: the expression ends before it, so this is " + x + " unshifted",
@@ -754,9 +781,7 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
     const char* p = f.operand.data();
     switch (row.opcode) {
     case PS_FCB:
-    case PS_FDB:
-        data_list(f);
-        return;
+    case PS_FDB: data_list(f); return;
     case PS_FILL:
         byte_ = true;
         p = expression(p);
@@ -765,9 +790,7 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
             p = expression(skip_white(p + 1));
         break;
     case PS_RMB:
-    case PS_ZMB:
-        p = expression(p);
-        break;
+    case PS_ZMB: p = expression(p); break;
     case PS_ORG:
         p = expression(p);
         if (!f.label.empty() && traps_.empty())
@@ -782,12 +805,8 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
         if (const Constant c = constant_of(expr_, cpu_, values_); c.known)
             equ_value_ = c.value;
         break;
-    case PS_OPT:
-        opt_words(f);
-        return;
-    case PS_FCC:
-        fcc_text(f);
-        return;
+    case PS_OPT: opt_words(f); return;
+    case PS_FCC: fcc_text(f); return;
     default:  // the others read no operand
         read_end_ = p;
         return;
@@ -883,8 +902,8 @@ void LineCheck::opt_words(const Fields& f)
             const std::string rest = operand.substr(n + 1, rest_end - n - 1);
             for (const char* other : words)
                 if (head(rest.c_str(), other)) {
-                    add("opt-list", read_end_, "only the first option of an opt is read: '" +
-                                                   operand.substr(n, rest_end - n) + "' is ignored",
+                    add("opt-list", read_end_,
+                        "only the first option of an opt is read: '" + operand.substr(n, rest_end - n) + "' is ignored",
                         "write one opt for each option: " + std::string(f.op) + " " + w + ", then " +
                             std::string(f.op) + " " + other);
                     return;
@@ -897,8 +916,8 @@ void LineCheck::opt_words(const Fields& f)
         c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
     for (const char* w : words)
         if (head(lower.c_str(), w)) {
-            add("opt-case", f.operand.data(), "option words are lower case: '" + operand.substr(0, std::strlen(w)) +
-                                                  "' is not an option",
+            add("opt-case", f.operand.data(),
+                "option words are lower case: '" + operand.substr(0, std::strlen(w)) + "' is not an option",
                 "write " + std::string(f.op) + " " + w);
             return;
         }
@@ -935,9 +954,7 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
     const char* p = f.operand.data();
     switch (row.op_class) {
     case CL_INHERENT:
-    case CL_PAGE2_INHERENT:
-        read_end_ = p;
-        return;  // the operand field is not read
+    case CL_PAGE2_INHERENT: read_end_ = p; return;  // the operand field is not read
     case CL_BIT_SET_CLEAR:
     case CL_BIT_BRANCH:
         if (cpu_ == engine::Cpu::hc11) {
@@ -951,9 +968,7 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
             return;
         p = mask_memory(p);
         break;
-    case CL_RELATIVE:
-        p = expression(p);
-        break;
+    case CL_RELATIVE: p = expression(p); break;
     case CL_NO_IMMEDIATE:
     case CL_X_NO_IMMEDIATE:
     case CL_Y_NO_IMMEDIATE:
@@ -969,9 +984,7 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
         }
         p = indexed(expression(p));
         break;
-    default:
-        p = *p == '#' ? expression(p + 1) : indexed(expression(p));
-        break;
+    default: p = *p == '#' ? expression(p + 1) : indexed(expression(p)); break;
     }
     read_end_ = p;
     operand_blank(f, p);
@@ -1167,7 +1180,10 @@ bool TrapSwitches::on(std::string_view name) const
     return false;
 }
 
-std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu) { return LineCheck(text, cpu).run(line); }
+std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu)
+{
+    return LineCheck(text, cpu).run(line);
+}
 
 namespace {
 
@@ -1245,12 +1261,13 @@ SourceTraps SourceCheck::finish(const End& end)
     }
     result_.lines = number_;
     if (!end.line_feed && end.carriage_return)
-        result_.traps.insert(result_.traps.begin(),
-                             FileTrap{1,
-                                      Trap{"cr-line-ends", 1,
-                                           "the lines of this file end in a carriage return alone, which ends "
-                                           "no line: the file is read in pieces of 253 characters",
-                                           "convert the line ends to LF or CR LF"},
-                                      std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
+        result_.traps.insert(
+            result_.traps.begin(),
+            FileTrap{1,
+                     Trap{"cr-line-ends", 1,
+                          "the lines of this file end in a carriage return alone, which ends "
+                          "no line: the file is read in pieces of 253 characters",
+                          "convert the line ends to LF or CR LF"},
+                     std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
     return std::move(result_);
 }

@@ -103,8 +103,8 @@ private:
     SourceWants wants_;
     SourceTraps result_;
     bool listing_ = true;
-    std::size_t from_ = 0;    // where the next line's bytes begin
-    std::int64_t number_ = 0;  // the number of the last line given
+    std::size_t from_ = 0;                                  // where the next line's bytes begin
+    std::int64_t number_ = 0;                               // the number of the last line given
     std::unordered_map<std::string, std::int16_t> values_;  // of the equ statements so far
 };
 
