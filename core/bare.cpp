@@ -12,6 +12,7 @@
 
 #include "core/asm.h"
 #include "core/diagnostic.h"
+#include "core/spellings.h"
 
 namespace {
 
@@ -70,16 +71,11 @@ void close_object()
         fatal("Can't write object file");
 }
 
-// Records are written in upper case; the listing's hex digits are lower case
-// (listing.cpp).
-constexpr char hexstr[] = "0123456789ABCDEF";
-constexpr char TRAILER[] = "S9030000FC\n";
-
 // Two hex digits of the byte's low 8 bits into a record buffer.
 char* hexout(char* at, int byte)
 {
-    *at++ = hexstr[(byte >> 4) & 0xF];
-    *at++ = hexstr[byte & 0xF];
+    *at++ = HEX_UPPER[(byte >> 4) & 0xF];
+    *at++ = HEX_UPPER[byte & 0xF];
     return at;
 }
 
@@ -152,7 +148,7 @@ void put_record(std::uint16_t address, const std::uint8_t* bytes, int count)
     std::fwrite(record, 1, static_cast<std::size_t>(at - record), Objfil);
 }
 
-void f_trailer() { std::fputs(TRAILER, Objfil); }
+void f_trailer() { std::fputs(S9_TRAILER, Objfil); }
 
 void print_line()
 {

@@ -4,6 +4,7 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/spellings.h"
 
 ASM_BEGIN
 
@@ -31,16 +32,12 @@ static_assert(sizeof MORE - 1 == 1 + ADDRESS);
 static_assert(LIST_LINE_MAX ==
               HEAD + CYCLE_ROOM + LINE_SIZE + (P_MAX - SLOTS) * SLOT + (P_MAX / SLOTS) * (sizeof MORE - 1) + 1);
 
-// The listing's hex digits are lower case; the object file's records are in
-// upper case (emit.cpp).
-constexpr char hex_lower[] = "0123456789abcdef";
-
 // Each byte's two hex digits, copied as one pair.
 constexpr auto hex_pairs = [] {
     struct { char of[256][2]; } t{};
     for (int b = 0; b < 256; ++b) {
-        t.of[b][0] = hex_lower[b >> 4];
-        t.of[b][1] = hex_lower[b & 0xF];
+        t.of[b][0] = HEX_LOWER[b >> 4];
+        t.of[b][1] = HEX_LOWER[b & 0xF];
     }
     return t;
 }();

@@ -4,6 +4,7 @@
 #include "core/lex.h"
 #include "core/observe.h"
 #include "core/optable.h"
+#include "core/spellings.h"
 
 ASM_BEGIN
 
@@ -68,9 +69,9 @@ void do_fill()
 void do_opt()
 {
     P_force = 0;
-    if (head(Operand, "l"))
+    if (head(Operand, OPT_LIST))
         Lflag = 1;
-    else if (head(Operand, "nol"))
+    else if (head(Operand, OPT_NOLIST))
         Lflag = 0;
     else if (head(Operand, "c")) {
         Cflag = 1;

@@ -175,8 +175,6 @@ bool write_outputs(const Results& r, output::File& listing, bool listed)
     return place(r.options, listing, files, listed);
 }
 
-Cpu trap_cpu(engine::Cpu cpu) { return cpu == engine::Cpu::hd6301 ? Cpu::HD6301 : Cpu::HC11; }
-
 bool assemble(const Options& options)
 {
     // Until written, an old output is stale: it goes. All are named at once,
@@ -191,7 +189,7 @@ bool assemble(const Options& options)
         report_failure(failure);
         return false;
     }
-    TrapRun traps(trap_cpu(options.cpu), options.traps, staged.sources);
+    TrapRun traps(options.cpu, options.traps, staged.sources);
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
     const int status = engine::assemble(options.cpu, staged.engine, sinks);

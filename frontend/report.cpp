@@ -7,7 +7,7 @@
 #include <map>
 
 #include "frontend/files.h"
-#include "frontend/lines.h"
+#include "frontend/logical_lines.h"
 #include "output/cleanup.h"
 
 namespace {

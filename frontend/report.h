@@ -9,8 +9,8 @@
 enum class Severity { error, warning, note };
 
 struct Diagnostic {
-    int file;           // index of the source; -1 for a message about the whole run
-    long long line;     // 0 for a message about the whole file ("can't open")
+    int file;        // index of the source; -1 for a message about the whole run
+    long long line;  // 0 for a message about the whole file ("can't open")
     Severity severity;
     std::string message;
     // A warning about a trap also has the column it points at, its name

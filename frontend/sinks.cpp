@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "core/spellings.h"
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
+namespace {
 
 char* put_hex(char* at, unsigned byte)
 {
-    *at++ = hex_digits[(byte >> 4) & 0xF];
-    *at++ = hex_digits[byte & 0xF];
+    *at++ = HEX_UPPER[(byte >> 4) & 0xF];
+    *at++ = HEX_UPPER[byte & 0xF];
     return at;
 }
 
@@ -87,7 +87,7 @@ void FrontSinks::record(std::uint16_t address, std::span<const std::uint8_t> byt
     *at = '\n';
 }
 
-void FrontSinks::object_end() { object_ += "S9030000FC\n"; }
+void FrontSinks::object_end() { object_ += S9_TRAILER; }
 
 void FrontSinks::source_bytes(int file, std::string_view bytes)
 {

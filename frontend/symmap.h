@@ -11,8 +11,8 @@
 
 struct MapSymbol {
     std::string name;
-    int file = 0;            // position of its source among the user's files
-    std::int64_t line = 0;   // the line the assembler's messages would name
+    int file = 0;           // position of its source among the user's files
+    std::int64_t line = 0;  // the line the assembler's messages would name
     std::uint16_t value = 0;
 };
 

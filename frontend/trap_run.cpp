@@ -16,7 +16,7 @@ constexpr std::size_t batch_lines = 4096;
 
 }  // namespace
 
-TrapRun::TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
+TrapRun::TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
     : switches_(switches), wanted_(switches.any())
 {
     if (!wanted_)

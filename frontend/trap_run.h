@@ -22,7 +22,7 @@
 
 class TrapRun {
 public:
-    TrapRun(Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources);
+    TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources);
     ~TrapRun();
     TrapRun(const TrapRun&) = delete;
     TrapRun& operator=(const TrapRun&) = delete;
@@ -65,7 +65,7 @@ private:
     // for a whole source costs more than the checks save), and the
     // checker's state.
     struct Source {
-        explicit Source(Cpu cpu) : check(cpu) {}
+        explicit Source(engine::Cpu cpu) : check(cpu) {}
         std::string kept;  // the bytes from kept_at on
         std::size_t kept_at = 0;
         std::size_t total = 0;  // how many came so far

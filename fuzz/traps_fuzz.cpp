@@ -92,7 +92,7 @@ void check_source(const SourceTraps& found, bool traps, bool labels)
 }
 
 // Each newline-ended piece of the source as one line of its own.
-void check_lines(const std::string& source, Cpu cpu)
+void check_lines(const std::string& source, engine::Cpu cpu)
 {
     std::int64_t number = 0;
     for (std::size_t start = 0; start < source.size();) {
@@ -110,7 +110,7 @@ void run_one(const std::string& input)
     if (input.empty())
         return;
     const unsigned flags = static_cast<unsigned char>(input[0]);
-    const Cpu cpu = (flags & 1) != 0 ? Cpu::HD6301 : Cpu::HC11;
+    const engine::Cpu cpu = (flags & 1) != 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
     const SourceWants wants{(flags & 4) == 0, (flags & 2) != 0};
     const std::string source = input.substr(1);
     const SourceTraps found = source_traps(source, cpu, wants);

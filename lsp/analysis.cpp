@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <future>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 #include <tuple>
 #include <unistd.h>
 
@@ -124,8 +124,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         traps = std::async(std::launch::deferred, check);
     }
     Collector sinks(*a);
-    a->status = engine::assemble(program.cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11,
-                                 sources, sinks);
+    a->status = engine::assemble(program.cpu, sources, sinks);
     a->traps = traps.get();
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)

@@ -50,9 +50,9 @@ struct Used {
 
 struct Assembly {
     Program program;
-    std::vector<Document> docs;      // the bytes of each source, as assembled
-    std::vector<bool> readable;      // false: the engine was given the name alone
-    std::vector<bool> not_utf8;      // read from disk and not valid UTF-8
+    std::vector<Document> docs;  // the bytes of each source, as assembled
+    std::vector<bool> readable;  // false: the engine was given the name alone
+    std::vector<bool> not_utf8;  // read from disk and not valid UTF-8
     // Where the assembler's lines of a file lie, made when first asked for:
     // a program without a message needs none after a change.
     const SourceMap& map(int file) const
@@ -64,20 +64,17 @@ struct Assembly {
     }
     mutable std::vector<std::unique_ptr<SourceMap>> maps_;
     int status = 0;
-    bool pass2 = false;  // false: a pass-1 error stopped it, nothing was placed
-    std::vector<Message> messages;   // each once
-    std::vector<Placed> statements;  // of the last pass, in order
+    bool pass2 = false;               // false: a pass-1 error stopped it, nothing was placed
+    std::vector<Message> messages;    // each once
+    std::vector<Placed> statements;   // of the last pass, in order
     std::vector<std::uint8_t> bytes;  // of all statements, one after another
-    std::vector<Defined> symbols;    // sorted by name in byte order
-    std::vector<Used> references;    // of the last pass, in source order
-    std::vector<SourceTraps> traps;  // of each source
+    std::vector<Defined> symbols;     // sorted by name in byte order
+    std::vector<Used> references;     // of the last pass, in source order
+    std::vector<SourceTraps> traps;   // of each source
     int file_of(const std::string& path) const;
     const Defined* symbol(std::string_view name) const;
     // The document offset of a byte column of an assembler line of a file.
-    std::size_t offset(int file, std::int64_t line, std::size_t column) const
-    {
-        return map(file).offset(line, column);
-    }
+    std::size_t offset(int file, std::int64_t line, std::size_t column) const { return map(file).offset(line, column); }
 };
 
 // The text of a source open in the editor, or null to read it from disk.

@@ -44,9 +44,9 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
         json d = diagnostic(doc.position(at), doc.position(end), WARNING, message);
         d["code"] = t.trap.name;
         if (server.related_information && !t.trap.note.empty())
-            d["relatedInformation"] = json::array(
-                {{{"location", {{"uri", uri}, {"range", range_json(doc.position(at), doc.position(end))}}},
-                  {"message", t.trap.note}}});
+            d["relatedInformation"] =
+                json::array({{{"location", {{"uri", uri}, {"range", range_json(doc.position(at), doc.position(end))}}},
+                              {"message", t.trap.note}}});
         list.push_back(std::move(d));
     }
 }
@@ -58,8 +58,8 @@ json core_message(const Assembly& a, const Message& m, const SourceMap& map, con
     std::string text = m.text;
     if (!a.pass2 && m.severity != engine::Severity::warning)
         text += "\n(an error in pass 1: pass 2 did not run, so no bytes were placed)";
-    return diagnostic({at.line, 0}, doc.line_end(at.line),
-                      m.severity == engine::Severity::warning ? WARNING : ERROR, text);
+    return diagnostic({at.line, 0}, doc.line_end(at.line), m.severity == engine::Severity::warning ? WARNING : ERROR,
+                      text);
 }
 
 void publish(Server& server, const std::string& uri, json list)

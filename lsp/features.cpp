@@ -30,14 +30,14 @@ std::string value_text(std::int16_t value)
 
 // The value of a number or character constant as the CPU's assembler reads
 // it: asm68hc11 sign-extends a character above $7F.
-std::int16_t constant_value(std::string_view text, Cpu cpu)
+std::int16_t constant_value(std::string_view text, engine::Cpu cpu)
 {
     char term[LINE_SIZE];
     const std::size_t n = std::min(text.size(), sizeof term - 1);
     std::memcpy(term, text.data(), n);
     term[n] = '\0';
     const Term t = scan_term(term);
-    if (t.kind == TermKind::CHARACTER && cpu == Cpu::HC11 && t.value > 0x7F)
+    if (t.kind == TermKind::CHARACTER && cpu == engine::Cpu::hc11 && t.value > 0x7F)
         return static_cast<std::int16_t>(t.value - 0x100);
     return t.value;
 }
@@ -153,7 +153,9 @@ json on_completion(Server& server, const json& params)
         char value[8];
         std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d.value));
         items.push_back({{"label", d.name},
-                         {"kind", kind == KIND_FUNCTION ? 3 : kind == KIND_CONSTANT ? 21 : 6},
+                         {"kind", kind == KIND_FUNCTION   ? 3
+                                  : kind == KIND_CONSTANT ? 21
+                                                          : 6},
                          {"detail", value}});
     }
     return {{"isIncomplete", false}, {"items", std::move(items)}};

@@ -128,10 +128,10 @@ FormBytes shown(const Form& f, const std::vector<std::uint8_t>& b, int cycles)
 
 // Every form of every row in one assembly, a line each; empty when the
 // assembler did not give each line its statement.
-std::vector<std::vector<FormBytes>> probe(Cpu cpu, std::span<const OpEntry> rows)
+std::vector<std::vector<FormBytes>> probe(engine::Cpu cpu, std::span<const OpEntry> rows)
 {
-    const std::span<const Form> forms = cpu == Cpu::HD6301 ? std::span<const Form>(hd6301_forms)
-                                                           : std::span<const Form>(hc11_forms);
+    const std::span<const Form> forms =
+        cpu == engine::Cpu::hd6301 ? std::span<const Form>(hd6301_forms) : std::span<const Form>(hc11_forms);
     std::vector<std::pair<std::size_t, const Form*>> lines;
     engine::Source source{"forms", true, {}};
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -141,7 +141,7 @@ std::vector<std::vector<FormBytes>> probe(Cpu cpu, std::span<const OpEntry> rows
                 source.text += std::string(" ") + rows[r].mnemonic + " " + f.sample + "\n";
             }
     Probe sinks;
-    engine::assemble(cpu == Cpu::HD6301 ? engine::Cpu::hd6301 : engine::Cpu::hc11, std::span(&source, 1), sinks);
+    engine::assemble(cpu, std::span(&source, 1), sinks);
     if (sinks.cycles.size() != lines.size())
         return {};
     std::vector<std::vector<FormBytes>> out(rows.size());
@@ -152,12 +152,12 @@ std::vector<std::vector<FormBytes>> probe(Cpu cpu, std::span<const OpEntry> rows
 
 }  // namespace
 
-const std::vector<FormBytes>& instruction_forms(Cpu cpu, const OpEntry& row)
+const std::vector<FormBytes>& instruction_forms(engine::Cpu cpu, const OpEntry& row)
 {
     // The whole table at its first use, in one assembly; a row alone should
     // that ever fail.
-    static std::map<Cpu, std::vector<std::vector<FormBytes>>> tables;
-    static std::map<std::pair<Cpu, std::string>, std::vector<FormBytes>> alone;
+    static std::map<engine::Cpu, std::vector<std::vector<FormBytes>>> tables;
+    static std::map<std::pair<engine::Cpu, std::string>, std::vector<FormBytes>> alone;
     static const std::vector<FormBytes> none;
     if (row.op_class == CL_PSEUDO)
         return none;

@@ -11,11 +11,11 @@
 #include "traps/traps.h"
 
 struct FormBytes {
-    std::string form;    // as a reader writes it: "#imm8", "off,x"
-    std::string bytes;   // opcode bytes in hex, operand bytes as "nn": "18 A6 nn"
+    std::string form;   // as a reader writes it: "#imm8", "off,x"
+    std::string bytes;  // opcode bytes in hex, operand bytes as "nn": "18 A6 nn"
     int cycles;
 };
 
 // The forms of an instruction row (none for a pseudo-operation); made once
 // per CPU and mnemonic, then kept.
-const std::vector<FormBytes>& instruction_forms(Cpu cpu, const OpEntry& row);
+const std::vector<FormBytes>& instruction_forms(engine::Cpu cpu, const OpEntry& row);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/mnemonics.h"
 
-
 #include "core/optable.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
@@ -38,14 +37,14 @@ static_assert(std::size(pseudo_texts) == 17);
 
 }  // namespace
 
-std::span<const OpEntry> opcode_table(Cpu cpu)
+std::span<const OpEntry> opcode_table(engine::Cpu cpu)
 {
-    return cpu == Cpu::HD6301 ? std::span<const OpEntry>(hd6301_table) : std::span<const OpEntry>(hc11_table);
+    return cpu == engine::Cpu::hd6301 ? std::span<const OpEntry>(hd6301_table) : std::span<const OpEntry>(hc11_table);
 }
 
-std::string_view cpu_name(Cpu cpu) { return cpu == Cpu::HD6301 ? "HD6301" : "68HC11"; }
+std::string_view cpu_name(engine::Cpu cpu) { return cpu == engine::Cpu::hd6301 ? "HD6301" : "68HC11"; }
 
-const OpEntry* find_mnemonic(Cpu cpu, std::string_view field)
+const OpEntry* find_mnemonic(engine::Cpu cpu, std::string_view field)
 {
     char name[OP_SIZE];
     if (field.empty() || field.size() >= sizeof name)
@@ -57,7 +56,7 @@ const OpEntry* find_mnemonic(Cpu cpu, std::string_view field)
     return mne_look_in(opcode_table(cpu), name);
 }
 
-std::string describe_mnemonic(Cpu cpu, const OpEntry& row)
+std::string describe_mnemonic(engine::Cpu cpu, const OpEntry& row)
 {
     if (row.op_class == CL_PSEUDO) {
         for (const PseudoText& p : pseudo_texts)
@@ -71,7 +70,7 @@ std::string describe_mnemonic(Cpu cpu, const OpEntry& row)
     return text;
 }
 
-std::string mnemonic_summary(Cpu cpu, const OpEntry& row)
+std::string mnemonic_summary(engine::Cpu cpu, const OpEntry& row)
 {
     if (row.op_class == CL_PSEUDO)
         return "pseudo-operation";

@@ -34,8 +34,7 @@ bool same_time(const std::timespec& a, const std::timespec& b)
 
 // asm6801's parser looks at the files a command names (is a source also an
 // output?), relative to the working folder: it runs in the program file's.
-Action parse_in(const std::string& folder, std::vector<std::string> words, Options& options,
-                std::string& problem)
+Action parse_in(const std::string& folder, std::vector<std::string> words, Options& options, std::string& problem)
 {
     words.insert(words.begin(), "asm6801");
     std::vector<char*> argv;
@@ -76,7 +75,7 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
         return;
     }
     Program program;
-    program.cpu = options.cpu == engine::Cpu::hd6301 ? Cpu::HD6301 : Cpu::HC11;
+    program.cpu = options.cpu;
     program.program_file = file.path;
     program.line = n;
     program.traps = options.traps;
@@ -104,8 +103,7 @@ ProgramFile read_program_file(const std::string& path)
     return file;
 }
 
-std::string find_program_file(const std::string& source, const std::vector<std::string>& roots,
-                              const std::string& home)
+std::string find_program_file(const std::string& source, const std::vector<std::string>& roots, const std::string& home)
 {
     const auto within = [](const std::string& path, const std::string& folder) {
         return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;
@@ -136,7 +134,7 @@ const ProgramFile& ProgramFiles::get(const std::string& path)
     return files_[path] = read_program_file(path);
 }
 
-Program program_of(const std::string& source, const ProgramFile* file, Cpu fallback)
+Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback)
 {
     if (file != nullptr)
         for (const Program& program : file->programs)

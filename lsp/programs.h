@@ -16,7 +16,7 @@
 inline constexpr const char* PROGRAM_FILE = ".asm6801";
 
 struct Program {
-    Cpu cpu = Cpu::HC11;
+    engine::Cpu cpu = engine::Cpu::hc11;
     std::vector<std::string> sources;  // normal absolute paths, in order
     std::string program_file;          // empty for a file on its own
     std::size_t line = 0;              // of its program file, from 0
@@ -59,4 +59,4 @@ private:
 
 // The program of a source: the first in its program file that names it,
 // else the source alone.
-Program program_of(const std::string& source, const ProgramFile* file, Cpu fallback);
+Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback);

@@ -35,7 +35,8 @@ std::size_t need_count(const json& j, const char* key)
     const json* m = member(j, key);
     if (m == nullptr || !m->is_number_unsigned())
         throw RequestError(INVALID_PARAMS, std::string("'") + key + "' must be a whole number, at least 0");
-    return static_cast<std::size_t>(std::min<std::uint64_t>(m->get<std::uint64_t>(), std::numeric_limits<std::uint32_t>::max()));
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(m->get<std::uint64_t>(), std::numeric_limits<std::uint32_t>::max()));
 }
 
 }  // namespace

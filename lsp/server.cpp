@@ -31,9 +31,10 @@ void on_initialized(Server& server, const json&)
     send_message(server, {{"jsonrpc", "2.0"},
                           {"id", "watch-program-files"},
                           {"method", "client/registerCapability"},
-                          {"params", {{"registrations", json::array({{{"id", "program-files"},
-                                                                     {"method", "workspace/didChangeWatchedFiles"},
-                                                                     {"registerOptions", {{"watchers", {watcher}}}}}})}}}});
+                          {"params",
+                           {{"registrations", json::array({{{"id", "program-files"},
+                                                            {"method", "workspace/didChangeWatchedFiles"},
+                                                            {"registerOptions", {{"watchers", {watcher}}}}}})}}}});
 }
 
 struct Method {
@@ -157,16 +158,12 @@ void log_message(Server& server, int type, const std::string& text)
 void on_framed(Server& server, Framed event, const std::string& body)
 {
     switch (event) {
-    case Framed::none:
-        return;
-    case Framed::bad_header:
-        return log_message(server, 1, "a header without a valid Content-Length was skipped");
-    case Framed::too_large:
-        return answer_error(server, nullptr, INVALID_REQUEST, "a message above 64 MiB was dropped");
+    case Framed::none: return;
+    case Framed::bad_header: return log_message(server, 1, "a header without a valid Content-Length was skipped");
+    case Framed::too_large: return answer_error(server, nullptr, INVALID_REQUEST, "a message above 64 MiB was dropped");
     case Framed::too_deep:
         return answer_error(server, nullptr, INVALID_REQUEST, "a message nested deeper than 256 levels was dropped");
-    case Framed::message:
-        break;
+    case Framed::message: break;
     }
     const json message = json::parse(body, nullptr, false);
     if (message.is_discarded())
@@ -185,23 +182,23 @@ void on_end_of_input(Server& server)
 json on_initialize(Server& server, const json& params)
 {
     if (const json* pid = member(params, "processId"); pid != nullptr && pid->is_number_integer() &&
-                                                        pid->get<std::int64_t>() > 0 &&
-                                                        pid->get<std::int64_t>() < (1ll << 31))
+                                                       pid->get<std::int64_t>() > 0 &&
+                                                       pid->get<std::int64_t>() < (1ll << 31))
         server.parent_pid = static_cast<long>(pid->get<std::int64_t>());
     if (const json* options = member(params, "initializationOptions"))
         if (const json* cpu = member(*options, "cpu"); cpu != nullptr && *cpu == "hd6301")
-            server.cpu = Cpu::HD6301;
+            server.cpu = engine::Cpu::hd6301;
     std::string path;
     if (const json* folders = member(params, "workspaceFolders"); folders != nullptr && folders->is_array()) {
         for (const json& folder : *folders)
-            if (const json* uri = member(folder, "uri"); uri != nullptr && uri->is_string() &&
-                                                         uri_to_path(uri->get<std::string>(), path))
+            if (const json* uri = member(folder, "uri");
+                uri != nullptr && uri->is_string() && uri_to_path(uri->get<std::string>(), path))
                 server.roots.push_back(path);
-    } else if (const json* root = member(params, "rootUri"); root != nullptr && root->is_string() &&
-                                                             uri_to_path(root->get<std::string>(), path)) {
+    } else if (const json* root = member(params, "rootUri");
+               root != nullptr && root->is_string() && uri_to_path(root->get<std::string>(), path)) {
         server.roots.push_back(path);
-    } else if (const json* old = member(params, "rootPath"); old != nullptr && old->is_string() &&
-                                                             old->get<std::string>().starts_with('/')) {
+    } else if (const json* old = member(params, "rootPath");
+               old != nullptr && old->is_string() && old->get<std::string>().starts_with('/')) {
         // Older clients name the workspace by its path alone.
         server.roots.push_back(normal_path(old->get<std::string>()));
     }
@@ -210,7 +207,8 @@ json on_initialize(Server& server, const json& params)
     if (const json* caps = member(params, "capabilities"))
         if (const json* workspace = member(*caps, "workspace"))
             if (const json* watched = member(*workspace, "didChangeWatchedFiles"))
-                if (const json* dynamic = member(*watched, "dynamicRegistration"); dynamic != nullptr && *dynamic == true)
+                if (const json* dynamic = member(*watched, "dynamicRegistration");
+                    dynamic != nullptr && *dynamic == true)
                     server.watch_program_files = true;
     if (const json* caps = member(params, "capabilities"))
         if (const json* text = member(*caps, "textDocument"))

@@ -82,8 +82,7 @@ void check_lengths(const Assembly& a, const std::vector<Edit>& edits, std::ptrdi
 // A continued statement can overflow the assembler's line while each of
 // its physical lines fits: the rest would be read as a line of its own.
 // The edited text must cut into the same logical lines as before.
-void check_statements(const Assembly& a, const std::vector<Edit>& edits, std::size_t old_size,
-                      const std::string& name)
+void check_statements(const Assembly& a, const std::vector<Edit>& edits, std::size_t old_size, const std::string& name)
 {
     std::map<int, std::vector<std::size_t>> by_file;
     for (const Edit& e : edits)
@@ -131,7 +130,7 @@ json symbol_information(const Server& server, const Assembly& a, const Defined& 
 
 }  // namespace
 
-bool token_at(const Document& doc, Cpu cpu, std::size_t offset, Token& found)
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found)
 {
     const SourceMap map(doc.text());
     for (const SourceLine& line : map.lines()) {
@@ -196,8 +195,7 @@ json location(const Server& server, const Assembly& a, int file, std::int64_t li
 {
     const Document& doc = a.docs[static_cast<std::size_t>(file)];
     const std::size_t at = a.offset(file, line, column);
-    return {{"uri", uri_of_file(server, a, file)},
-            {"range", range_json(doc.position(at), doc.position(at + length))}};
+    return {{"uri", uri_of_file(server, a, file)}, {"range", range_json(doc.position(at), doc.position(at + length))}};
 }
 
 json on_definition(Server& server, const json& params)
@@ -232,7 +230,8 @@ json on_prepare_rename(Server& server, const json& params)
     const auto at = symbol_at(server, doc, need_position(params, "position"));
     if (!at || assembly_for(server, doc).symbol(at->name) == nullptr)
         return nullptr;
-    return {{"range", range_json(doc.doc.position(at->token.offset), doc.doc.position(at->token.offset + at->token.length))},
+    return {{"range",
+             range_json(doc.doc.position(at->token.offset), doc.doc.position(at->token.offset + at->token.length))},
             {"placeholder", at->name}};
 }
 
@@ -276,7 +275,9 @@ json on_document_symbol(Server& server, const json& params)
         const Position start = doc.doc.position(a.offset(file, d->line, static_cast<std::size_t>(-1)));
         char value[8];
         std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d->value));
-        list.push_back({{"name", d->name}, {"detail", value}, {"kind", symbol_kind(a, *d)},
+        list.push_back({{"name", d->name},
+                        {"detail", value},
+                        {"kind", symbol_kind(a, *d)},
                         {"range", range_json({start.line, 0}, doc.doc.line_end(start.line))},
                         {"selectionRange", where["range"]}});
     }

@@ -18,7 +18,7 @@ struct SymbolAt {
 std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position position);
 
 // The token at or right before a byte offset of a document, on its line.
-bool token_at(const Document& doc, Cpu cpu, std::size_t offset, Token& found);
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found);
 
 // The kind of symbol the protocol names: a code label, an equ, or another.
 enum SymbolKind : int { KIND_FUNCTION = 12, KIND_VARIABLE = 13, KIND_CONSTANT = 14 };

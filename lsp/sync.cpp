@@ -7,10 +7,7 @@
 
 namespace {
 
-std::string uri_of(const json& params)
-{
-    return need_string(need_object(params, "textDocument"), "uri");
-}
+std::string uri_of(const json& params) { return need_string(need_object(params, "textDocument"), "uri"); }
 
 void apply_change(Document& doc, const json& change)
 {

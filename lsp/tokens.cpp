@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* type_names[] = {"keyword", "macro", "function", "variable",
-                                      "number", "string", "comment", "operator"};
+constexpr const char* type_names[] = {"keyword", "macro",  "function", "variable",
+                                      "number",  "string", "comment",  "operator"};
 
 struct LineMap {
     const char* text;
@@ -22,9 +22,11 @@ struct LineMap {
 
 class Tokenizer {
 public:
-    Tokenizer(const LineMap& map, Cpu cpu, const std::set<std::string, std::less<>>& labels,
+    Tokenizer(const LineMap& map, engine::Cpu cpu, const std::set<std::string, std::less<>>& labels,
               std::vector<Token>& out)
-        : map_(map), cpu_(cpu), labels_(labels), out_(out) {}
+        : map_(map), cpu_(cpu), labels_(labels), out_(out)
+    {
+    }
     void line();
 
 private:
@@ -33,7 +35,7 @@ private:
     const char* field(const char* p, bool blanks_after_comma);
     void operand(const Fields& f, const OpEntry* row);
     const LineMap& map_;
-    Cpu cpu_;
+    engine::Cpu cpu_;
     const std::set<std::string, std::less<>>& labels_;
     std::vector<Token>& out_;
     // The assembler reads the operand field alone, so the line end after
@@ -120,9 +122,9 @@ void Tokenizer::operand(const Fields& f, const OpEntry* row)
         fields = 0;
         while (p < end && !stops(static_cast<unsigned char>(*p)))
             ++p;
-    } else if (cpu_ == Cpu::HC11 && row->op_class == CL_BIT_SET_CLEAR) {
+    } else if (cpu_ == engine::Cpu::hc11 && row->op_class == CL_BIT_SET_CLEAR) {
         fields = 2;
-    } else if (cpu_ == Cpu::HC11 && row->op_class == CL_BIT_BRANCH) {
+    } else if (cpu_ == engine::Cpu::hc11 && row->op_class == CL_BIT_BRANCH) {
         fields = 3;
     } else if (row->op_class == CL_PSEUDO && (row->opcode == PS_FCB || row->opcode == PS_FDB)) {
         lists = true;
@@ -159,7 +161,7 @@ void Tokenizer::line()
 
 const std::span<const char* const> token_types{type_names};
 
-void line_tokens(const Document& doc, const SourceLine& line, Cpu cpu,
+void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
                  const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out)
 {
     char text[LINE_SIZE];
@@ -168,7 +170,8 @@ void line_tokens(const Document& doc, const SourceLine& line, Cpu cpu,
     Tokenizer(map, cpu, code_labels, out).line();
 }
 
-std::vector<Token> source_tokens(const Document& doc, Cpu cpu, const std::set<std::string, std::less<>>& code_labels)
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
+                                 const std::set<std::string, std::less<>>& code_labels)
 {
     std::vector<Token> out;
     LineMap map;
@@ -180,7 +183,7 @@ std::vector<Token> source_tokens(const Document& doc, Cpu cpu, const std::set<st
     return out;
 }
 
-std::set<std::string, std::less<>> code_labels_of(const Document& doc, Cpu cpu)
+std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::Cpu cpu)
 {
     std::set<std::string, std::less<>> labels;
     each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine&) {

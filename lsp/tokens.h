@@ -15,7 +15,16 @@
 #include "traps/traps.h"
 
 // The legend, in the order of the token type numbers.
-enum TokenType : std::uint32_t { T_KEYWORD, T_MACRO, T_FUNCTION, T_VARIABLE, T_NUMBER, T_STRING, T_COMMENT, T_OPERATOR };
+enum TokenType : std::uint32_t {
+    T_KEYWORD,
+    T_MACRO,
+    T_FUNCTION,
+    T_VARIABLE,
+    T_NUMBER,
+    T_STRING,
+    T_COMMENT,
+    T_OPERATOR
+};
 extern const std::span<const char* const> token_types;
 
 struct Token {
@@ -25,16 +34,17 @@ struct Token {
 };
 
 // The tokens in document order; a name in code_labels is a code label.
-std::vector<Token> source_tokens(const Document& doc, Cpu cpu, const std::set<std::string, std::less<>>& code_labels);
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
+                                 const std::set<std::string, std::less<>>& code_labels);
 
 struct SourceLine;
 // The tokens of one logical line of doc.
-void line_tokens(const Document& doc, const SourceLine& line, Cpu cpu,
+void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
                  const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out);
 
 // The names this source gives to instructions and to lines without a
 // mnemonic: code labels, as far as the source alone tells.
-std::set<std::string, std::less<>> code_labels_of(const Document& doc, Cpu cpu);
+std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::Cpu cpu);
 
 // The protocol's relative encoding of tokens: five numbers per token.
 std::vector<std::uint32_t> encode_tokens(const Document& doc, const std::vector<Token>& tokens);

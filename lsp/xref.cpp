@@ -9,14 +9,14 @@ namespace {
 std::string place(std::span<const std::string> files, int file, std::int64_t line)
 {
     const std::string name = file >= 0 && static_cast<std::size_t>(file) < files.size()
-                                 ? files[static_cast<std::size_t>(file)] : std::string("-");
+                                 ? files[static_cast<std::size_t>(file)]
+                                 : std::string("-");
     return name + ":" + std::to_string(line);
 }
 
 }  // namespace
 
-std::string format_xref(std::span<const engine::Symbol> symbols,
-                        std::span<const engine::SymbolReference> references,
+std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const engine::SymbolReference> references,
                         std::span<const std::string> files)
 {
     // The references of each symbol, by the symbol's place in the sorted

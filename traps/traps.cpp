@@ -11,31 +11,32 @@
 #include "core/lex.h"
 #include "core/optable.h"
 #include "core/scan.h"
+#include "core/spellings.h"
 #include "core/split.h"
-#include "frontend/lines.h"
+#include "frontend/logical_lines.h"
 #include "hc11/table.h"
 #include "hd6301/table.h"
 
 namespace {
 
 constexpr const char* names[] = {
-    "parentheses", "precedence", "char-quote", "label-colon", "comment", "opt-case",
-    "number-prefix", "bset-comma", "lost-line", "cr-line-ends", "bom", "address-wrap",
-    "comment-continued", "complement", "shift", "high-byte", "immediate-range", "overflow",
-    "number-suffix", "fcc-list", "double-quote", "trailing-comma", "operand-blank", "opt-list",
-    "org-label",
+    "parentheses",  "precedence",      "char-quote",        "label-colon",   "comment",
+    "opt-case",     "number-prefix",   "bset-comma",        "lost-line",     "cr-line-ends",
+    "bom",          "address-wrap",    "comment-continued", "complement",    "shift",
+    "high-byte",    "immediate-range", "overflow",          "number-suffix", "fcc-list",
+    "double-quote", "trailing-comma",  "operand-blank",     "opt-list",      "org-label",
 };
 
-std::span<const OpEntry> rows_of(Cpu cpu)
+std::span<const OpEntry> rows_of(engine::Cpu cpu)
 {
-    if (cpu == Cpu::HC11)
+    if (cpu == engine::Cpu::hc11)
         return std::span<const OpEntry>(hc11_table);
     return std::span<const OpEntry>(hd6301_table);
 }
 
 // The row of a mnemonic field as the assembler looks it up: folded to lower
 // case and cut to the 9 characters of its buffer.
-const OpEntry* look(std::string_view field, Cpu cpu)
+const OpEntry* look(std::string_view field, engine::Cpu cpu)
 {
     char name[OP_SIZE];
     const std::size_t len = field.size() < OP_SIZE - 1 ? field.size() : OP_SIZE - 1;
@@ -55,8 +56,11 @@ std::string text_of(const char* from, const char* to) { return std::string(from,
 int precedence(int op)
 {
     switch (op) {
-    case '*': case '/': case '%': return 5;
-    case '+': case '-': return 4;
+    case '*':
+    case '/':
+    case '%': return 5;
+    case '+':
+    case '-': return 4;
     case '&': return 3;
     case '^': return 2;
     default: return 1;
@@ -225,12 +229,30 @@ bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std
     const int a = value;
     const int b = v;
     switch (op) {
-    case '+': exact += x; value = static_cast<std::int16_t>(a + b); return true;
-    case '-': exact -= x; value = static_cast<std::int16_t>(a - b); return true;
-    case '*': exact *= x; value = static_cast<std::int16_t>(a * b); return true;
-    case '&': exact &= x; value = static_cast<std::int16_t>(a & b); return true;
-    case '|': exact |= x; value = static_cast<std::int16_t>(a | b); return true;
-    case '^': exact ^= x; value = static_cast<std::int16_t>(a ^ b); return true;
+    case '+':
+        exact += x;
+        value = static_cast<std::int16_t>(a + b);
+        return true;
+    case '-':
+        exact -= x;
+        value = static_cast<std::int16_t>(a - b);
+        return true;
+    case '*':
+        exact *= x;
+        value = static_cast<std::int16_t>(a * b);
+        return true;
+    case '&':
+        exact &= x;
+        value = static_cast<std::int16_t>(a & b);
+        return true;
+    case '|':
+        exact |= x;
+        value = static_cast<std::int16_t>(a | b);
+        return true;
+    case '^':
+        exact ^= x;
+        value = static_cast<std::int16_t>(a ^ b);
+        return true;
     default:  // '/' and '%': no value is told for a zero divisor or -32768/-1
         if (b == 0 || x == 0 || (a == -32768 && b == -1))
             return false;
@@ -244,7 +266,7 @@ bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std
 // itself showed them (numbers and such names alone).
 using EquValues = std::unordered_map<std::string, std::int16_t>;
 
-Constant constant_of(const Expr& e, Cpu cpu, const EquValues* values)
+Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
 {
     Constant c;
     std::int64_t exact = 0;
@@ -256,7 +278,7 @@ Constant constant_of(const Expr& e, Cpu cpu, const EquValues* values)
             x = written_value(t);
             v = t.value;
         } else if (t.kind == TermKind::CHARACTER) {
-            x = cpu == Cpu::HC11 && t.value > 0x7F ? t.value - 256 : t.value;
+            x = cpu == engine::Cpu::hc11 && t.value > 0x7F ? t.value - 256 : t.value;
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
             const auto known = values->find(text_of(t.primary, t.end));
@@ -295,14 +317,14 @@ class LineCheck {
 public:
     // Works on the line without its newline, as the assembler's operand
     // field ends at the end of the text.
-    LineCheck(const char* text, Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
+    LineCheck(const char* text, engine::Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
     // With the values of the equ statements read so far.
-    LineCheck(const char* text, std::size_t n, Cpu cpu, const EquValues& values) : LineCheck(text, n, cpu)
+    LineCheck(const char* text, std::size_t n, engine::Cpu cpu, const EquValues& values) : LineCheck(text, n, cpu)
     {
         values_ = &values;
     }
     // A text of length n; one that ends there is read in place.
-    LineCheck(const char* text, std::size_t n, Cpu cpu) : cpu_(cpu)
+    LineCheck(const char* text, std::size_t n, engine::Cpu cpu) : cpu_(cpu)
     {
         if (text[n] == '\0') {
             text_ = text;
@@ -361,19 +383,22 @@ private:
     void pseudo_operand(const OpEntry& row, const Fields& f);
     void instruction_operand(const OpEntry& row, const Fields& f);
     void hc11_bit(const OpEntry& row, const Fields& f);
+    void hc11_bit_comma(const char* p, const char* comma, const char* word_end, const std::string& op);
+    const char* hd6301_bit(const char* p);
+    const char* mask_memory(const char* p);
     void opt_words(const Fields& f);
 
     char short_[LINE_SIZE];
     std::string long_;
     const char* text_;
-    Cpu cpu_;
+    engine::Cpu cpu_;
     Fields fields_;
     bool statement_ = false;  // fields_ holds the line's fields
     int listing_ = -1;
     std::vector<Trap> traps_;
     const OpEntry* row_ = nullptr;
-    bool byte_ = false;            // the expression being read gives one byte
-    Expr expr_;                    // the expression read last
+    bool byte_ = false;               // the expression being read gives one byte
+    Expr expr_;                       // the expression read last
     const char* read_end_ = nullptr;  // where the assembler stops reading the line
     const EquValues* values_ = nullptr;
     std::optional<std::int16_t> equ_value_;
@@ -397,7 +422,7 @@ std::vector<Trap> LineCheck::run(std::int64_t line)
     if (row != nullptr && row->op_class == CL_PSEUDO && row->opcode == PS_OPT) {
         // do_opt tries l before nol.
         const std::string operand(f.operand);
-        listing_ = head(operand.c_str(), "l") ? 1 : head(operand.c_str(), "nol") ? 0 : -1;
+        listing_ = head(operand.c_str(), OPT_LIST) ? 1 : head(operand.c_str(), OPT_NOLIST) ? 0 : -1;
     }
     if (label_field(f) || mnemonic_field(f) || row == nullptr)
         return std::move(traps_);
@@ -553,8 +578,8 @@ bool LineCheck::precedence_of(const Expr& e)
         const std::string as_written = "(" + held + ")" + text_of(raised, e.end);
         std::string note = "split it with equ; expressions run left to right";
         if (auto spelling = left_to_right(*meant))
-            note = "write " + text_of(e.prefix, e.start) + *spelling + "; or, to keep " + as_written + ", put " +
-                   held + " in an equ on the line before";
+            note = "write " + text_of(e.prefix, e.start) + *spelling + "; or, to keep " + as_written + ", put " + held +
+                   " in an equ on the line before";
         add("precedence", raised, text_of(e.start, e.end) + " is " + as_written + ", not " + grouped(*meant), note);
         return true;
     }
@@ -567,8 +592,7 @@ bool LineCheck::size_idiom(const Expr& e, std::size_t k)
         return !t.negate && t.start == t.primary && (t.kind == TermKind::SYMBOL || t.kind == TermKind::LOCATION);
     };
     const int op = e.terms[k].op;
-    return k == 2 && e.terms[1].op == '-' && (op == '/' || op == '%') && name(e.terms[0].term) &&
-           name(e.terms[1].term);
+    return k == 2 && e.terms[1].op == '-' && (op == '/' || op == '%') && name(e.terms[0].term) && name(e.terms[1].term);
 }
 
 bool LineCheck::constant_group(const Expr& e, std::size_t k, int lowest)
@@ -640,8 +664,15 @@ bool LineCheck::number_suffix(const Expr& e)
     add("number-suffix", last.primary,
         text_of(last.primary, suffix + 1) + " is read as " + text_of(last.primary, last.end) +
             ": a number ends at the first character that is not a decimal digit",
-        std::string("write ") + (base == 16 ? "$" : base == 8 ? "@" : "%") + digits + " for " +
-            (base == 16 ? "a hexadecimal" : base == 8 ? "an octal" : "a binary") + " number");
+        std::string("write ") +
+            (base == 16  ? "$"
+             : base == 8 ? "@"
+                         : "%") +
+            digits + " for " +
+            (base == 16  ? "a hexadecimal"
+             : base == 8 ? "an octal"
+                         : "a binary") +
+            " number");
     return true;
 }
 
@@ -705,16 +736,16 @@ bool LineCheck::shift(const Expr& e)
     const Term count = scan_term(e.end + 2);
     const std::string x = text_of(e.start, e.end);
     std::string note = "write x<<n as x*2^n and x>>n as x&mask/2^n: x<<4 is x*16, x>>8 is x&$FF00/256";
-    if (e.terms.size() == 1 && count.kind == TermKind::NUMBER && count.start == count.primary &&
-        count.value > 0 && count.value < 16) {
+    if (e.terms.size() == 1 && count.kind == TermKind::NUMBER && count.start == count.primary && count.value > 0 &&
+        count.value < 16) {
         const unsigned n = static_cast<unsigned>(count.value);
         const std::string lead = text_of(e.prefix, e.start);
         if (c == '<')
             note = "write " + lead + x + "*" + std::to_string(1u << n) + " to shift it left by " + std::to_string(n);
         else
             note = "write " + lead + x + "&" + hex4(static_cast<std::uint16_t>(0xFFFFu << n)) + "/" +
-                   std::to_string(1u << n) + (byte_ ? "" : "&" + hex_short(0xFFFFu >> n)) +
-                   " to shift it right by " + std::to_string(n);
+                   std::to_string(1u << n) + (byte_ ? "" : "&" + hex_short(0xFFFFu >> n)) + " to shift it right by " +
+                   std::to_string(n);
     }
     add("shift", e.end,
         std::string("'") + c + c + "' is no operator: the expression ends before it, so this is " + x + " unshifted",
@@ -750,9 +781,7 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
     const char* p = f.operand.data();
     switch (row.opcode) {
     case PS_FCB:
-    case PS_FDB:
-        data_list(f);
-        return;
+    case PS_FDB: data_list(f); return;
     case PS_FILL:
         byte_ = true;
         p = expression(p);
@@ -761,9 +790,7 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
             p = expression(skip_white(p + 1));
         break;
     case PS_RMB:
-    case PS_ZMB:
-        p = expression(p);
-        break;
+    case PS_ZMB: p = expression(p); break;
     case PS_ORG:
         p = expression(p);
         if (!f.label.empty() && traps_.empty())
@@ -778,12 +805,8 @@ void LineCheck::pseudo_operand(const OpEntry& row, const Fields& f)
         if (const Constant c = constant_of(expr_, cpu_, values_); c.known)
             equ_value_ = c.value;
         break;
-    case PS_OPT:
-        opt_words(f);
-        return;
-    case PS_FCC:
-        fcc_text(f);
-        return;
+    case PS_OPT: opt_words(f); return;
+    case PS_FCC: fcc_text(f); return;
     default:  // the others read no operand
         read_end_ = p;
         return;
@@ -879,8 +902,8 @@ void LineCheck::opt_words(const Fields& f)
             const std::string rest = operand.substr(n + 1, rest_end - n - 1);
             for (const char* other : words)
                 if (head(rest.c_str(), other)) {
-                    add("opt-list", read_end_, "only the first option of an opt is read: '" +
-                                                   operand.substr(n, rest_end - n) + "' is ignored",
+                    add("opt-list", read_end_,
+                        "only the first option of an opt is read: '" + operand.substr(n, rest_end - n) + "' is ignored",
                         "write one opt for each option: " + std::string(f.op) + " " + w + ", then " +
                             std::string(f.op) + " " + other);
                     return;
@@ -893,8 +916,8 @@ void LineCheck::opt_words(const Fields& f)
         c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
     for (const char* w : words)
         if (head(lower.c_str(), w)) {
-            add("opt-case", f.operand.data(), "option words are lower case: '" + operand.substr(0, std::strlen(w)) +
-                                                  "' is not an option",
+            add("opt-case", f.operand.data(),
+                "option words are lower case: '" + operand.substr(0, std::strlen(w)) + "' is not an option",
                 "write " + std::string(f.op) + " " + w);
             return;
         }
@@ -931,33 +954,21 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
     const char* p = f.operand.data();
     switch (row.op_class) {
     case CL_INHERENT:
-    case CL_PAGE2_INHERENT:
-        read_end_ = p;
-        return;  // the operand field is not read
+    case CL_PAGE2_INHERENT: read_end_ = p; return;  // the operand field is not read
     case CL_BIT_SET_CLEAR:
     case CL_BIT_BRANCH:
-        if (cpu_ == Cpu::HC11) {
+        if (cpu_ == engine::Cpu::hc11) {
             hc11_bit(row, f);
             return;
         }
-        // The bit number, a comma, the address.
-        p = expression(p);
-        if (*p != '\0')
-            ++p;
-        p = indexed(expression(p));
+        p = hd6301_bit(p);
         break;
     case CL_MASK_MEMORY:
         if (*p != '#')
             return;
-        immediate(p);
-        p = read_end_;
-        if (*p != '\0')
-            ++p;
-        p = indexed(expression(p));
+        p = mask_memory(p);
         break;
-    case CL_RELATIVE:
-        p = expression(p);
-        break;
+    case CL_RELATIVE: p = expression(p); break;
     case CL_NO_IMMEDIATE:
     case CL_X_NO_IMMEDIATE:
     case CL_Y_NO_IMMEDIATE:
@@ -973,12 +984,29 @@ void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
         }
         p = indexed(expression(p));
         break;
-    default:
-        p = *p == '#' ? expression(p + 1) : indexed(expression(p));
-        break;
+    default: p = *p == '#' ? expression(p + 1) : indexed(expression(p)); break;
     }
     read_end_ = p;
     operand_blank(f, p);
+}
+
+// The HD6301's bit operand: the bit number, a comma, the address.
+const char* LineCheck::hd6301_bit(const char* p)
+{
+    p = expression(p);
+    if (*p != '\0')
+        ++p;
+    return indexed(expression(p));
+}
+
+// aim, oim, eim, tim: the '#' mask, a comma, the address.
+const char* LineCheck::mask_memory(const char* p)
+{
+    immediate(p);
+    p = read_end_;
+    if (*p != '\0')
+        ++p;
+    return indexed(expression(p));
 }
 
 // After an indexed operand's offset: the comma and the register letter.
@@ -1003,27 +1031,7 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
         ++word_end;
     const int reg = comma != nullptr ? mapdn(static_cast<unsigned char>(comma[1])) : 0;
     if (comma != nullptr && reg != 'x' && reg != 'y') {
-        if (reg == '\0' || delim(reg))  // an operand cut short: nothing was meant to follow
-            return;
-        if (alpha(reg) && (comma[2] == '\0' || delim(static_cast<unsigned char>(comma[2])))) {
-            add("bset-comma", comma + 1,
-                "'" + text_of(comma + 1, comma + 2) + "' is not an index register: this is the X-indexed form",
-                "write " + text_of(p, comma) + ",x or " + text_of(p, comma) + ",y");
-            return;
-        }
-        std::string fixed = text_of(p, word_end);
-        for (char& c : fixed)
-            if (c == ',')
-                c = ' ';
-        const char* mask = scan_expression(p, [](int, const Term&) {});
-        for (int k = 0; k < 2 && *mask != '\0'; ++k)
-            ++mask;
-        mask = skip_white(mask);
-        const std::string mask_text = text_of(mask, scan_expression(mask, [](int, const Term&) {}));
-        add("bset-comma", comma,
-            "the comma makes this the X-indexed form: offset " + text_of(p, comma) +
-                (mask_text.empty() ? ", and the mask is empty, so 0" : ", and the mask is read from '" + mask_text + "'"),
-            "write " + op + " " + fixed + "; a blank separates the address and the mask");
+        hc11_bit_comma(p, comma, word_end, op);
         return;
     }
     const char* q = expression(p);
@@ -1044,6 +1052,34 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
     if (row.op_class == CL_BIT_BRANCH && traps_.empty())
         q = expression(skip_white(q));
     read_end_ = q;
+}
+
+// A comma in the first word of a bit operand that is not followed by an
+// index register: the X-indexed form is what the assembler reads.
+void LineCheck::hc11_bit_comma(const char* p, const char* comma, const char* word_end, const std::string& op)
+{
+    const int reg = mapdn(static_cast<unsigned char>(comma[1]));
+    if (reg == '\0' || delim(reg))  // an operand cut short: nothing was meant to follow
+        return;
+    if (alpha(reg) && (comma[2] == '\0' || delim(static_cast<unsigned char>(comma[2])))) {
+        add("bset-comma", comma + 1,
+            "'" + text_of(comma + 1, comma + 2) + "' is not an index register: this is the X-indexed form",
+            "write " + text_of(p, comma) + ",x or " + text_of(p, comma) + ",y");
+        return;
+    }
+    std::string fixed = text_of(p, word_end);
+    for (char& c : fixed)
+        if (c == ',')
+            c = ' ';
+    const char* mask = scan_expression(p, [](int, const Term&) {});
+    for (int k = 0; k < 2 && *mask != '\0'; ++k)
+        ++mask;
+    mask = skip_white(mask);
+    const std::string mask_text = text_of(mask, scan_expression(mask, [](int, const Term&) {}));
+    add("bset-comma", comma,
+        "the comma makes this the X-indexed form: offset " + text_of(p, comma) +
+            (mask_text.empty() ? ", and the mask is empty, so 0" : ", and the mask is read from '" + mask_text + "'"),
+        "write " + op + " " + fixed + "; a blank separates the address and the mask");
 }
 
 // A continued line whose join lies in text the assembler does not read: the
@@ -1144,7 +1180,10 @@ bool TrapSwitches::on(std::string_view name) const
     return false;
 }
 
-std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu) { return LineCheck(text, cpu).run(line); }
+std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu)
+{
+    return LineCheck(text, cpu).run(line);
+}
 
 namespace {
 
@@ -1155,7 +1194,7 @@ std::string_view raw_of(std::string_view bytes, const SourceCheck& check, const 
 
 }  // namespace
 
-SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants)
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants)
 {
     SourceTraps result;
     if (!wants.traps) {
@@ -1222,12 +1261,13 @@ SourceTraps SourceCheck::finish(const End& end)
     }
     result_.lines = number_;
     if (!end.line_feed && end.carriage_return)
-        result_.traps.insert(result_.traps.begin(),
-                             FileTrap{1,
-                                      Trap{"cr-line-ends", 1,
-                                           "the lines of this file end in a carriage return alone, which ends "
-                                           "no line: the file is read in pieces of 253 characters",
-                                           "convert the line ends to LF or CR LF"},
-                                      std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
+        result_.traps.insert(
+            result_.traps.begin(),
+            FileTrap{1,
+                     Trap{"cr-line-ends", 1,
+                          "the lines of this file end in a carriage return alone, which ends "
+                          "no line: the file is read in pieces of 253 characters",
+                          "convert the line ends to LF or CR LF"},
+                     std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
     return std::move(result_);
 }

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-enum class Cpu { HC11, HD6301 };
+#include "core/engine.h"
 
 struct Trap {
     const char* name;     // the warning's name, as in -Wno-NAME
@@ -25,7 +25,7 @@ struct Trap {
 // The traps of one logical line, given as the assembler reads it: a
 // NUL-terminated text that may end in a newline. line is its number in
 // the file; a byte-order mark is looked for on line 1 only.
-std::vector<Trap> line_traps(const char* text, std::int64_t line, Cpu cpu);
+std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu);
 
 struct FileTrap {
     std::int64_t line;
@@ -65,14 +65,14 @@ struct SourceWants {
 // lines, and those that only the whole file shows: line ends of a lone
 // carriage return, and a last line dropped as an unfinished continuation.
 // listed follows the opt statements that turn the listing off and on.
-SourceTraps source_traps(std::string_view bytes, Cpu cpu, SourceWants wants = {});
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants = {});
 
 // The traps of one source from its logical lines as a reader hands them
 // over, first to last (asm6801 takes those of the assembler's own pass 1),
 // the same as source_traps finds in its bytes.
 class SourceCheck {
 public:
-    explicit SourceCheck(Cpu cpu, SourceWants wants = {}) : cpu_(cpu), wants_(wants) {}
+    explicit SourceCheck(engine::Cpu cpu, SourceWants wants = {}) : cpu_(cpu), wants_(wants) {}
     // A logical line: its text without the newline, its number, and the
     // offset in the source's bytes right after it. raw: its bytes, from the
     // end of the line before; needed only where it took several numbers.
@@ -99,12 +99,12 @@ public:
     std::size_t next_offset() const { return from_; }
 
 private:
-    Cpu cpu_;
+    engine::Cpu cpu_;
     SourceWants wants_;
     SourceTraps result_;
     bool listing_ = true;
-    std::size_t from_ = 0;    // where the next line's bytes begin
-    std::int64_t number_ = 0;  // the number of the last line given
+    std::size_t from_ = 0;                                  // where the next line's bytes begin
+    std::int64_t number_ = 0;                               // the number of the last line given
     std::unordered_map<std::string, std::int16_t> values_;  // of the equ statements so far
 };
 

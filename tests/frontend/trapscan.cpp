@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: trapscan 68hc11|hd6301 FILE...\n");
         return 2;
     }
-    const Cpu cpu = std::strcmp(argv[1], "68hc11") == 0 ? Cpu::HC11 : Cpu::HD6301;
+    const engine::Cpu cpu = std::strcmp(argv[1], "68hc11") == 0 ? engine::Cpu::hc11 : engine::Cpu::hd6301;
     int status = 0;
     for (int i = 2; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);

@@ -288,10 +288,10 @@ const LineCase line_cases[] = {
 TEST(LineTraps, EachLineGivesItsWarning)
 {
     for (const LineCase& c : line_cases) {
-        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
-            if ((c.cpus & (cpu == Cpu::HC11 ? hc11 : hd6301)) == 0)
+        for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301}) {
+            if ((c.cpus & (cpu == engine::Cpu::hc11 ? hc11 : hd6301)) == 0)
                 continue;
-            SCOPED_TRACE(std::string(cpu == Cpu::HC11 ? "68hc11: " : "hd6301: ") + c.line);
+            SCOPED_TRACE(std::string(cpu == engine::Cpu::hc11 ? "68hc11: " : "hd6301: ") + c.line);
             const std::vector<Trap> traps = line_traps((std::string(c.line) + "\n").c_str(), 5, cpu);
             if (c.name == nullptr) {
                 EXPECT_TRUE(traps.empty()) << traps.front().name << ": " << traps.front().message;
@@ -328,7 +328,7 @@ TEST(LineTraps, PrecedenceNotesAreSilent)
         const std::string spellings[] = {" fdb " + usual, "T equ " + held,
                                          " fdb T" + as_written.substr(held.size() + 2)};
         for (const std::string& line : spellings)
-            for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+            for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301})
                 EXPECT_TRUE(line_traps((line + "\n").c_str(), 5, cpu).empty()) << line;
         ++checked;
     }
@@ -346,7 +346,7 @@ TEST(LineTraps, ParenthesesNotesAreSilent)
         std::string spelling = note.substr(6, note.find(';') - 6);
         if (spelling.ends_with(" without parentheses"))
             spelling.erase(spelling.size() - std::string(" without parentheses").size());
-        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+        for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301})
             EXPECT_TRUE(line_traps((" fdb " + spelling + "\n").c_str(), 5, cpu).empty()) << spelling;
         ++checked;
     }
@@ -355,7 +355,7 @@ TEST(LineTraps, ParenthesesNotesAreSilent)
 
 TEST(LineTraps, ByteOrderMarkOnTheFirstLineOnly)
 {
-    for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+    for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301}) {
         const std::vector<Trap> first = line_traps("\xEF\xBB\xBF nop\n", 1, cpu);
         ASSERT_EQ(first.size(), 1u);
         EXPECT_STREQ(first[0].name, "bom");
@@ -369,7 +369,7 @@ TEST(LineTraps, ByteOrderMarkOnTheFirstLineOnly)
 // A line's text ends at its NUL, with or without the newline.
 TEST(LineTraps, LastLineWithoutNewline)
 {
-    const std::vector<Trap> traps = line_traps(" ldaa #(5)", 9, Cpu::HC11);
+    const std::vector<Trap> traps = line_traps(" ldaa #(5)", 9, engine::Cpu::hc11);
     ASSERT_EQ(traps.size(), 1u);
     EXPECT_EQ(traps[0].column, 8);
 }
@@ -386,7 +386,7 @@ TEST(LineTraps, AnyTextIsSafe)
             c = alphabet[random() % (sizeof alphabet - 1)];
         const std::string prefix[] = {" bset ", " brclr ", " fcb ", " fdb ", " aim ", " ldaa ", " opt ", ""};
         line = prefix[random() % std::size(prefix)] + line;
-        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301})
+        for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301})
             for (const Trap& t : line_traps(line.c_str(), 1 + k % 2, cpu)) {
                 EXPECT_GE(t.column, 1) << line;
                 EXPECT_LE(t.column, static_cast<int>(line.size()) + 1) << line;
@@ -405,7 +405,7 @@ TEST(SourceTraps, AnySourceIsSafe)
         std::string source;
         for (int n = static_cast<int>(random() % 30); n > 0; --n)
             source += pieces[random() % std::size(pieces)];
-        for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+        for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301}) {
             const SourceTraps s = source_traps(source, cpu);
             for (const FileTrap& t : s.traps) {
                 EXPECT_GE(t.line, 1) << source;
@@ -450,7 +450,7 @@ TEST(SourceTraps, CarriageReturnsAndLostLastLines)
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<FileTrap> traps = source_traps(c.bytes, Cpu::HC11).traps;
+        const std::vector<FileTrap> traps = source_traps(c.bytes, engine::Cpu::hc11).traps;
         ASSERT_EQ(traps.size(), c.lines.size());
         for (std::size_t i = 0; i < traps.size(); ++i) {
             EXPECT_EQ(traps[i].line, c.lines[i]);
@@ -458,7 +458,7 @@ TEST(SourceTraps, CarriageReturnsAndLostLastLines)
             EXPECT_EQ(traps[i].trap.name, c.names[i]);
         }
     }
-    const std::vector<FileTrap> lost = source_traps(" fcb 1,2\\x", Cpu::HD6301).traps;
+    const std::vector<FileTrap> lost = source_traps(" fcb 1,2\\x", engine::Cpu::hd6301).traps;
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].trap.note, "end the file with a newline");
 }
@@ -475,7 +475,7 @@ TEST(SourceTraps, LineNumbersAndListedLines)
                                "x opt l\n"
                                " opt NOL\n"
                                " fdb a+b*c\n";
-    const SourceTraps s = source_traps(source, Cpu::HC11);
+    const SourceTraps s = source_traps(source, engine::Cpu::hc11);
     ASSERT_EQ(s.traps.size(), 4u);
     EXPECT_EQ(s.traps[0].line, 3);
     EXPECT_STREQ(s.traps[0].trap.name, "parentheses");
@@ -502,7 +502,7 @@ TEST(SourceTraps, ValuesOfEquAbove)
                                " ldaa #ADDR&$FF00/256\n"
                                "here ldaa #here\n"
                                "BIG equ ADDR*16\n";
-    for (const Cpu cpu : {Cpu::HC11, Cpu::HD6301}) {
+    for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301}) {
         const std::vector<FileTrap> traps = source_traps(source, cpu).traps;
         ASSERT_EQ(traps.size(), 2u);
         EXPECT_EQ(traps[0].line, 2);
