@@ -15,11 +15,7 @@
 #include <vector>
 
 #include "frontend/options.h"
-
-#ifndef __AFL_LOOP
-// Without AFL, each file once.
-#define __AFL_LOOP(n) (next_file < argc)
-#endif
+#include "fuzz/persistent.h"
 
 namespace {
 
@@ -29,21 +25,6 @@ void require(bool kept, const char* rule)
         return;
     std::fprintf(stderr, "options-fuzz: broken rule: %s\n", rule);
     std::abort();
-}
-
-bool read_whole(const char* path, std::string& input)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return false;
-    input.clear();
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        input.append(buffer, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
 }
 
 void check_assembly(const Options& options)
@@ -57,7 +38,7 @@ void check_assembly(const Options& options)
                     "no two outputs of one name");
 }
 
-void run_one(std::string input)
+void run_one(const std::string& input)
 {
     std::vector<std::string> words{"asm6801"};
     for (std::size_t start = 0; start <= input.size();) {
@@ -80,21 +61,4 @@ void run_one(std::string input)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: options-fuzz FILE...\n");
-        return 2;
-    }
-    int next_file = 1;
-    std::string input;
-    while (__AFL_LOOP(10000)) {
-        const char* path = argv[next_file < argc ? next_file++ : 1];
-        if (!read_whole(path, input)) {
-            std::fprintf(stderr, "options-fuzz: cannot read %s\n", path);
-            return 2;
-        }
-        run_one(input);
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return fuzz::persistent_main(argc, argv, "options-fuzz", run_one); }

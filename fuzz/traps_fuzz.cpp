@@ -16,12 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/persistent.h"
 #include "traps/traps.h"
-
-#ifndef __AFL_LOOP
-// Without AFL, each file once.
-#define __AFL_LOOP(n) (next_file < argc)
-#endif
 
 namespace {
 
@@ -35,21 +31,6 @@ void require(bool kept, const char* rule)
 {
     if (!kept)
         broken(rule);
-}
-
-bool read_whole(const char* path, std::string& input)
-{
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return false;
-    input.clear();
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        input.append(buffer, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
 }
 
 bool named(const char* name)
@@ -122,21 +103,4 @@ void run_one(const std::string& input)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: traps-fuzz FILE...\n");
-        return 2;
-    }
-    int next_file = 1;
-    std::string input;
-    while (__AFL_LOOP(10000)) {
-        const char* path = argv[next_file < argc ? next_file++ : 1];
-        if (!read_whole(path, input)) {
-            std::fprintf(stderr, "traps-fuzz: cannot read %s\n", path);
-            return 2;
-        }
-        run_one(input);
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return fuzz::persistent_main(argc, argv, "traps-fuzz", run_one); }
