@@ -152,7 +152,7 @@ void put_hd6301(Pages& pages, const OpEntry& row)
     }
 }
 
-const Pages& pages_of(Chip chip)
+const Pages& pages_of(engine::Cpu chip)
 {
     static const Pages hc11 = [] {
         Pages p{};
@@ -166,23 +166,26 @@ const Pages& pages_of(Chip chip)
             put_hd6301(p, row);
         return p;
     }();
-    return chip == Chip::hc11 ? hc11 : hd6301;
+    return chip == engine::Cpu::hc11 ? hc11 : hd6301;
 }
 
 }  // namespace
 
-bool is_prebyte(Chip chip, int byte) { return chip == Chip::hc11 && (byte == 0x18 || byte == 0x1A || byte == 0xCD); }
+bool is_prebyte(engine::Cpu chip, int byte)
+{
+    return chip == engine::Cpu::hc11 && (byte == 0x18 || byte == 0x1A || byte == 0xCD);
+}
 
-const Form* form_of(Chip chip, int prebyte, int opcode)
+const Form* form_of(engine::Cpu chip, int prebyte, int opcode)
 {
     const int page = page_of(prebyte);
-    if (page < 0 || opcode < 0 || opcode > 0xFF || (page > 0 && chip != Chip::hc11))
+    if (page < 0 || opcode < 0 || opcode > 0xFF || (page > 0 && chip != engine::Cpu::hc11))
         return nullptr;
     const Form& f = pages_of(chip)[static_cast<std::size_t>(page)][static_cast<std::size_t>(opcode)];
     return f.row == nullptr ? nullptr : &f;
 }
 
-const Form* decode(Chip chip, const std::uint8_t* bytes, std::size_t avail)
+const Form* decode(engine::Cpu chip, const std::uint8_t* bytes, std::size_t avail)
 {
     if (avail == 0)
         return nullptr;

@@ -7,9 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/engine.h"
 #include "core/state.h"
-
-enum class Chip { hc11, hd6301 };
 
 // Operand forms, as the encoders lay them out after the opcode byte.
 enum Mode : std::uint8_t {
@@ -52,10 +51,10 @@ struct Form {
 // The instruction that bytes[0..avail) begins with, or null when those bytes
 // begin none (an undefined opcode, a prebyte without a valid second byte,
 // too few bytes).
-const Form* decode(Chip chip, const std::uint8_t* bytes, std::size_t avail);
+const Form* decode(engine::Cpu chip, const std::uint8_t* bytes, std::size_t avail);
 
 // The form of one prebyte (0, 0x18, 0x1A, 0xCD) and opcode byte, or null.
-const Form* form_of(Chip chip, int prebyte, int opcode);
+const Form* form_of(engine::Cpu chip, int prebyte, int opcode);
 
 // Whether a byte is one of the chip's page prebytes.
-bool is_prebyte(Chip chip, int byte);
+bool is_prebyte(engine::Cpu chip, int byte);

@@ -19,7 +19,7 @@ static_assert(0xFFEA + 2 * hd6301_vectors.size() == 0x10000);
 
 // The instruction at address, when all of its bytes are in the image, below
 // the vectors and not yet taken by another instruction.
-const Form* instruction_at(const Image& image, Chip chip, const Flow& flow, unsigned address)
+const Form* instruction_at(const Image& image, engine::Cpu chip, const Flow& flow, unsigned address)
 {
     std::uint8_t bytes[5];
     std::size_t avail = 0;
@@ -61,15 +61,15 @@ void take(const Image& image, Flow& flow, unsigned address, const Form& f, std::
 
 }  // namespace
 
-unsigned vector_base(Chip chip) { return chip == Chip::hc11 ? 0xFFD6 : 0xFFEA; }
+unsigned vector_base(engine::Cpu chip) { return chip == engine::Cpu::hc11 ? 0xFFD6 : 0xFFEA; }
 
-const char* vector_name(Chip chip, unsigned address)
+const char* vector_name(engine::Cpu chip, unsigned address)
 {
     const unsigned base = vector_base(chip);
     if (address < base || address > 0xFFFF || (address - base) % 2 != 0)
         return nullptr;
     const std::size_t i = (address - base) / 2;
-    return chip == Chip::hc11 ? hc11_vectors[i] : hd6301_vectors[i];
+    return chip == engine::Cpu::hc11 ? hc11_vectors[i] : hd6301_vectors[i];
 }
 
 unsigned branch_target(const Image& image, unsigned address, const Form& f)
@@ -92,7 +92,7 @@ bool operand_address(const Image& image, unsigned address, const Form& f, unsign
     }
 }
 
-Flow follow(const Image& image, Chip chip, const std::vector<unsigned>& entries)
+Flow follow(const Image& image, engine::Cpu chip, const std::vector<unsigned>& entries)
 {
     Flow flow;
     std::deque<unsigned> queue;

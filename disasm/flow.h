@@ -10,9 +10,9 @@
 #include "disasm/image.h"
 
 // The first address of the interrupt vectors: code never lies there.
-unsigned vector_base(Chip chip);
+unsigned vector_base(engine::Cpu chip);
 // The vector's name at address (even, at or above vector_base), or null.
-const char* vector_name(Chip chip, unsigned address);
+const char* vector_name(engine::Cpu chip, unsigned address);
 
 enum Use : std::uint8_t {
     U_DATA,    // not reached, or not an instruction
@@ -34,4 +34,4 @@ unsigned branch_target(const Image& image, unsigned address, const Form& f);
 // instructions' direct address); false when the form names none.
 bool operand_address(const Image& image, unsigned address, const Form& f, unsigned& named);
 
-Flow follow(const Image& image, Chip chip, const std::vector<unsigned>& entries);
+Flow follow(const Image& image, engine::Cpu chip, const std::vector<unsigned>& entries);

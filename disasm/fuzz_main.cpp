@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     std::fclose(f);
     if (input.empty())
         return 0;
-    const Chip chip = (input[0] & 1) != 0 ? Chip::hd6301 : Chip::hc11;
+    const engine::Cpu chip = (input[0] & 1) != 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
     input.erase(0, 1);
     std::vector<Symbol> symbols;
     if (argv[1][0] == 's') {

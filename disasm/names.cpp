@@ -125,7 +125,7 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
     return 0;
 }
 
-Names assign_names(const Image& image, Chip chip, const Flow& flow, const std::vector<Symbol>& symbols)
+Names assign_names(const Image& image, engine::Cpu chip, const Flow& flow, const std::vector<Symbol>& symbols)
 {
     Names names;
     std::set<std::string> used;

@@ -40,4 +40,4 @@ struct Names {
 };
 
 // symbols: valid and unique, as read_symbols leaves them.
-Names assign_names(const Image& image, Chip chip, const Flow& flow, const std::vector<Symbol>& symbols);
+Names assign_names(const Image& image, engine::Cpu chip, const Flow& flow, const std::vector<Symbol>& symbols);

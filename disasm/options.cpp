@@ -92,7 +92,7 @@ void take_option(Parse& p, int c, char** argv)
     case 1: p.images.emplace_back(optarg); break;
     case 'm':
         if (std::string_view(optarg) == "68hc11" || std::string_view(optarg) == "hd6301")
-            o.chip = optarg[0] == '6' ? Chip::hc11 : Chip::hd6301;
+            o.chip = optarg[0] == '6' ? engine::Cpu::hc11 : engine::Cpu::hd6301;
         else
             p.note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
         break;

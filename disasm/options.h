@@ -9,7 +9,7 @@
 #include "disasm/image.h"
 
 struct DisOptions {
-    Chip chip = Chip::hc11;
+    engine::Cpu chip = engine::Cpu::hc11;
     ImageFormat format = ImageFormat::none;  // -I, else from the name, else the content
     long base = -1;                          // -b: where a binary image begins
     std::vector<unsigned> entries;           // -e

@@ -73,7 +73,7 @@ char delimiter_for(std::string_view s)
 
 class Writer {
 public:
-    Writer(const Image& image, Chip chip, const Flow& flow, const Names& names, const SourceOptions& options)
+    Writer(const Image& image, engine::Cpu chip, const Flow& flow, const Names& names, const SourceOptions& options)
         : image_(image), chip_(chip), flow_(flow), names_(names), options_(options)
     {
     }
@@ -94,7 +94,7 @@ private:
     void put_text(const Line& l);
 
     const Image& image_;
-    Chip chip_;
+    engine::Cpu chip_;
     const Flow& flow_;
     const Names& names_;
     const SourceOptions& options_;
@@ -406,7 +406,7 @@ std::string Writer::run()
 
 }  // namespace
 
-std::string write_source(const Image& image, Chip chip, const Flow& flow, const Names& names,
+std::string write_source(const Image& image, engine::Cpu chip, const Flow& flow, const Names& names,
                          const SourceOptions& options)
 {
     return Writer(image, chip, flow, names, options).run();

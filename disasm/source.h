@@ -19,5 +19,5 @@ struct SourceOptions {
 // the assemblers record 499 forward references and fail on the 500th.
 inline constexpr int FORWARD_BUDGET = 499;
 
-std::string write_source(const Image& image, Chip chip, const Flow& flow, const Names& names,
+std::string write_source(const Image& image, engine::Cpu chip, const Flow& flow, const Names& names,
                          const SourceOptions& options);
