@@ -43,6 +43,7 @@ struct Method {
     void (*notify)(Server&, const json&);
 };
 
+// clang-format off
 // method                                  request             notification
 constexpr Method methods[] = {
     {"exit",                               nullptr,            on_exit},
@@ -64,6 +65,7 @@ constexpr Method methods[] = {
     {"workspace/didChangeWatchedFiles",    nullptr,            on_watched_files},
     {"workspace/symbol",                   on_workspace_symbol, nullptr},
 };
+// clang-format on
 static_assert(std::is_sorted(std::begin(methods), std::end(methods),
                              [](const Method& a, const Method& b) { return a.name < b.name; }),
               "the methods are bisected: rows ascend by name");
