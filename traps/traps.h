@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,11 +16,21 @@
 
 #include "core/engine.h"
 
+// A replacement that a note spells: length bytes of the line from column
+// (1-based) become text.
+struct Fix {
+    int column = 0;
+    int length = 0;
+    std::string text;
+    bool operator==(const Fix&) const = default;
+};
+
 struct Trap {
-    const char* name;     // the warning's name, as in -Wno-NAME
-    int column;           // 1-based byte column in the line
-    std::string message;  // what the assembler does with the line
-    std::string note;     // the spelling that does what was meant
+    const char* name;             // the warning's name, as in -Wno-NAME
+    int column;                   // 1-based byte column in the line
+    std::string message;          // what the assembler does with the line
+    std::string note;             // the spelling that does what was meant
+    std::optional<Fix> fix = {};  // that spelling as an edit, where it is one
 };
 
 // The traps of one logical line, given as the assembler reads it: a
