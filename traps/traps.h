@@ -122,9 +122,12 @@ private:
 // Every warning name, in the order of the manual page.
 extern const std::span<const char* const> trap_names;
 
-// Which warnings are on: all of them at first. The options are read in
-// order and a later one wins, as in the compilers: "traps" and "no-traps"
-// turn all on or off, "NAME" and "no-NAME" one of them.
+// Which warnings are on (all of them at first), and which fail the run.
+// The options are read in order and a later one wins, as in the compilers:
+// "traps", "all" and "extra" turn every warning on, "no-traps" all off,
+// "NAME" and "no-NAME" one of them; "error" and "no-error" make every
+// warning fail the run or not, "error=NAME" (which also turns NAME on) and
+// "no-error=NAME" one of them, whatever "error" says.
 class TrapSwitches {
 public:
     TrapSwitches();
@@ -132,7 +135,14 @@ public:
     bool set(std::string_view option);
     bool on(std::string_view name) const;
     bool any() const;
+    // Whether a warning called name fails the run; null for one of the
+    // assembler's own, which only "error" makes fail.
+    bool fails(const char* name) const;
 
 private:
+    enum Error : signed char { as_all = -1, no = 0, yes = 1 };
+    bool set_error(std::string_view name, Error value);
     std::vector<bool> on_;
+    std::vector<Error> error_;
+    bool all_error_ = false;
 };

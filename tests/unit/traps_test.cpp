@@ -623,10 +623,42 @@ TEST(TrapSwitches, LaterOptionsWin)
     }
     EXPECT_EQ(trap_names.size(), 30u);
 
-    EXPECT_FALSE(s.set("error"));
+    EXPECT_FALSE(s.set("error=no-such-warning"));
+    EXPECT_FALSE(s.set("no-error="));
     EXPECT_FALSE(s.set("no-such-warning"));
     EXPECT_FALSE(s.set("no-"));
     EXPECT_FALSE(s.on("no-such-warning"));
+}
+
+// -Werror and -Wno-error for all warnings, the assembler's own (null)
+// included; -Werror=NAME and -Wno-error=NAME for one, whatever -Werror says.
+TEST(TrapSwitches, WhichWarningsFail)
+{
+    TrapSwitches s;
+    EXPECT_FALSE(s.fails(nullptr));
+    EXPECT_FALSE(s.fails("shift"));
+    EXPECT_TRUE(s.set("error"));
+    EXPECT_TRUE(s.fails(nullptr));
+    EXPECT_TRUE(s.fails("shift"));
+    EXPECT_TRUE(s.set("no-error=shift"));
+    EXPECT_FALSE(s.fails("shift"));
+    EXPECT_TRUE(s.fails("bom"));
+    EXPECT_TRUE(s.set("no-error"));
+    EXPECT_FALSE(s.fails("bom"));
+    EXPECT_FALSE(s.fails(nullptr));
+
+    TrapSwitches one;
+    EXPECT_TRUE(one.set("no-traps"));
+    EXPECT_TRUE(one.set("error=comment"));
+    EXPECT_TRUE(one.on("comment"));
+    EXPECT_TRUE(one.fails("comment"));
+    EXPECT_FALSE(one.fails("shift"));
+    EXPECT_FALSE(one.fails(nullptr));
+    EXPECT_TRUE(one.set("all"));
+    EXPECT_TRUE(one.on("shift"));
+    EXPECT_TRUE(one.set("no-traps"));
+    EXPECT_TRUE(one.set("extra"));
+    EXPECT_TRUE(one.on("bom"));
 }
 
 }  // namespace
