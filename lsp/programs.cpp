@@ -51,7 +51,19 @@ Action parse_in(const std::string& folder, std::vector<std::string> words, Optio
     return action;
 }
 
-void read_line(ProgramFile& file, const std::string& folder, std::size_t n, const std::string& text)
+// The first source outside the program file's folder or the roots, or
+// empty when all are inside.
+std::string outside(const std::vector<std::string>& sources, const std::string& folder,
+                    const std::vector<std::string>& roots)
+{
+    for (const std::string& source : sources)
+        if (!within_any(source, {folder}) || !within_any(source, roots))
+            return source;
+    return {};
+}
+
+void read_line(ProgramFile& file, const std::string& folder, const std::vector<std::string>& roots, std::size_t n,
+               const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos || text[first] == '#')
@@ -81,12 +93,17 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
     program.traps = options.traps;
     for (const std::string& source : options.sources)
         program.sources.push_back(normal_path(source, folder));
+    if (const std::string bad = outside(program.sources, folder, roots); !bad.empty()) {
+        file.problems.push_back({n, "'" + bad + "' lies outside the program file's folder" +
+                                        (roots.empty() ? "" : " or the workspace") + ": it is no source here"});
+        return;
+    }
     file.programs.push_back(std::move(program));
 }
 
 }  // namespace
 
-ProgramFile read_program_file(const std::string& path)
+ProgramFile read_program_file(const std::string& path, const std::vector<std::string>& roots)
 {
     ProgramFile file;
     file.path = path;
@@ -99,21 +116,20 @@ ProgramFile read_program_file(const std::string& path)
     const std::string folder = folder_of(path);
     std::string text;
     for (std::size_t n = 0; std::getline(in, text); ++n)
-        read_line(file, folder, n, text);
+        read_line(file, folder, roots, n, text);
     return file;
 }
 
 std::string find_program_file(const std::string& source, const std::vector<std::string>& roots, const std::string& home)
 {
-    const auto within = [](const std::string& path, const std::string& folder) {
-        return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;
-    };
     std::string top = "/";
     for (const std::string& root : roots)
         if (within(source, root) && root.size() > top.size())
             top = root;
     if (top == "/" && !home.empty() && home != "/" && within(source, home))
         top = home;
+    if (top == "/")
+        top = folder_of(source);
     for (std::string folder = folder_of(source);; folder = folder_of(folder)) {
         const std::string candidate = folder == "/" ? std::string("/") + PROGRAM_FILE : folder + "/" + PROGRAM_FILE;
         struct stat st {};
@@ -131,7 +147,7 @@ const ProgramFile& ProgramFiles::get(const std::string& path)
     const bool exists = modified_at(path, now);
     if (found != files_.end() && found->second.exists == exists && (!exists || same_time(now, found->second.mtime)))
         return found->second;
-    return files_[path] = read_program_file(path);
+    return files_[path] = read_program_file(path, roots_);
 }
 
 Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback)

@@ -58,6 +58,21 @@ std::vector<Edit> occurrences(const Assembly& a, const Defined& d)
     return edits;
 }
 
+// An edit the editor would write: only to a file it holds open, or to one
+// inside the workspace and the program's folder.
+void check_places(const Server& server, const Assembly& a, const std::vector<Edit>& edits)
+{
+    for (const Edit& e : edits) {
+        const std::string& path = a.program.sources[static_cast<std::size_t>(e.file)];
+        if (open_doc(server, path) != nullptr)
+            continue;
+        const bool inside = within_any(path, server.roots) &&
+                            (a.program.program_file.empty() || within_any(path, {folder_of(a.program.program_file)}));
+        if (!inside)
+            refuse("'" + path + "' lies outside the workspace: no edit goes there");
+    }
+}
+
 std::string short_name(const Assembly& a, int file)
 {
     const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
@@ -249,6 +264,7 @@ json on_rename(Server& server, const json& params)
     const std::vector<Edit> edits = occurrences(*a, *d);
     check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
     check_statements(*a, edits, d->name.size(), name);
+    check_places(server, *a, edits);
     json changes = json::object();
     for (const Edit& e : edits) {
         const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
