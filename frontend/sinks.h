@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/trap_run.h"
 #include "output/output.h"
@@ -47,6 +48,15 @@ public:
     };
     const std::vector<Reference>& references() const { return references_; }
 
+    // The statements of pass 2 on some lines of a file, summed.
+    struct CycleSum {
+        long long cycles = 0;
+        long long bytes = 0;
+        long long statements = 0;
+    };
+    void count_cycles(const CycleQuery& query) { query_ = query; }
+    const CycleSum& cycle_sum() const { return sum_; }
+
 private:
     TrapRun& traps_;
     output::File* listing_;
@@ -58,6 +68,8 @@ private:
     std::vector<Diagnostic> fatal_;
     std::string object_;
     std::vector<Reference> references_;
+    CycleQuery query_;
+    CycleSum sum_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
     std::int64_t line_number_ = 0;
