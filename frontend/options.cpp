@@ -39,9 +39,11 @@ constexpr OptionRow option_rows[] = {
                                                             "                         conditionals or macros, and their limits on names\n"},
     {NO_LETTER, {"depfile", true,  DEPFILE}, Output::depfile, "      --depfile=FILE     write a make rule of the object's sources to FILE\n"},
     {'M',       {"",        true,  'M'},   Output::none,    "  -MD                    the same, in the object's name with .d for its extension\n"},
-    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors\n"
+    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors (-Wno-error: do not;\n"
+                                                            "                         -Werror=NAME, -Wno-error=NAME: one of them)\n"
                                                             "  -Wno-traps             no warnings about lines that assemble but not as\n"
-                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"},
+                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1));\n"
+                                                            "                         -Wall, -Wextra: all of them, the default\n"},
     {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
@@ -189,9 +191,7 @@ void read_format(Reading& r, std::string_view word)
 
 void read_warning(Reading& r, std::string_view word)
 {
-    if (word == "error")
-        r.options.werror = true;
-    else if (!r.options.traps.set(word))
+    if (!r.options.traps.set(word))
         r.note("unknown warning option '-W" + std::string(word) +
                "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
 }
