@@ -104,10 +104,7 @@ int get_term(const Term& t);
 int take_char();
 // The size an address operand asks for: '>' or a forward reference forces
 // 16 bits, '<' forces 8, otherwise 8 bits hold the values 0 to 255.
-inline bool wants_extended()
-{
-    return Force_word || (!Force_byte && (Result < 0 || Result > 255));
-}
+inline bool wants_extended() { return Force_word || (!Force_byte && (Result < 0 || Result > 255)); }
 
 // pseudo.cpp
 void do_pseudo(int number);

@@ -151,10 +151,17 @@ void seen_statement_end()
         return;
     const std::uint32_t size = origin ? 0 : static_cast<std::uint16_t>(Pc - start_pc - reserved);
     const std::size_t listed_bytes = Pass == 2 ? static_cast<std::size_t>(P_total) : 0;
-    const engine::Statement s{
-        Cfn - 1, Line_num - piece_count + 1, Line_num, Pass, origin ? Pc : start_pc,
-        std::span<const std::uint8_t>(P_bytes, listed_bytes), size, reserved,
-        Cycles, Pass == 2 && Lflag != 0, statement_wraps(size + reserved)};
+    const engine::Statement s{Cfn - 1,
+                              Line_num - piece_count + 1,
+                              Line_num,
+                              Pass,
+                              origin ? Pc : start_pc,
+                              std::span<const std::uint8_t>(P_bytes, listed_bytes),
+                              size,
+                              reserved,
+                              Cycles,
+                              Pass == 2 && Lflag != 0,
+                              statement_wraps(size + reserved)};
     sinks->statement(s);
 }
 

@@ -41,16 +41,10 @@ const KeptText* replay = nullptr;  // pass 2: the current source is this kept te
 std::size_t replay_pos = 0;
 const char* source_name = "";
 
-[[noreturn]] void cant_read(const char* reason = "")
-{
-    fatal(joined("as: can't read ", source_name, reason));
-}
+[[noreturn]] void cant_read(const char* reason = "") { fatal(joined("as: can't read ", source_name, reason)); }
 
 // The current file's entry, or null when it has none.
-KeptText* kept_text()
-{
-    return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr;
-}
+KeptText* kept_text() { return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr; }
 
 // The current file's entry, made with the table when first needed.
 KeptText* kept_slot()
@@ -106,7 +100,9 @@ bool refill(LineReader& r)
 
 // mapdn as one table load per byte, for the mnemonic's copy.
 constexpr auto lower_case = [] {
-    struct { char of[256]; } t{};
+    struct {
+        char of[256];
+    } t{};
     for (int c = 0; c < 256; ++c)
         t.of[c] = static_cast<char>(mapdn(c));
     return t;

@@ -16,6 +16,8 @@ namespace {
 
 using engine::Cpu;
 
+// clang-format off
+
 // vectors, from the first: M68HC11RM table 5-4; HD6301V1 and HD6301X0
 // "Interrupt Vectoring Memory Map"
 constexpr std::array<const char*, 21> hc11_vectors = {
@@ -28,10 +30,12 @@ constexpr std::array<const char*, 9> hd6301v_vectors = {
 constexpr std::array<const char*, 11> hd6301x_vectors = {
     "IRQ2", "CMI", "TRAP", "SCI", "TOF", "OCF", "ICF", "IRQ1", "SWI", "NMI", "RES",
 };
+// clang-format on
 static_assert(0xFFD6 + 2 * hc11_vectors.size() == 0x10000);
 static_assert(0xFFEE + 2 * hd6301v_vectors.size() == 0x10000);
 static_assert(0xFFEA + 2 * hd6301x_vectors.size() == 0x10000);
 
+// clang-format off
 // address  name      full name
 constexpr Register hc11a_registers[] = {
     {0x1000, "PORTA", "Port A data"},
@@ -270,9 +274,11 @@ constexpr Register hd6301x_registers[] = {
     {0x1E, "TRCSR2", "Transmit/receive control/status 2"},
 };
 
+// clang-format on
 static_assert(ascending(hc11a_registers) && ascending(hc11e_registers) && ascending(hc11f_registers));
 static_assert(ascending(hd6301v_registers) && ascending(hd6303r_registers) && ascending(hd6301x_registers));
 
+// clang-format off
 // name        cpu          vectors from  vectors          registers
 constexpr Device devices[] = {
     {"68hc11a1", Cpu::hc11, 0xFFD6, hc11_vectors, hc11a_registers},
@@ -286,14 +292,17 @@ constexpr Device devices[] = {
     {"hd6303x", Cpu::hd6301, 0xFFEA, hd6301x_vectors, hd6301x_registers},
 };
 
+// clang-format on
 static_assert(sorted_by_name(devices), "device_named bisects: rows must ascend by name");
 
 }  // namespace
 
 // The layouts of the CPUs' parts when none is named: the 68HC11's, and the
 // HD6301V1's for the HD6301.
+// clang-format off
 constexpr Device device_defaults[2] = {
     {"68hc11", Cpu::hc11, 0xFFD6, hc11_vectors, {}},
     {"hd6301", Cpu::hd6301, 0xFFEE, hd6301v_vectors, {}},
 };
+// clang-format on
 const std::span<const Device> device_rows = devices;

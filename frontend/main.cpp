@@ -33,10 +33,12 @@ bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun&
     shown = sinks.final_diagnostics();
     traps.add_to(shown);
     bool ok = status == 0 && !sinks.fatal();
-    const bool warned =
-        std::any_of(shown.begin(), shown.end(), [](const Diagnostic& d) { return d.severity == Severity::warning; });
-    if (options.werror && warned) {
-        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
+    const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
+        return d.severity == Severity::warning && options.traps.fails(d.name);
+    });
+    if (failing != shown.end()) {
+        const std::string option = options.traps.fails(nullptr) ? "-Werror" : "-Werror=" + std::string(failing->name);
+        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (" + option + ")"});
         ok = false;
     }
     return ok;

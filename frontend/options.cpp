@@ -31,9 +31,11 @@ constexpr OptionRow option_rows[] = {
     {NO_LETTER, {"map",     true,  MAP},   Output::map,     "      --map=FILE         write the symbols, by name and by value, to FILE\n"},
     {NO_LETTER, {"noice",   true,  NOICE}, Output::noice,   "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"},
     {NO_LETTER, {"xref",    true,  XREF},  Output::xref,    "      --xref=FILE        write each symbol's value, definition and references to FILE\n"},
-    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors\n"
+    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors (-Wno-error: do not;\n"
+                                                            "                         -Werror=NAME, -Wno-error=NAME: one of them)\n"
                                                             "  -Wno-traps             no warnings about lines that assemble but not as\n"
-                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"},
+                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1));\n"
+                                                            "                         -Wall, -Wextra: all of them, the default\n"},
     {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
@@ -178,9 +180,7 @@ void read_format(Reading& r, std::string_view word)
 
 void read_warning(Reading& r, std::string_view word)
 {
-    if (word == "error")
-        r.options.werror = true;
-    else if (!r.options.traps.set(word))
+    if (!r.options.traps.set(word))
         r.note("unknown warning option '-W" + std::string(word) +
                "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
 }

@@ -23,8 +23,7 @@ struct Options {
     // standard output. The object file is always named once parsing succeeds.
     std::array<std::string, output_count> outputs;
     const Format* format = nullptr;  // -O, or else what the object's extension asks for
-    bool werror = false;
-    TrapSwitches traps;  // -Wno-traps, -Wno-NAME and back on
+    TrapSwitches traps;              // -Wno-traps, -Wno-NAME and back on, -Werror
     bool quiet = false;
     std::vector<std::string> sources;
 
