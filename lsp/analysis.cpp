@@ -94,9 +94,10 @@ const Defined* Assembly::symbol(std::string_view name) const
 
 namespace {
 
-// A program above the bound is not assembled: its sources are kept empty,
-// and one message on no file says why.
-std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a)
+// A program above the bound, or of a refused line, is not assembled: its
+// sources are kept empty, and a message on no file says why where its line
+// does not.
+std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a, const char* why)
 {
     const std::size_t n = a->program.sources.size();
     a->docs.assign(n, Document());
@@ -105,8 +106,8 @@ std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a)
     a->traps.assign(n, SourceTraps());
     a->maps_.resize(n);
     a->status = 1;
-    a->messages.push_back(
-        {-1, 0, 1, engine::Severity::error, "the sources of this program exceed 64 MiB in all: it is not assembled"});
+    if (why != nullptr)
+        a->messages.push_back({-1, 0, 1, engine::Severity::error, why});
     return a;
 }
 
@@ -117,6 +118,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     auto a = std::make_unique<Assembly>();
     a->program = program;
     std::vector<engine::Source> sources;
+    if (!program.broken.empty())
+        return refused(std::move(a), nullptr);
     std::size_t total = 0;
     for (const std::string& path : program.sources) {
         engine::Source source{path, true, {}};
@@ -129,7 +132,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
                  : on_disk && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size)
                                                   : 0;
         if (total > MAX_PROGRAM)
-            return refused(std::move(a));
+            return refused(std::move(a), "the sources of this program exceed 64 MiB in all: it is not assembled");
         if (text != nullptr)
             source.text = *text;
         else if (!(from_disk = read_source(path, source.text)) && !on_disk)
