@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "core/asm.h"
+#include "core/bounds.h"
 #include "core/lex.h"
 #include "core/lines.h"
 #include "core/observe.h"
@@ -26,9 +27,9 @@ LineReader reader = file_reader;
 // A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
 // read a second time: pass 1 keeps its text, by file number, and pass 2
 // reads that instead of the name. Regular files are read from disk in both
-// passes. A kept text holds at most KEPT_MAX bytes: a device that never ends
-// (/dev/zero) ends the run with a message rather than exhaust the memory.
-constexpr std::size_t KEPT_MAX = std::size_t{64} << 20;
+// passes. A kept text holds at most INPUT_BOUND bytes: a device that never
+// ends (/dev/zero) ends the run with a message rather than exhaust the
+// memory.
 struct KeptText {
     char* text;
     std::size_t len;
@@ -67,7 +68,7 @@ KeptText* kept_slot()
 
 void keep(const char* bytes, std::size_t n)
 {
-    if (n > KEPT_MAX - keeping->len)
+    if (n > INPUT_BOUND - keeping->len)
         cant_read(": more than 64 MiB from a source that is not a regular file");
     if (keeping->room - keeping->len < n) {
         std::size_t room = keeping->room == 0 ? sizeof in_buf : keeping->room;

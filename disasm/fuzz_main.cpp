@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     if (input.size() > 0x10000)
         input.resize(0x10000);
     Image image;
-    std::string failure;
-    if (!load_binary(input, -1, image, failure))
+    ImageError failure;
+    if (!read_image(input, ObjectFormat::binary, -1, image, failure))
         return 3;
     // Code from the image's first byte, as well as from its vectors.
     const Flow flow = follow(image, chip, {static_cast<unsigned>(0x10000 - input.size()) & 0xFFFF});

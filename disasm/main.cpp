@@ -13,7 +13,7 @@
 #include "disasm/output.h"
 #include "disasm/read_image.h"
 #include "disasm/source.h"
-#include "frontend/files.h"
+#include "output/files.h"
 #include "output/output.h"
 #include "output/streams.h"
 
@@ -25,46 +25,6 @@ int fail(const std::string& message)
     return 1;
 }
 
-// No image of 64 KiB, nor a symbol file of its names, comes near this in
-// any format; a larger input is refused before it fills the memory.
-constexpr std::size_t INPUT_LIMIT = 64u << 20;
-
-std::string too_large(const std::string& name)
-{
-    return (name == "-" ? std::string("standard input") : name) + " is larger than 64 MiB: no image or symbol file";
-}
-
-// The whole of a file or of standard input; false, with "can't read ...",
-// when that fails.
-bool read_input(const std::string& name, std::string& content, std::string& failure)
-{
-    if (name != "-") {
-        struct stat st {};
-        if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > INPUT_LIMIT) {
-            failure = too_large(name);
-            return false;
-        }
-        return read_file(name, content, failure);
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(0, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failure = std::string("can't read standard input: ") + std::strerror(errno);
-            return false;
-        }
-        if (n == 0)
-            return true;
-        content.append(buffer, static_cast<std::size_t>(n));
-        if (content.size() > INPUT_LIMIT) {
-            failure = too_large(name);
-            return false;
-        }
-    }
-}
-
 // The symbol file's names; its warnings on standard error.
 bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
 {
@@ -72,7 +32,7 @@ bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
         return true;
     std::string text;
     std::string failure;
-    if (!read_input(path, text, failure)) {
+    if (!read_file(path, text, failure)) {
         fail(failure);
         return false;
     }
@@ -98,7 +58,7 @@ int disassemble(DisOptions& o)
 {
     std::string content;
     std::string failure;
-    if (!read_input(o.image, content, failure))
+    if (!read_file(o.image, content, failure))
         return fail(failure);
     if (o.format == ImageFormat::none)
         o.format = image_format_of(content);
@@ -125,11 +85,8 @@ int disassemble(DisOptions& o)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    output::hold_standard_streams();
     DisOptions options;
     std::string problem;
     switch (parse_dis_options(argc, argv, options, problem)) {
@@ -141,4 +98,14 @@ int main(int argc, char** argv)
     case DisAction::run: break;
     }
     return disassemble(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    output::hold_standard_streams();
+    int status = 1;
+    output::or_fail_now("dis6801", [&] { status = run(argc, argv); });
+    return status;
 }

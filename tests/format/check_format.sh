@@ -16,7 +16,7 @@ version=$(clang-format --version)
 [[ $version =~ version\ 14\. ]] || unavailable "clang-format 14 not installed (found: $version)"
 cd "$root" || exit 1
 
-folders=(core hc11 hd6301 disasm fuzz output frontend traps lsp)
+folders=(core hc11 hd6301 disasm fuzz image output frontend traps lsp)
 # One sorted table each, one row a line, aligned under a comment naming the
 # columns, and no logic: their columns are wider than any option makes them.
 tables=" core/pseudo_table.cpp hc11/table.cpp hd6301/table.cpp "
