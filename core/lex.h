@@ -35,12 +35,10 @@ constexpr CharSet char_set(Pred pred)
     return set;
 }
 
-inline constexpr CharSet symbol_start = char_set([](int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
-});
-inline constexpr CharSet symbol_char = char_set([](int c) {
-    return symbol_start.has(c) || (c >= '0' && c <= '9') || c == '$';
-});
+inline constexpr CharSet symbol_start =
+    char_set([](int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.'; });
+inline constexpr CharSet symbol_char =
+    char_set([](int c) { return symbol_start.has(c) || (c >= '0' && c <= '9') || c == '$'; });
 
 inline constexpr CharSet word_stop = char_set([](int c) { return c == '\0' || c == ',' || delim(c); });
 

@@ -133,9 +133,6 @@ bool cut(LineReader& reader, char* line, std::int64_t& number)
 
 bool cut_line(LineReader& reader, char* line, std::int64_t& number) { return cut<false>(reader, line, number); }
 
-bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number)
-{
-    return cut<true>(reader, line, number);
-}
+bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number) { return cut<true>(reader, line, number); }
 
 ASM_END

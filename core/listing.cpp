@@ -34,7 +34,9 @@ static_assert(LIST_LINE_MAX ==
 
 // Each byte's two hex digits, copied as one pair.
 constexpr auto hex_pairs = [] {
-    struct { char of[256][2]; } t{};
+    struct {
+        char of[256][2];
+    } t{};
     for (int b = 0; b < 256; ++b) {
         t.of[b][0] = HEX_LOWER[b >> 4];
         t.of[b][1] = HEX_LOWER[b & 0xF];

@@ -20,8 +20,7 @@ constexpr bool sorted_strictly(std::span<const OpEntry> rows)
         const char* m = rows[i].mnemonic;
         if (m[0] == '\0' || std::char_traits<char>::length(m) > 7)
             return false;
-        if (i > 0 && (rows[i - 1].key >= rows[i].key ||
-                      strcmp_u(rows[i - 1].mnemonic, rows[i].mnemonic) >= 0))
+        if (i > 0 && (rows[i - 1].key >= rows[i].key || strcmp_u(rows[i - 1].mnemonic, rows[i].mnemonic) >= 0))
             return false;
     }
     return true;

@@ -102,18 +102,10 @@ void do_pseudo(int number)
         eval();
         emit_repeated(0, Result);
         break;
-    case PS_FILL:
-        do_fill();
-        break;
-    case PS_FCB:
-        do_fcb();
-        break;
-    case PS_FDB:
-        do_fdb();
-        break;
-    case PS_FCC:
-        do_fcc();
-        break;
+    case PS_FILL: do_fill(); break;
+    case PS_FCB: do_fcb(); break;
+    case PS_FDB: do_fdb(); break;
+    case PS_FCC: do_fcc(); break;
     case PS_ORG:
         eval();
         seen_origin();
@@ -130,14 +122,9 @@ void do_pseudo(int number)
         install(Label, Result);
         Old_pc = static_cast<std::uint16_t>(Result);
         break;
-    case PS_OPT:
-        do_opt();
-        break;
-    case PS_NONE:
-        P_force = 0;
-        break;
-    default:
-        fatal("Pseudo error");
+    case PS_OPT: do_opt(); break;
+    case PS_NONE: P_force = 0; break;
+    default: fatal("Pseudo error");
     }
 }
 

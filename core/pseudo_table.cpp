@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 // name     class      number   cycles
 constexpr OpEntry pseudo_rows[] = {
     {"bsz",  CL_PSEUDO, PS_ZMB,  0},
@@ -27,6 +28,7 @@ constexpr OpEntry pseudo_rows[] = {
     {"ttl",  CL_PSEUDO, PS_NONE, 0},
     {"zmb",  CL_PSEUDO, PS_ZMB,  0},
 };
+// clang-format on
 static_assert(sorted_strictly(pseudo_rows), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
 static_assert(std::size(pseudo_rows) == 17);
 static_assert(rows_of_class(pseudo_rows, CL_PSEUDO) == std::size(pseudo_rows));

@@ -26,15 +26,18 @@ LineReader reader = file_reader;
 
 // A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
 // read a second time: pass 1 keeps its text, by file number, and pass 2
-// reads that instead of the name. Regular files are read from disk in both
-// passes. A kept text holds at most INPUT_BOUND bytes: a device that never
-// ends (/dev/zero) ends the run with a message rather than exhaust the
+// reads that instead of the name. The bare programs read regular files from
+// disk in both passes; the engine keeps every source, so that a file changed
+// or removed between the passes cannot change the program. A kept text that
+// is not a regular file's holds at most INPUT_BOUND bytes: a device that
+// never ends (/dev/zero) ends the run with a message rather than exhaust the
 // memory.
 struct KeptText {
     char* text;
     std::size_t len;
     std::size_t room;
     bool kept;
+    bool bounded;
 };
 KeptText* kept = nullptr;          // N_files + 1 entries, made when first needed
 KeptText* keeping = nullptr;       // pass 1: the current source's text is kept here
@@ -42,16 +45,10 @@ const KeptText* replay = nullptr;  // pass 2: the current source is this kept te
 std::size_t replay_pos = 0;
 const char* source_name = "";
 
-[[noreturn]] void cant_read(const char* reason = "")
-{
-    fatal(joined("as: can't read ", source_name, reason));
-}
+[[noreturn]] void cant_read(const char* reason = "") { fatal(joined("as: can't read ", source_name, reason)); }
 
 // The current file's entry, or null when it has none.
-KeptText* kept_text()
-{
-    return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr;
-}
+KeptText* kept_text() { return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr; }
 
 // The current file's entry, made with the table when first needed.
 KeptText* kept_slot()
@@ -68,7 +65,7 @@ KeptText* kept_slot()
 
 void keep(const char* bytes, std::size_t n)
 {
-    if (n > INPUT_BOUND - keeping->len)
+    if (keeping->bounded && n > INPUT_BOUND - keeping->len)
         cant_read(": more than 64 MiB from a source that is not a regular file");
     if (keeping->room - keeping->len < n) {
         std::size_t room = keeping->room == 0 ? sizeof in_buf : keeping->room;
@@ -107,7 +104,9 @@ bool refill(LineReader& r)
 
 // mapdn as one table load per byte, for the mnemonic's copy.
 constexpr auto lower_case = [] {
-    struct { char of[256]; } t{};
+    struct {
+        char of[256];
+    } t{};
     for (int c = 0; c < 256; ++c)
         t.of[c] = static_cast<char>(mapdn(c));
     return t;
@@ -115,12 +114,18 @@ constexpr auto lower_case = [] {
 
 }  // namespace
 
+LineReader held_reader(std::string_view text)
+{
+    LineReader r = memory_reader(text);
+    r.too_long = continuation_too_long;
+    return r;
+}
+
 bool source_open(const char* name)
 {
     source_name = name;
     if (Held != nullptr && Held[Cfn].data() != nullptr) {
-        reader = memory_reader(Held[Cfn]);
-        reader.too_long = continuation_too_long;
+        reader = held_reader(Held[Cfn]);
         seen_bytes(Held[Cfn].data(), Held[Cfn].size());
         return true;
     }
@@ -139,10 +144,12 @@ bool source_open(const char* name)
         Fd = nullptr;
         return false;
     }
-    if (!S_ISREG(st.st_mode) && Pass == 1) {
+    if ((watching || !S_ISREG(st.st_mode)) && Pass == 1) {
         keeping = kept_slot();
-        if (keeping != nullptr)
+        if (keeping != nullptr) {
             keeping->kept = true;
+            keeping->bounded = !S_ISREG(st.st_mode);
+        }
     }
     return true;
 }
@@ -170,12 +177,8 @@ void source_release()
 
 int getaline()
 {
-    if constexpr (watching) {
-        if (!cut_line_pieces(reader, Line, Line_num))
-            return 0;
-        seen_line(reader);
-        return 1;
-    }
+    if constexpr (watching)
+        return expand_getaline(reader);
     return cut_line(reader, Line, Line_num) ? 1 : 0;
 }
 
@@ -216,7 +219,8 @@ void process()
     }
     const OpEntry* entry = mne_look(Op);
     if (entry == nullptr) {
-        error("Unrecognized Mnemonic");
+        if (!language_word())
+            error("Unrecognized Mnemonic");
         return;
     }
     if (entry->op_class == CL_PSEUDO) {

@@ -31,7 +31,7 @@ struct Term {
     const char* primary;  // the first character after them
     const char* end;      // the first character after the term
     TermKind kind;
-    bool negate;          // a leading '-'
+    bool negate;  // a leading '-'
     std::int16_t value;
 };
 
@@ -42,7 +42,9 @@ constexpr int is_op(int c) { return operator_chars.has(c); }
 // Value of each byte as a digit, 16 for a byte that is no digit: a digit
 // belongs to a base when its value is below the base.
 inline constexpr auto digit_values = [] {
-    struct { unsigned char of[256]; } t{};
+    struct {
+        unsigned char of[256];
+    } t{};
     for (int c = 0; c < 256; ++c)
         t.of[c] = 16;
     for (int c = '0'; c <= '9'; ++c)

@@ -72,6 +72,7 @@ ASM_END
 
 // ---- Fixed sizes ----------------------------------------------------------
 
+// clang-format off
 inline constexpr int LINE_SIZE = 256;     // Line and Operand
 inline constexpr int LABEL_SIZE = 16;     // 15 characters and the terminator
 inline constexpr int OP_SIZE = 10;        // 9 characters and the terminator
@@ -79,6 +80,7 @@ inline constexpr int LINE_ROOM = 254;     // bytes 0..253 are all a read may use
 inline constexpr int E_MAX = 32;          // data bytes of one S1 record
 inline constexpr int P_MAX = 64;          // bytes listed for one line
 inline constexpr int FWD_SLOTS = 500;     // forward references, end marker included
+// clang-format on
 
 // ---- Symbol table and forward-reference records ---------------------------
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "disasm/flow.h"
+#include "disasm/input.h"
 #include "disasm/names.h"
 #include "disasm/options.h"
 #include "disasm/output.h"
@@ -23,29 +24,6 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "dis6801: %s\n", message.c_str());
     return 1;
-}
-
-// The symbol file's names; its warnings on standard error.
-bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
-{
-    if (path.empty())
-        return true;
-    std::string text;
-    std::string failure;
-    if (!read_file(path, text, failure)) {
-        fail(failure);
-        return false;
-    }
-    std::vector<std::string> warnings;
-    const long bad = read_symbols(text, symbols, warnings, failure);
-    for (const std::string& w : warnings) {
-        const std::size_t colon = w.find(':');
-        std::fprintf(stderr, "%s:%s: warning:%s\n", path.c_str(), w.substr(0, colon).c_str(),
-                     w.substr(colon + 1).c_str());
-    }
-    if (bad != 0)
-        std::fprintf(stderr, "%s:%ld: error: %s\n", path.c_str(), bad, failure.c_str());
-    return bad == 0;
 }
 
 std::string title_of(const DisOptions& o)
@@ -67,7 +45,7 @@ int disassemble(DisOptions& o)
         return 2;
     }
     std::vector<Symbol> symbols;
-    if (!load_symbols(o.symbols, symbols))
+    if (!load_symbols("dis6801", o.symbols, symbols))
         return 1;
     Image image;
     if (!read_image(o.image, content, o.format, o.base, image, failure))
@@ -102,6 +80,7 @@ int run(int argc, char** argv)
 
 }  // namespace
 
+// An allocation refused anywhere ends the run with a message, status 1.
 int main(int argc, char** argv)
 {
     output::hold_standard_streams();

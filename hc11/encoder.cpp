@@ -46,6 +46,7 @@ struct ClassRule {
     bool y_counted;
 };
 
+// clang-format off
 constexpr ClassRule class_rules[] = {
     // class                  shape               '#'    16-bit page   x_page y_page counted
     {CL_INHERENT,             Shape::inherent,    true,  false, 0,     0,     0,     false},
@@ -64,19 +65,24 @@ constexpr ClassRule class_rules[] = {
     {CL_BIT_BRANCH,           Shape::bit,         true,  false, 0,     0,     PAGE2, false},
     {CL_BIT_SET_CLEAR,        Shape::bit,         true,  false, 0,     0,     PAGE2, false},
 };
+// clang-format on
 
-static_assert([] {
-    for (const ClassRule& a : class_rules)
-        for (const ClassRule& b : class_rules)
-            if (&a != &b && a.op_class == b.op_class)
-                return false;
-    return true;
-}(), "one rule per class");
+static_assert(
+    [] {
+        for (const ClassRule& a : class_rules)
+            for (const ClassRule& b : class_rules)
+                if (&a != &b && a.op_class == b.op_class)
+                    return false;
+        return true;
+    }(),
+    "one rule per class");
 
 // The rows by class code, null for a code without one.
 constexpr int CLASS_CODES = 256;
 constexpr auto rule_by_code = [] {
-    struct { const ClassRule* of[CLASS_CODES]; } t{};
+    struct {
+        const ClassRule* of[CLASS_CODES];
+    } t{};
     for (const ClassRule& rule : class_rules)
         t.of[rule.op_class] = &rule;
     return t;
@@ -92,7 +98,6 @@ const ClassRule& rule_for(int op_class)
 // Set for a Y-indexed operand of a class whose cycle column already counts a
 // page prebyte.
 int yflag = 0;
-
 
 int find_mode()
 {
@@ -163,8 +168,7 @@ void do_gen(int opcode, int mode, int page, int x_page, int y_page)
             Cycles += 1;
         }
         break;
-    default:
-        error("Unknown Addressing Mode");
+    default: error("Unknown Addressing Mode");
     }
 }
 
@@ -267,18 +271,10 @@ void do_op(int opcode, int op_class)
         epage(rule.page);
         emit(opcode);
         break;
-    case Shape::relative:
-        do_relative(opcode);
-        break;
-    case Shape::general:
-        do_gen(opcode, mode, rule.page, rule.x_page, rule.y_page);
-        break;
-    case Shape::memory_only:
-        do_memory_only(opcode, mode, rule.y_page);
-        break;
-    case Shape::bit:
-        do_bit(opcode, mode, op_class, rule.y_page);
-        break;
+    case Shape::relative: do_relative(opcode); break;
+    case Shape::general: do_gen(opcode, mode, rule.page, rule.x_page, rule.y_page); break;
+    case Shape::memory_only: do_memory_only(opcode, mode, rule.y_page); break;
+    case Shape::bit: do_bit(opcode, mode, op_class, rule.y_page); break;
     }
 }
 

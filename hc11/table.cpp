@@ -5,6 +5,7 @@
 #include "core/optable.h"
 #include "hc11/table.h"
 
+// clang-format off
 // mnemonic   class                      opcode cycles
 constexpr OpEntry hc11_table[hc11_rows] = {
     {"aba",   CL_INHERENT,               0x1B,   2},
@@ -163,6 +164,7 @@ constexpr OpEntry hc11_table[hc11_rows] = {
     {"xgdx",  CL_INHERENT,               0x8F,   3},
     {"xgdy",  CL_PAGE2_INHERENT,         0x8F,   4},
 };
+// clang-format on
 
 static_assert(sorted_strictly(hc11_table), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
 static_assert(std::size(hc11_table) == 155);
@@ -180,4 +182,3 @@ static_assert(rows_of_class(hc11_table, CL_X_LONG_IMMEDIATE) == 3);
 static_assert(rows_of_class(hc11_table, CL_X_NO_IMMEDIATE) == 1);
 static_assert(rows_of_class(hc11_table, CL_Y_LONG_IMMEDIATE) == 3);
 static_assert(rows_of_class(hc11_table, CL_Y_NO_IMMEDIATE) == 1);
-

@@ -21,7 +21,6 @@ enum {
 constexpr int JSR = 0x8D;
 constexpr int AND_MASK = 0x61;
 
-
 int find_mode()
 {
     if (*Optr == '#')
@@ -72,8 +71,7 @@ void do_gen(int opcode, int mode)
             Cycles += 1;
         }
         break;
-    default:
-        error("Unknown Addressing Mode");
+    default: error("Unknown Addressing Mode");
     }
 }
 
@@ -137,15 +135,9 @@ void do_op(int opcode, int op_class)
 {
     const int mode = find_mode();
     switch (op_class) {
-    case CL_INHERENT:
-        emit(opcode);
-        break;
-    case CL_GENERAL:
-        do_gen(opcode, mode);
-        break;
-    case CL_RELATIVE:
-        do_relative(opcode);
-        break;
+    case CL_INHERENT: emit(opcode); break;
+    case CL_GENERAL: do_gen(opcode, mode); break;
+    case CL_RELATIVE: do_relative(opcode); break;
     case CL_NO_IMMEDIATE:
         if (mode == AM_IMMEDIATE)
             error("Immediate Addressing Illegal");
@@ -173,11 +165,8 @@ void do_op(int opcode, int op_class)
         }
         break;
     case CL_MASK_MEMORY:
-    case CL_BIT_SET_CLEAR:
-        do_bit(opcode, mode, op_class);
-        break;
-    default:
-        fatal("Error in Mnemonic table");
+    case CL_BIT_SET_CLEAR: do_bit(opcode, mode, op_class); break;
+    default: fatal("Error in Mnemonic table");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/optable.h"
 #include "hd6301/table.h"
 
+// clang-format off
 // mnemonic  class               opcode cycles
 constexpr OpEntry hd6301_table[hd6301_rows] = {
     {"aba",  CL_INHERENT,        0x1B,   1},
@@ -143,6 +144,7 @@ constexpr OpEntry hd6301_table[hd6301_rows] = {
     {"wai",  CL_INHERENT,        0x3E,   9},
     {"xgdx", CL_INHERENT,        0x18,   2},
 };
+// clang-format on
 
 static_assert(sorted_strictly(hd6301_table), "mne_look bisects: rows of 1 to 7 bytes, ascending by byte value");
 static_assert(std::size(hd6301_table) == 135);
@@ -154,4 +156,3 @@ static_assert(rows_of_class(hd6301_table, CL_MEMORY_ONLY) == 13);
 static_assert(rows_of_class(hd6301_table, CL_LONG_IMMEDIATE) == 6);
 static_assert(rows_of_class(hd6301_table, CL_BIT_SET_CLEAR) == 5);
 static_assert(rows_of_class(hd6301_table, CL_MASK_MEMORY) == 4);
-

@@ -17,6 +17,7 @@ struct Form {
     int operand_bytes;   // the bytes after the opcode that the operand makes
 };
 
+// clang-format off
 // class                     form              sample         operand bytes
 constexpr Form hc11_forms[] = {
     {CL_INHERENT,             "inherent",       "",            0},
@@ -69,7 +70,9 @@ constexpr Form hc11_forms[] = {
     {CL_Y_NO_IMMEDIATE,       "off,x",          "1,x",         1},
     {CL_Y_NO_IMMEDIATE,       "off,y",          "1,y",         1},
 };
+// clang-format on
 
+// clang-format off
 // class                     form              sample         operand bytes
 constexpr Form hd6301_forms[] = {
     {CL_INHERENT,             "inherent",       "",            0},
@@ -92,6 +95,7 @@ constexpr Form hd6301_forms[] = {
     {CL_MASK_MEMORY,          "#mask,dir",      "#1,$10",      2},
     {CL_MASK_MEMORY,          "#mask,off,x",    "#1,1,x",      2},
 };
+// clang-format on
 
 class Probe : public engine::Sinks {
 public:

@@ -13,6 +13,7 @@ struct PseudoText {
     const char* text;
 };
 
+// clang-format off
 // name    what it does
 constexpr PseudoText pseudo_texts[] = {
     {"bsz",  "reserves and zeroes COUNT bytes (as zmb)"},
@@ -33,6 +34,7 @@ constexpr PseudoText pseudo_texts[] = {
     {"ttl",  "does nothing (a title)"},
     {"zmb",  "places COUNT zero bytes"},
 };
+// clang-format on
 static_assert(std::size(pseudo_texts) == 17);
 
 }  // namespace

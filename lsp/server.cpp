@@ -43,6 +43,7 @@ struct Method {
     void (*notify)(Server&, const json&);
 };
 
+// clang-format off
 // method                                  request             notification
 constexpr Method methods[] = {
     {"exit",                               nullptr,            on_exit},
@@ -64,6 +65,7 @@ constexpr Method methods[] = {
     {"workspace/didChangeWatchedFiles",    nullptr,            on_watched_files},
     {"workspace/symbol",                   on_workspace_symbol, nullptr},
 };
+// clang-format on
 static_assert(std::is_sorted(std::begin(methods), std::end(methods),
                              [](const Method& a, const Method& b) { return a.name < b.name; }),
               "the methods are bisected: rows ascend by name");
@@ -129,7 +131,10 @@ void on_message(Server& server, const json& message)
         return answer_error(server, id != nullptr && valid_id(*id) ? *id : json(nullptr), INVALID_REQUEST,
                             "a message needs a method");
     }
+    // "params": null is no params: some clients send shutdown and exit so.
     const json* params = member(message, "params");
+    if (params != nullptr && params->is_null())
+        params = nullptr;
     static const json none = json::object();
     const json& p = params != nullptr ? *params : none;
     const bool bad = !method->is_string() || (params != nullptr && !params->is_object() && !params->is_array());

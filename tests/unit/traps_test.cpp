@@ -29,8 +29,7 @@ struct LineCase {
 // has a label.
 const LineCase line_cases[] = {
     // Parentheses start no term: the value is what came before the '('.
-    {both, " ldaa #(5)", "parentheses", 8,
-     "'(' does not group: the expression ends before it, and the rest is ignored",
+    {both, " ldaa #(5)", "parentheses", 8, "'(' does not group: the expression ends before it, and the rest is ignored",
      "write 5 without parentheses; expressions run left to right"},
     {both, " fdb 2*(3+4)", "parentheses", 8,
      "'(' does not group: the expression ends before it, and the rest is ignored",
@@ -38,16 +37,14 @@ const LineCase line_cases[] = {
     {both, " ldx #(end-start)/2", "parentheses", 7,
      "'(' does not group: the expression ends before it, and the rest is ignored",
      "write end-start/2 without parentheses; expressions run left to right"},
-    {both, " fcb -(1)", "parentheses", 7,
-     "'(' does not group: the expression ends before it, and the rest is ignored",
+    {both, " fcb -(1)", "parentheses", 7, "'(' does not group: the expression ends before it, and the rest is ignored",
      "expressions have no parentheses and run left to right"},
 
     // Left to right, an operator above one before it groups otherwise. The
     // usual reading is taken as meant, and warned about, unless the line is
     // an idiom of left-to-right code; every warned line's note gives a
     // spelling of each reading that draws none (PrecedenceNotesAreSilent).
-    {both, " cpx #msgtab+NMSG*2", "precedence", 18,
-     "msgtab+NMSG*2 is (msgtab+NMSG)*2, not msgtab+(NMSG*2)",
+    {both, " cpx #msgtab+NMSG*2", "precedence", 18, "msgtab+NMSG*2 is (msgtab+NMSG)*2, not msgtab+(NMSG*2)",
      "write NMSG*2+msgtab; or, to keep (msgtab+NMSG)*2, put msgtab+NMSG in an equ on the line before"},
     {both, " ldaa #a-b*c", "precedence", 11, "a-b*c is (a-b)*c, not a-(b*c)",
      "write -b*c+a; or, to keep (a-b)*c, put a-b in an equ on the line before"},
@@ -55,8 +52,8 @@ const LineCase line_cases[] = {
      "write b&c|a; or, to keep (a|b)&c, put a|b in an equ on the line before"},
     {both, " fdb buf+len/2", "precedence", 13, "buf+len/2 is (buf+len)/2, not buf+(len/2)",
      "write len/2+buf; or, to keep (buf+len)/2, put buf+len in an equ on the line before"},
-    {both, " fdb a*b+c*d", "precedence", 11,
-     "a*b+c*d is (a*b+c)*d, not a*b+(c*d)", "split it with equ; expressions run left to right"},
+    {both, " fdb a*b+c*d", "precedence", 11, "a*b+c*d is (a*b+c)*d, not a*b+(c*d)",
+     "split it with equ; expressions run left to right"},
     {both, "x equ <base+i*2 ; x", "precedence", 14, "base+i*2 is (base+i)*2, not base+(i*2)",
      "write <i*2+base; or, to keep (base+i)*2, put base+i in an equ on the line before"},
     {both, " fdb *-n*3 a+b*c in the comment", "precedence", 9, "*-n*3 is (*-n)*3, not *-(n*3)",
@@ -79,42 +76,39 @@ const LineCase line_cases[] = {
 
     // A character constant has one quote.
     {both, " fcb 'H','i',13,10,0", "char-quote", 8,
-     "a character constant has one quote: this second quote ends the operand",
-     "write fcb 'H,'i,13,10,0"},
-    {both, " cmpa #'A'+1", "char-quote", 10,
-     "a character constant has one quote: this second quote ends the operand", "write cmpa #'A+1"},
+     "a character constant has one quote: this second quote ends the operand", "write fcb 'H,'i,13,10,0"},
+    {both, " cmpa #'A'+1", "char-quote", 10, "a character constant has one quote: this second quote ends the operand",
+     "write cmpa #'A+1"},
     {both, " fcb 'A'", nullptr, 0, nullptr, nullptr},
     {both, " fcb 'A' ;letter", nullptr, 0, nullptr, nullptr},
     {both, " ldaa #'''", nullptr, 0, nullptr, nullptr},
     {both, " fcb 'A,'B", nullptr, 0, nullptr, nullptr},
 
     // A label needs a blank after its colon when a mnemonic follows.
-    {both, "start:nop", "label-colon", 6,
-     "'start:nop' is all one label: 'nop' is not taken as the mnemonic",
+    {both, "start:nop", "label-colon", 6, "'start:nop' is all one label: 'nop' is not taken as the mnemonic",
      "write a blank after the colon: start: nop"},
-    {both, "go:LDAA #5", "label-colon", 3,
-     "'go:LDAA' is all one label: 'LDAA' is not taken as the mnemonic",
+    {both, "go:LDAA #5", "label-colon", 3, "'go:LDAA' is all one label: 'LDAA' is not taken as the mnemonic",
      "write a blank after the colon: go: LDAA #5"},
-    {hd6301, "x:slp", "label-colon", 2,
-     "'x:slp' is all one label: 'slp' is not taken as the mnemonic", "write a blank after the colon: x: slp"},
+    {hd6301, "x:slp", "label-colon", 2, "'x:slp' is all one label: 'slp' is not taken as the mnemonic",
+     "write a blank after the colon: x: slp"},
     {hc11, "x:slp", nullptr, 0, nullptr, nullptr},
     {both, "start: nop", nullptr, 0, nullptr, nullptr},
     {both, "a:b nop", nullptr, 0, nullptr, nullptr},
 
     // A comment needs a blank before it, and a comment line a '*' in column 1.
-    {both, " nop;comment", "comment", 5,
-     "a comment needs a blank before it: 'nop;comment' is read as one mnemonic", "write nop ;comment"},
+    {both, " nop;comment", "comment", 5, "a comment needs a blank before it: 'nop;comment' is read as one mnemonic",
+     "write nop ;comment"},
     {both, "loop ; wait", "comment", 6,
      "';' begins a comment only after a mnemonic or an operand; here it is read as a mnemonic",
      "put the comment on a line of its own, with '*' in column 1"},
-    {both, "  * note", "comment", 3,
-     "'*' begins a comment only in column 1; here it is read as a mnemonic", "move the '*' to column 1"},
+    {both, "  * note", "comment", 3, "'*' begins a comment only in column 1; here it is read as a mnemonic",
+     "move the '*' to column 1"},
     {both, "loop * note", "comment", 6, "'*' begins a comment only in column 1; here it is read as a mnemonic",
      "put the comment on a line of its own, with '*' in column 1"},
     {both, "; note", "comment", 1, "';' in column 1 begins a label, not a comment",
      "begin a comment line with '*' in column 1"},
-    {both, "done;here nop", "comment", 5,
-     "a comment needs a blank before it: 'done;here' is all one label", "write a blank before ';'"},
+    {both, "done;here nop", "comment", 5, "a comment needs a blank before it: 'done;here' is all one label",
+     "write a blank before ';'"},
     {both, " nop ;comment", nullptr, 0, nullptr, nullptr},
     {both, " ldaa #5;five", nullptr, 0, nullptr, nullptr},
     {both, "* comment (with ' and 0x10)", nullptr, 0, nullptr, nullptr},
@@ -145,8 +139,7 @@ const LineCase line_cases[] = {
     {hc11, " brclr $10,$01,loop", "bset-comma", 11,
      "the comma makes this the X-indexed form: offset $10, and the mask is read from '01'",
      "write brclr $10 $01 loop; a blank separates the address and the mask"},
-    {hc11, " bset 0,x,#$80", "bset-comma", 10,
-     "a comma after the index register leaves the mask empty: the mask is 0",
+    {hc11, " bset 0,x,#$80", "bset-comma", 10, "a comma after the index register leaves the mask empty: the mask is 0",
      "write bset 0,x #$80; a blank separates the address and the mask"},
     {hc11, " bclr 5,z $01", "bset-comma", 9, "'z' is not an index register: this is the X-indexed form",
      "write 5,x or 5,y"},
@@ -283,7 +276,85 @@ const LineCase line_cases[] = {
      "put vecs on the first statement after the org"},
     {both, " org $FFFE", nullptr, 0, nullptr, nullptr},
     {both, "vecs rmb 2", nullptr, 0, nullptr, nullptr},
+
+    // The 68HC11's bit instructions have no extended form: the address is
+    // cut to its low byte (PORTB at $1004 becomes $04).
+    {hc11, " bset $1004 $01", "bit-direct", 7, "bset has no extended form: $1004 is read as the direct address $04",
+     "with X at the page: ldx #$1000, then bset $04,x $01"},
+    {hc11, " brclr 4100 $80 * ; wait", "bit-direct", 8,
+     "brclr has no extended form: 4100 is read as the direct address $04",
+     "with X at the page: ldx #$1000, then brclr $04,x $80 *"},
+    {hc11, " bset $04,x $01", nullptr, 0, nullptr, nullptr},
+    {hc11, " bclr <$1004 $01", nullptr, 0, nullptr, nullptr},
+    {hc11, " bset $FF $01", nullptr, 0, nullptr, nullptr},
+
+    // The HD6301's "#mask,addr" and "n,addr" with a blank after the comma.
+    {hd6301, " tim #%10, IOP2", "comma-blank", 11,
+     "a blank after the comma ends the operand: the address is 0, and 'IOP2' is not read",
+     "write tim #%10,IOP2 without blanks"},
+    {hd6301, " aim #$10, $20,x", "comma-blank", 11,
+     "a blank after the comma ends the operand: the address is 0, and '$20,x' is not read",
+     "write aim #$10,$20,x without blanks"},
+    {hd6301, " bclr 3, $40", "comma-blank", 9,
+     "a blank after the comma ends the operand: the address is 0, and '$40' is not read",
+     "write bclr 3,$40 without blanks"},
+    {hd6301, " tim #%10,IOP2", nullptr, 0, nullptr, nullptr},
+    {hd6301, " eim #1,3,x ; x", nullptr, 0, nullptr, nullptr},
+    {hd6301, " oim #8, ; no address", nullptr, 0, nullptr, nullptr},
+
+    // GNU as's direct mark is the location counter here.
+    {both, " ldaa *0x40", "direct-star", 7,
+     "'*' is the location counter, not a mark of the direct form: the operand is *, and '0x40' is not read",
+     "write ldaa <$40 for the direct form"},
+    {both, " ldaa <$40", nullptr, 0, nullptr, nullptr},
+    {both, " ldx #*+3", nullptr, 0, nullptr, nullptr},
+
+    // No operand, or none after '#': the value is 0.
+    {both, " ldaa", "missing-operand", 2, "'ldaa' has no operand: it is read as ldaa 0, the address 0",
+     "write the operand after the mnemonic"},
+    {both, " bra ; later", "missing-operand", 2, "'bra' has no operand: it is read as bra 0, a branch to address 0",
+     "write the operand after the mnemonic"},
+    {both, " ldaa # 5", "operand-blank", 8, "a blank ends the operand: the immediate value is 0, and '5' is not read",
+     "write ldaa #5 without blanks"},
+    {both, " nop", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa # the count", "operand-blank", 8,
+     "a blank ends the operand: the immediate value is 0, and 'the' is not read", "write ldaa #the without blanks"},
+
+    // A digit its base does not have ends the number.
+    {both, " ldaa #$FG", "number-digit", 10,
+     "'G' is no digit of a hexadecimal number: $FG is read as $F, and the rest is ignored",
+     "a hexadecimal number has the digits 0 to 9 and A to F"},
+    {both, " ldaa #%102", "number-digit", 11,
+     "'2' is no digit of a binary number: %102 is read as %10, and the rest is ignored",
+     "a binary number has the digits 0 and 1"},
+    {both, " ldaa #@78", "number-digit", 10,
+     "'8' is no digit of an octal number: @78 is read as @7, and the rest is ignored",
+     "an octal number has the digits 0 to 7"},
+    {both, " ldaa #$FF", nullptr, 0, nullptr, nullptr},
 };
+
+// Where a note's spelling is an edit of the line, the edited line draws
+// no warning.
+TEST(LineTraps, FixesAreSilent)
+{
+    int checked = 0;
+    for (const LineCase& c : line_cases) {
+        for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301}) {
+            if (c.name == nullptr || (c.cpus & (cpu == engine::Cpu::hc11 ? hc11 : hd6301)) == 0)
+                continue;
+            SCOPED_TRACE(c.line);
+            const std::vector<Trap> traps = line_traps((std::string(c.line) + "\n").c_str(), 5, cpu);
+            if (traps.empty() || !traps[0].fix)
+                continue;
+            std::string fixed = c.line;
+            fixed.replace(static_cast<std::size_t>(traps[0].fix->column - 1),
+                          static_cast<std::size_t>(traps[0].fix->length), traps[0].fix->text);
+            EXPECT_TRUE(line_traps((fixed + "\n").c_str(), 5, cpu).empty()) << fixed;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8);
+}
 
 TEST(LineTraps, EachLineGivesItsWarning)
 {
@@ -399,8 +470,8 @@ TEST(LineTraps, AnyTextIsSafe)
 TEST(SourceTraps, AnySourceIsSafe)
 {
     std::mt19937 random(6301);
-    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r", "\n", "\r\n", " ", "x", "'", "\"", ",",
-                            "\nx equ $FFF", "*x", " ldaa #x", "/0"};
+    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r",         "\n", "\r\n",     " ",
+                            "x",       "'",   "\"",         ",",  "\nx equ $FFF", "*x", " ldaa #x", "/0"};
     for (int k = 0; k < 5000; ++k) {
         std::string source;
         for (int n = static_cast<int>(random() % 30); n > 0; --n)
@@ -543,12 +614,44 @@ TEST(TrapSwitches, LaterOptionsWin)
         for (const char* other : trap_names)
             EXPECT_EQ(one.on(other), std::string(other) != name) << name << " " << other;
     }
-    EXPECT_EQ(trap_names.size(), 25u);
+    EXPECT_EQ(trap_names.size(), 30u);
 
-    EXPECT_FALSE(s.set("error"));
+    EXPECT_FALSE(s.set("error=no-such-warning"));
+    EXPECT_FALSE(s.set("no-error="));
     EXPECT_FALSE(s.set("no-such-warning"));
     EXPECT_FALSE(s.set("no-"));
     EXPECT_FALSE(s.on("no-such-warning"));
+}
+
+// -Werror and -Wno-error for all warnings, the assembler's own (null)
+// included; -Werror=NAME and -Wno-error=NAME for one, whatever -Werror says.
+TEST(TrapSwitches, WhichWarningsFail)
+{
+    TrapSwitches s;
+    EXPECT_FALSE(s.fails(nullptr));
+    EXPECT_FALSE(s.fails("shift"));
+    EXPECT_TRUE(s.set("error"));
+    EXPECT_TRUE(s.fails(nullptr));
+    EXPECT_TRUE(s.fails("shift"));
+    EXPECT_TRUE(s.set("no-error=shift"));
+    EXPECT_FALSE(s.fails("shift"));
+    EXPECT_TRUE(s.fails("bom"));
+    EXPECT_TRUE(s.set("no-error"));
+    EXPECT_FALSE(s.fails("bom"));
+    EXPECT_FALSE(s.fails(nullptr));
+
+    TrapSwitches one;
+    EXPECT_TRUE(one.set("no-traps"));
+    EXPECT_TRUE(one.set("error=comment"));
+    EXPECT_TRUE(one.on("comment"));
+    EXPECT_TRUE(one.fails("comment"));
+    EXPECT_FALSE(one.fails("shift"));
+    EXPECT_FALSE(one.fails(nullptr));
+    EXPECT_TRUE(one.set("all"));
+    EXPECT_TRUE(one.on("shift"));
+    EXPECT_TRUE(one.set("no-traps"));
+    EXPECT_TRUE(one.set("extra"));
+    EXPECT_TRUE(one.on("bom"));
 }
 
 }  // namespace
