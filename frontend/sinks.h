@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/trap_run.h"
 #include "image/image.h"
@@ -54,6 +55,15 @@ public:
     // The files the program included, by index from the last source's on.
     const std::vector<std::string>& included() const { return included_; }
 
+    // The statements of pass 2 on some lines of a file, summed.
+    struct CycleSum {
+        long long cycles = 0;
+        long long bytes = 0;
+        long long statements = 0;
+    };
+    void count_cycles(const CycleQuery& query) { query_ = query; }
+    const CycleSum& cycle_sum() const { return sum_; }
+
 private:
     TrapRun& traps_;
     output::File* listing_;
@@ -66,6 +76,8 @@ private:
     output::File* object_ = nullptr;
     Image image_;
     std::vector<Reference> references_;
+    CycleQuery query_;
+    CycleSum sum_;
     std::vector<std::string> included_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
