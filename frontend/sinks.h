@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/explain.h"
 #include "frontend/report.h"
 #include "frontend/trap_run.h"
 #include "output/output.h"
@@ -46,6 +47,8 @@ public:
         std::int64_t line;
     };
     const std::vector<Reference>& references() const { return references_; }
+    // The statements of pass 2 that have a message.
+    const std::vector<Placement>& placed() const { return placed_; }
 
 private:
     TrapRun& traps_;
@@ -58,6 +61,7 @@ private:
     std::vector<Diagnostic> fatal_;
     std::string object_;
     std::vector<Reference> references_;
+    std::vector<Placement> placed_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
     std::int64_t line_number_ = 0;
