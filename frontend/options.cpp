@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 
 #include "frontend/args.h"
+#include "frontend/defines.h"
 #include "output/output.h"
 
 namespace {
 
 // Long options without a letter.
-enum : int { MAP = 0x100, NOICE, XREF, NO_LETTER = 0 };
+enum : int { MAP = 0x100, NOICE, XREF, DEPFILE, NO_EXTENSIONS, CYCLES, NO_LETTER = 0 };
 
 // Every option once: how it is read, what it names and how --help tells it,
 // in the order of --help.
@@ -31,11 +32,21 @@ constexpr OptionRow option_rows[] = {
     {NO_LETTER, {"map",     true,  MAP},   Output::map,     "      --map=FILE         write the symbols, by name and by value, to FILE\n"},
     {NO_LETTER, {"noice",   true,  NOICE}, Output::noice,   "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"},
     {NO_LETTER, {"xref",    true,  XREF},  Output::xref,    "      --xref=FILE        write each symbol's value, definition and references to FILE\n"},
+    {'I',       {"",        true,  'I'},   Output::none,    "  -I DIR                 look for included files in DIR too, after the includer's own\n"},
+    {'D',       {"",        true,  'D'},   Output::none,    "  -D NAME[=VALUE]        define NAME as VALUE (default 1) before the first FILE\n"},
+    {NO_LETTER, {"no-extensions", false, NO_EXTENSIONS}, Output::none,
+                                                            "      --no-extensions    only the language of asm68hc11 and asm6301: no include,\n"
+                                                            "                         conditionals or macros, and their limits on names\n"},
+    {NO_LETTER, {"depfile", true,  DEPFILE}, Output::depfile, "      --depfile=FILE     write a make rule of the object's sources to FILE\n"},
+    {'M',       {"",        true,  'M'},   Output::none,    "  -MD                    the same, in the object's name with .d for its extension\n"},
     {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors (-Wno-error: do not;\n"
                                                             "                         -Werror=NAME, -Wno-error=NAME: one of them)\n"
                                                             "  -Wno-traps             no warnings about lines that assemble but not as\n"
                                                             "                         they read (-Wno-NAME: one of them; see asm6801(1));\n"
                                                             "                         -Wall, -Wextra: all of them, the default\n"},
+    {NO_LETTER, {"cycles",  true,  CYCLES}, Output::none,   "      --cycles=FILE:FIRST-LAST\n"
+                                                            "                         after a clean run, print the cycles, bytes and\n"
+                                                            "                         statements of FILE's lines FIRST to LAST\n"},
     {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
@@ -153,6 +164,9 @@ struct Reading {
     Options& options;
     std::string& problem;
     Action action = Action::assemble;
+    // -D words, read once all options are known (--no-extensions keeps
+    // names to the bare programs' length).
+    std::vector<std::string_view> defines = {};
 
     void note(std::string text)
     {
@@ -194,6 +208,32 @@ void read_output(Reading& r, const OptionRow& row, std::string_view word)
         r.note("option '" + spelling(row) + "' needs a file name, not an empty one");
 }
 
+// FILE:FIRST-LAST, or FILE:LINE for one line; lines count from 1.
+void read_cycles(Reading& r, std::string_view word)
+{
+    const std::size_t colon = word.rfind(':');
+    const auto number = [](std::string_view digits, long& n) {
+        n = 0;
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        for (const char c : digits)
+            n = n * 10 + (c - '0');
+        return n > 0;
+    };
+    CycleQuery& q = r.options.cycles;
+    if (colon != std::string_view::npos && colon > 0) {
+        const std::string_view lines = word.substr(colon + 1);
+        const std::size_t dash = lines.find('-');
+        q.file = word.substr(0, colon);
+        if (number(lines.substr(0, dash), q.first) &&
+            (dash == std::string_view::npos ? (q.last = q.first, true) : number(lines.substr(dash + 1), q.last)) &&
+            q.first <= q.last)
+            return;
+    }
+    r.note("option '--cycles' needs FILE:FIRST-LAST, as main.asm:10-24, not '" + std::string(word) + "'");
+}
+
 void read_word(Reading& r, int code, const ArgReader& args)
 {
     const OptionRow* row = row_of(code);
@@ -204,7 +244,17 @@ void read_word(Reading& r, int code, const ArgReader& args)
     case 'm': read_cpu(r, args.value); break;
     case 'O': read_format(r, args.value); break;
     case 'W': read_warning(r, args.value); break;
+    case CYCLES: read_cycles(r, args.value); break;
     case 'q': r.options.quiet = true; break;
+    case 'I': r.options.language.include_dirs.emplace_back(args.value); break;
+    case 'D': r.defines.emplace_back(args.value); break;
+    case 'M':
+        if (args.value == "D")
+            r.options.make_depfile = true;
+        else
+            r.note("unknown option '-M" + std::string(args.value) + "'");
+        break;
+    case NO_EXTENSIONS: r.options.language.extensions = false; break;
     case 'h':
     case 'V':
         if (r.action == Action::assemble)
@@ -225,6 +275,28 @@ void read_words(Reading& r, int argc, char** argv)
         read_word(r, code, args);
 }
 
+void read_defines(Reading& r)
+{
+    const std::size_t name_max = r.options.language.extensions ? 63 : 15;
+    for (std::string_view word : r.defines) {
+        engine::Language::Define d;
+        std::string problem;
+        if (read_define(word, name_max, d, problem))
+            r.options.language.defines.push_back(std::move(d));
+        else
+            r.note(problem);
+    }
+}
+
+// gcc's name for -MD's rule: the object's, with .d for its extension.
+std::string depfile_name(const std::string& object)
+{
+    const std::size_t slash = object.rfind('/');
+    const std::size_t dot = object.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+    return (has_ext ? object.substr(0, dot) : object) + ".d";
+}
+
 // A source cannot be an output too, nor be removed as a stale one.
 void check_sources(Reading& r)
 {
@@ -233,6 +305,9 @@ void check_sources(Reading& r)
         r.note("a source file needs a name, not an empty one");
     if (o.named(Output::object).empty() && !o.sources.empty() && o.sources[0] != "-")
         o.named(Output::object) = default_output(o.sources[0]);
+    if (o.make_depfile && o.named(Output::depfile).empty() && !o.named(Output::object).empty() &&
+        o.named(Output::object) != "-")
+        o.named(Output::depfile) = depfile_name(o.named(Output::object));
     for (const std::string& source : o.sources) {
         if (source == "-")
             continue;
@@ -283,6 +358,15 @@ Action decide(Reading& r)
     }
     if (o.format == nullptr)
         o.format = &format_for(o.named(Output::object));
+    if (!o.cycles.file.empty()) {
+        for (std::size_t i = 0; i < o.sources.size() && o.cycles.source < 0; ++i)
+            if (o.sources[i] == o.cycles.file || same_file(o.sources[i], o.cycles.file))
+                o.cycles.source = static_cast<int>(i);
+        if (o.cycles.source < 0) {
+            r.problem = "'--cycles' names '" + o.cycles.file + "', which is no source of this run";
+            return Action::usage_error;
+        }
+    }
     return Action::assemble;
 }
 
@@ -312,6 +396,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
 {
     Reading reading{options, problem};
     read_words(reading, argc, argv);
+    read_defines(reading);
     check_sources(reading);
     check_collisions(reading);
     return decide(reading);

@@ -11,6 +11,17 @@
 
 enum class Severity { error, warning, note };
 
+// A note after a message: where an include or a macro call led to its
+// line. included, when not empty, names the file that line included: the
+// note reads "INCLUDED: note: included from FILE:LINE".
+struct Note {
+    int file;
+    long long line;
+    int column;
+    std::string message;
+    std::string included;
+};
+
 struct Diagnostic {
     int file;        // index of the source; -1 for a message about the whole run
     long long line;  // 0 for a message about the whole file ("can't open")
@@ -23,6 +34,7 @@ struct Diagnostic {
     std::string note = {};
     std::string text = {};
     std::optional<Fix> fix = {};  // the note's spelling as an edit of text
+    std::vector<Note> notes = {};
 };
 
 struct SourceName {

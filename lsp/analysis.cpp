@@ -9,14 +9,15 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "core/bounds.h"
 #include "lsp/utf8.h"
+#include "output/files.h"
 
 namespace {
 
-// One source, and all the sources of a program together: a line naming a
+// All the sources of a program together, as one source: a line naming a
 // large file many times must not take the server's memory.
-constexpr off_t MAX_SOURCE = 64 << 20;
-constexpr std::size_t MAX_PROGRAM = 64 << 20;
+constexpr std::size_t MAX_PROGRAM = INPUT_BOUND;
 
 // Gathers what one assembly hands over. A warning comes in both passes:
 // the second copy of a message is dropped.
@@ -62,19 +63,15 @@ private:
 
 bool read_source(const std::string& path, std::string& text)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    // Opened without blocking, so that a FIFO named as a source cannot stall
+    // the server; only a regular file is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_SOURCE;
+    std::string failure;
     text.clear();
-    char buffer[1 << 16];
-    for (ssize_t n; ok && (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 || static_cast<off_t>(text.size()) + n > MAX_SOURCE)
-            ok = false;
-        else
-            text.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_descriptor(fd, path, text, failure);
     close(fd);
     return ok;
 }
@@ -94,9 +91,10 @@ const Defined* Assembly::symbol(std::string_view name) const
 
 namespace {
 
-// A program above the bound is not assembled: its sources are kept empty,
-// and one message on no file says why.
-std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a)
+// A program above the bound, or of a refused line, is not assembled: its
+// sources are kept empty, and a message on no file says why where its line
+// does not.
+std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a, const char* why)
 {
     const std::size_t n = a->program.sources.size();
     a->docs.assign(n, Document());
@@ -105,8 +103,8 @@ std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a)
     a->traps.assign(n, SourceTraps());
     a->maps_.resize(n);
     a->status = 1;
-    a->messages.push_back(
-        {-1, 0, 1, engine::Severity::error, "the sources of this program exceed 64 MiB in all: it is not assembled"});
+    if (why != nullptr)
+        a->messages.push_back({-1, 0, 1, engine::Severity::error, why});
     return a;
 }
 
@@ -117,6 +115,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     auto a = std::make_unique<Assembly>();
     a->program = program;
     std::vector<engine::Source> sources;
+    if (!program.broken.empty())
+        return refused(std::move(a), nullptr);
     std::size_t total = 0;
     for (const std::string& path : program.sources) {
         engine::Source source{path, true, {}};
@@ -129,7 +129,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
                  : on_disk && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size)
                                                   : 0;
         if (total > MAX_PROGRAM)
-            return refused(std::move(a));
+            return refused(std::move(a), "the sources of this program exceed 64 MiB in all: it is not assembled");
         if (text != nullptr)
             source.text = *text;
         else if (!(from_disk = read_source(path, source.text)) && !on_disk)

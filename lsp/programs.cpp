@@ -62,6 +62,20 @@ std::string outside(const std::vector<std::string>& sources, const std::string& 
     return {};
 }
 
+// The words of a refused line that name regular files there: what its
+// program would have been made of, as far as the line can still tell.
+std::vector<std::string> named_files(const std::vector<std::string>& words, const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const std::string& word : words) {
+        struct stat st {};
+        const std::string path = normal_path(word, folder);
+        if (!word.starts_with('-') && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            files.push_back(path);
+    }
+    return files;
+}
+
 void read_line(ProgramFile& file, const std::string& folder, const std::vector<std::string>& roots, std::size_t n,
                const std::string& text)
 {
@@ -71,7 +85,7 @@ void read_line(ProgramFile& file, const std::string& folder, const std::vector<s
     std::vector<std::string> words;
     std::string problem;
     if (!split_words(text.back() == '\r' ? text.substr(0, text.size() - 1) : text, words, problem)) {
-        file.problems.push_back({n, problem});
+        file.problems.push_back({n, problem, {}});
         return;
     }
     Options options;
@@ -83,7 +97,7 @@ void read_line(ProgramFile& file, const std::string& folder, const std::vector<s
     else if (std::find(options.sources.begin(), options.sources.end(), "-") != options.sources.end())
         problem = "standard input ('-') cannot be a source of a program here";
     if (!problem.empty() || action == Action::usage_error) {
-        file.problems.push_back({n, problem.empty() ? "bad options" : problem});
+        file.problems.push_back({n, problem.empty() ? "bad options" : problem, named_files(words, folder)});
         return;
     }
     Program program;
@@ -94,8 +108,10 @@ void read_line(ProgramFile& file, const std::string& folder, const std::vector<s
     for (const std::string& source : options.sources)
         program.sources.push_back(normal_path(source, folder));
     if (const std::string bad = outside(program.sources, folder, roots); !bad.empty()) {
-        file.problems.push_back({n, "'" + bad + "' lies outside the program file's folder" +
-                                        (roots.empty() ? "" : " or the workspace") + ": it is no source here"});
+        file.problems.push_back({n,
+                                 "'" + bad + "' lies outside the program file's folder" +
+                                     (roots.empty() ? "" : " or the workspace") + ": it is no source here",
+                                 {}});
         return;
     }
     file.programs.push_back(std::move(program));
@@ -152,10 +168,29 @@ const ProgramFile& ProgramFiles::get(const std::string& path)
 
 Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback)
 {
+    const auto names = [&source](const std::vector<std::string>& sources) {
+        return std::find(sources.begin(), sources.end(), source) != sources.end();
+    };
+    const Program* first = nullptr;
     if (file != nullptr)
         for (const Program& program : file->programs)
-            if (std::find(program.sources.begin(), program.sources.end(), source) != program.sources.end())
-                return program;
+            if (names(program.sources)) {
+                first = &program;
+                break;
+            }
+    if (file != nullptr)
+        for (const ProgramProblem& problem : file->problems)
+            if (names(problem.sources) && (first == nullptr || problem.line < first->line)) {
+                Program broken;
+                broken.cpu = fallback;
+                broken.sources = problem.sources;
+                broken.program_file = file->path;
+                broken.line = problem.line;
+                broken.broken = problem.message;
+                return broken;
+            }
+    if (first != nullptr)
+        return *first;
     Program alone;
     alone.cpu = fallback;
     alone.sources.push_back(source);

@@ -21,11 +21,13 @@ struct Program {
     std::string program_file;          // empty for a file on its own
     std::size_t line = 0;              // of its program file, from 0
     TrapSwitches traps;                // -Wno-traps, -Wno-NAME
+    std::string broken;                // why its line is refused: it is not assembled
 };
 
 struct ProgramProblem {
     std::size_t line;  // from 0
     std::string message;
+    std::vector<std::string> sources;  // the files its line seems to name
 };
 
 struct ProgramFile {
@@ -64,5 +66,6 @@ private:
 };
 
 // The program of a source: the first in its program file that names it,
-// else the source alone.
+// else the source alone. A refused line that names it is a broken program:
+// the source is not assembled on its own with another CPU instead.
 Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback);

@@ -73,6 +73,26 @@ void check_places(const Server& server, const Assembly& a, const std::vector<Edi
     }
 }
 
+// The edit of one occurrence: a name followed by spaces takes them from or
+// gives them to the spaces after it, one always kept, so that the fields
+// after it stay in their columns.
+json name_edit(const Document& doc, std::size_t offset, std::size_t old_size, const std::string& name)
+{
+    const std::string_view text(doc.text());
+    std::size_t spaces = 0;
+    while (offset + old_size + spaces < text.size() && text[offset + old_size + spaces] == ' ')
+        ++spaces;
+    std::size_t end = offset + old_size;
+    std::string replacement = name;
+    const bool field_follows = spaces > 0 && offset + old_size + spaces < text.size() &&
+                               text[offset + old_size + spaces] != '\n' && text[offset + old_size + spaces] != '\r';
+    if (field_follows && name.size() > old_size)
+        end += std::min(name.size() - old_size, spaces - 1);
+    else if (field_follows)
+        replacement.append(old_size - name.size(), ' ');
+    return {{"range", range_json(doc.position(offset), doc.position(end))}, {"newText", replacement}};
+}
+
 std::string short_name(const Assembly& a, int file)
 {
     const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
@@ -268,9 +288,7 @@ json on_rename(Server& server, const json& params)
     json changes = json::object();
     for (const Edit& e : edits) {
         const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
-        changes[uri_of_file(server, *a, e.file)].push_back(
-            {{"range", range_json(doc.position(e.offset), doc.position(e.offset + d->name.size()))},
-             {"newText", name}});
+        changes[uri_of_file(server, *a, e.file)].push_back(name_edit(doc, e.offset, d->name.size(), name));
     }
     return {{"changes", std::move(changes)}};
 }

@@ -102,7 +102,7 @@ TEST(ParseOptions, UsageErrors)
         {{"--quiet=1", "a.asm"}, "option '--quiet' takes no argument"},
         {{"--bogus", "a.asm"}, "unknown option '--bogus'"},
         {{"--maps=x", "a.asm"}, "unknown option '--maps=x'"},
-        {{"--no", "a.asm"}, "no input files"},  // --noice, whose file is a.asm
+        {{"--noi", "a.asm"}, "no input files"},  // --noice, whose file is a.asm
         {{"-Wbogus", "a.asm"},
          "unknown warning option '-Wbogus' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))"},
         // the first problem is told, and a problem outweighs --help

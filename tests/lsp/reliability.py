@@ -88,7 +88,10 @@ with tempfile.TemporaryDirectory() as work:
     open_doc(c, big + "/main.asm", "        nop\n")
     checks.equal("64 MiB in all", c.read(), diagnostics("file://" + big + "/.asm6801", [
         problem(0, "the sources of this program exceed 64 MiB in all: it is not assembled")]))
-    checks.equal("64 MiB in all: the source", c.read(), diagnostics("file://" + big + "/main.asm", [], 1))
+    checks.equal("64 MiB in all: the source", c.read(), diagnostics("file://" + big + "/main.asm", [{
+        "range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 11}}, "severity": 1,
+        "source": "asm6801", "message": "the program on line 1 of .asm6801: the sources of this program exceed "
+                                        "64 MiB in all: it is not assembled"}], 1))
     ended(c)
 
     # Outside $HOME and any workspace folder only the file's own folder
