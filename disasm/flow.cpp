@@ -1,21 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disasm/flow.h"
 
-#include <array>
 #include <deque>
 
 namespace {
-
-// The vectors' names, by address from each chip's first vector.
-constexpr std::array<const char*, 21> hc11_vectors = {
-    "SCI",  "SPI",  "PAI", "PAOV", "TOF",  "TOC5", "TOC4",  "TOC3", "TOC2", "TOC1",  "TIC3",
-    "TIC2", "TIC1", "RTI", "IRQ",  "XIRQ", "SWI",  "ILLOP", "COP",  "CMF",  "RESET",
-};
-constexpr std::array<const char*, 11> hd6301_vectors = {
-    "IRQ2", "CMI", "TRAP", "SCI", "TOF", "OCF", "ICF", "IRQ1", "SWI", "NMI", "RES",
-};
-static_assert(0xFFD6 + 2 * hc11_vectors.size() == 0x10000);
-static_assert(0xFFEA + 2 * hd6301_vectors.size() == 0x10000);
 
 // The instruction at address, when all of its bytes are in the image, below
 // the vectors and not yet taken by another instruction.
@@ -61,15 +49,27 @@ void take(const Image& image, Flow& flow, unsigned address, const Form& f, std::
 
 }  // namespace
 
-unsigned vector_base(engine::Cpu chip) { return chip == engine::Cpu::hc11 ? 0xFFD6 : 0xFFEA; }
+unsigned vector_base(engine::Cpu chip) { return description(chip).vector_base(); }
 
 const char* vector_name(engine::Cpu chip, unsigned address)
 {
     const unsigned base = vector_base(chip);
     if (address < base || address > 0xFFFF || (address - base) % 2 != 0)
         return nullptr;
-    const std::size_t i = (address - base) / 2;
-    return chip == engine::Cpu::hc11 ? hc11_vectors[i] : hd6301_vectors[i];
+    return description(chip).vectors[(address - base) / 2];
+}
+
+std::vector<VectorTarget> vector_targets(const Image& image, engine::Cpu chip)
+{
+    std::vector<VectorTarget> found;
+    for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
+        if (!image.has(v) || !image.has(v + 1))
+            continue;
+        const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
+        if (image.has(target) && target < vector_base(chip))
+            found.push_back({v, target});
+    }
+    return found;
 }
 
 unsigned branch_target(const Image& image, unsigned address, const Form& f)
@@ -96,13 +96,8 @@ Flow follow(const Image& image, engine::Cpu chip, const std::vector<unsigned>& e
 {
     Flow flow;
     std::deque<unsigned> queue;
-    for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
-        if (!image.has(v) || !image.has(v + 1))
-            continue;
-        const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
-        if (image.has(target) && target < vector_base(chip))
-            queue.push_back(target);
-    }
+    for (const VectorTarget& v : vector_targets(image, chip))
+        queue.push_back(v.target);
     for (const unsigned e : entries)
         queue.push_back(e);
     while (!queue.empty()) {

@@ -14,6 +14,14 @@ unsigned vector_base(engine::Cpu chip);
 // The vector's name at address (even, at or above vector_base), or null.
 const char* vector_name(engine::Cpu chip, unsigned address);
 
+// A vector that the image holds whole and whose target lies in the image,
+// below the vectors.
+struct VectorTarget {
+    unsigned vector;
+    unsigned target;
+};
+std::vector<VectorTarget> vector_targets(const Image& image, engine::Cpu chip);
+
 enum Use : std::uint8_t {
     U_DATA,    // not reached, or not an instruction
     U_START,   // the first byte of an instruction

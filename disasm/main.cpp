@@ -91,7 +91,7 @@ bool load_symbols(const std::string& path, std::vector<Symbol>& symbols)
 std::string title_of(const DisOptions& o)
 {
     return "Disassembled by dis6801 from " + (o.image == "-" ? std::string("standard input") : o.image) + " for the " +
-           (o.chip == engine::Cpu::hc11 ? "68HC11" : "HD6301");
+           description(o.chip).name;
 }
 
 int disassemble(DisOptions& o)

@@ -136,14 +136,9 @@ Names assign_names(const Image& image, engine::Cpu chip, const Flow& flow, const
     // A target of several vectors takes the first one's name; one whose
     // vector name the symbol file gave elsewhere takes an L name below.
     std::vector<bool> wanted = flow.wanted;
-    for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
-        if (!image.has(v) || !image.has(v + 1))
-            continue;
-        const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
-        if (!image.has(target) || target >= vector_base(chip))
-            continue;
+    for (const auto [vector, target] : vector_targets(image, chip)) {
         wanted[target] = true;
-        const char* name = vector_name(chip, v);
+        const char* name = vector_name(chip, vector);
         if (names.at[target].empty() && used.insert(name).second)
             names.at[target].push_back(name);
     }

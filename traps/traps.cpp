@@ -14,8 +14,6 @@
 #include "core/spellings.h"
 #include "core/split.h"
 #include "frontend/logical_lines.h"
-#include "hc11/table.h"
-#include "hd6301/table.h"
 
 namespace {
 
@@ -27,12 +25,7 @@ constexpr const char* names[] = {
     "double-quote", "trailing-comma",  "operand-blank",     "opt-list",      "org-label",
 };
 
-std::span<const OpEntry> rows_of(engine::Cpu cpu)
-{
-    if (cpu == engine::Cpu::hc11)
-        return std::span<const OpEntry>(hc11_table);
-    return std::span<const OpEntry>(hd6301_table);
-}
+std::span<const OpEntry> rows_of(engine::Cpu cpu) { return description(cpu).table; }
 
 // The row of a mnemonic field as the assembler looks it up: folded to lower
 // case and cut to the 9 characters of its buffer.
@@ -278,7 +271,7 @@ Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
             x = written_value(t);
             v = t.value;
         } else if (t.kind == TermKind::CHARACTER) {
-            x = cpu == engine::Cpu::hc11 && t.value > 0x7F ? t.value - 256 : t.value;
+            x = character_value(description(cpu).char_signed, t.value);
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
             const auto known = values->find(text_of(t.primary, t.end));
