@@ -11,6 +11,7 @@
 #include "core/state.h"
 
 struct Term;
+struct LineReader;
 
 ASM_BEGIN
 
@@ -58,6 +59,9 @@ void print_line();
 
 // reader.cpp: source files, logical lines and statement dispatch
 bool source_open(const char* name);
+// A reader of text held in memory, which warns of a continuation too long
+// as a source's reader does.
+LineReader held_reader(std::string_view text);
 void source_close();
 // Frees the kept text of the sources that are not regular files.
 void source_release();
@@ -77,6 +81,8 @@ constexpr int hibyte(int value) { return (value >> 8) & 0xFF; }
 char* format_line(char* at);
 // The head, the widest cycle field, the text, and 58 bytes more on lines of
 // their own (listing.cpp checks it against its columns).
+// The column between the bytes and the text that marks an expanded line.
+inline constexpr std::size_t LIST_MARK = 23;
 inline constexpr std::size_t LIST_LINE_MAX = 24 + 64 + LINE_SIZE + (P_MAX - 6) * 3 + (P_MAX / 6) * 5 + 1;
 
 // fwdref.cpp: lines that used a symbol before its definition

@@ -39,6 +39,7 @@ void assemble_files()
 {
     seen_pass();
     run_pass_over_files();
+    seen_program_end();
     if (Err_count == 0) {
         ++Pass;
         re_init();
@@ -95,7 +96,7 @@ void make_pass()
 {
     while (getaline()) {
         P_force = 0;
-        if (parse_line()) {
+        if (line_assembled() && parse_line()) {
             seen_statement_start();
             process();
             seen_statement_end();

@@ -24,7 +24,7 @@ struct Running {
 
 }  // namespace
 
-int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks)
+int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language)
 {
     if (running) {
         sinks.diagnostic(Diagnostic{-1, 0, 0, Severity::fatal, "as: an assembly is already running"});
@@ -34,10 +34,10 @@ int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks)
     last = cpu;
     if (cpu == Cpu::hc11) {
         core_hd6301::engine_release();
-        return core_hc11::engine_run(sources, sinks);
+        return core_hc11::engine_run(sources, sinks, language);
     }
     core_hc11::engine_release();
-    return core_hd6301::engine_run(sources, sinks);
+    return core_hd6301::engine_run(sources, sinks, language);
 }
 
 std::vector<Symbol> symbols()

@@ -35,6 +35,32 @@ struct Source {
 
 enum class Severity : std::uint8_t { error, warning, fatal };
 
+// What asm6801's language adds to the bare one, for one assembly: the words
+// (include, the conditionals, macros, rept), the directories an include
+// searches after the includer's own, and the symbols defined before the
+// first source, as an equ would. With extensions off the words are
+// unknown mnemonics, and the bare programs' limits hold.
+struct Language {
+    bool extensions = false;
+    std::vector<std::string> include_dirs;
+    struct Define {
+        std::string name;
+        std::int16_t value;
+    };
+    std::vector<Define> defines;
+};
+
+// One step of the chain that led to a line, innermost first: the include
+// line of a file, the call of a macro, or the rept whose lines these are.
+// file and line say where that line is; column is that of its mnemonic.
+struct Step {
+    enum class Kind : std::uint8_t { include, macro, rept } kind;
+    int file;
+    std::int64_t line;
+    int column;
+    std::string_view name;  // the macro's name, or the included file's
+};
+
 // A message of the core, as the bare programs print it but in parts.
 // file is an index into the sources, or -1 where the message names no
 // file; line is the assembler's line number in that file (0: none).
@@ -42,12 +68,16 @@ enum class Severity : std::uint8_t { error, warning, fatal };
 // cannot be opened is an error of that file at line 0 ("as: can't open
 // NAME"); a fatal message ends the assembly with status 255, and its file
 // and line say where the assembly stood (-1 and 0 outside any source).
+// column, when not 0, is the 1-based column the message points at; chain
+// is the way to its line through includes and expansions.
 struct Diagnostic {
     int file;
     std::int64_t line;
     int pass;
     Severity severity;
     std::string_view message;
+    int column = 0;
+    std::span<const Step> chain = {};
 };
 
 // One piece of a logical line: the assembler counts each read (at most 253
@@ -68,6 +98,12 @@ struct LogicalLine {
     // The offset in the source's bytes (those source_bytes hands over)
     // right after the line's last byte read, its line end included.
     std::size_t end = 0;
+    // How the line was reached (empty for a line of a source itself), and
+    // whether it is a macro's or rept's line; skipped lines, and the lines
+    // of a definition's body, are not assembled.
+    std::span<const Step> chain = {};
+    bool expanded = false;
+    bool assembled = true;
 };
 
 // Each statement that parse_line accepted, in both passes, also under
@@ -139,6 +175,9 @@ public:
     // from them; for a check that needs the bytes between the lines.
     virtual void source_bytes(int /*file*/, std::string_view /*bytes*/) {}
     virtual void statement(const Statement&) {}
+    // An included file, the first time it is read: the sources' indexes
+    // go on from the last source given.
+    virtual void file(int /*index*/, std::string_view /*name*/) {}
     virtual void definition(const SymbolDefinition&) {}
     virtual void reference(const SymbolReference&) {}
 };
@@ -156,7 +195,7 @@ struct Symbol {
 // An exception thrown by a sink passes through, the assembly abandoned. A
 // sink that calls assemble gets 255 and a fatal message, and the running
 // assembly goes on.
-int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks);
+int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language = {});
 
 // The symbols of the last assembly, sorted by name in byte order; valid
 // until the next call of assemble.

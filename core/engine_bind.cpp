@@ -16,6 +16,7 @@
 
 #include "core/asm.h"
 #include "core/engine_bind.h"
+#include "core/expand.h"
 #include "core/lines.h"
 #include "core/observe.h"
 
@@ -50,7 +51,7 @@ std::uint16_t reserved = 0;
 bool origin = false;
 bool wrap_pending = false;
 
-int file_index() { return Cfn >= 1 && Cfn <= N_files ? Cfn - 1 : -1; }
+int file_index() { return Cfn >= 1 && Cfn <= file_count() ? Cfn - 1 : -1; }
 
 // Whether the statement's bytes or block lie beyond $FFFF by counting, and
 // whether the next one starts at a counter that wrapped.
@@ -77,8 +78,12 @@ void collect(const SymEntry& entry, void* context)
 
 void report(engine::Severity severity, std::int64_t line, const char* message)
 {
-    sinks->diagnostic(engine::Diagnostic{file_index(), line, Pass, severity, message});
+    const std::span<const engine::Step> chain =
+        X.at_line && line != 0 ? current_chain() : std::span<const engine::Step>();
+    sinks->diagnostic(engine::Diagnostic{file_index(), line, Pass, severity, message, X.column, chain});
 }
+
+void seen_include(int file, const std::string& path) { sinks->file(file - 1, path); }
 
 void fatal_end() { throw Unwind{}; }
 
@@ -97,12 +102,16 @@ void print_line()
         return;
     char text[LIST_LINE_MAX];
     const char* end = format_line(text);
+    // An expansion's lines are marked beside their bytes.
+    if (X.line_expanded)
+        text[LIST_MARK] = '+';
     sinks->listing_line(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void seen_pass()
 {
     wrap_pending = false;
+    expand_pass_start();
     sinks->pass_start(Pass);
     want_lines = sinks->want_lines;
     want_statements = sinks->want_statements;
@@ -127,7 +136,9 @@ void seen_line(const LineReader& reader)
         --length;
     sinks->line(engine::LogicalLine{Cfn - 1, Line_num, Pass, std::string_view(Line, length),
                                     std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count)),
-                                    static_cast<std::size_t>(reader.before + reader.pos)});
+                                    static_cast<std::size_t>(reader.before + reader.pos),
+                                    X.frames.empty() ? std::span<const engine::Step>() : current_chain(),
+                                    X.line_expanded, X.assembled});
 }
 
 void seen_bytes(const char* bytes, std::size_t n)
@@ -182,9 +193,10 @@ void seen_reference(const char* name, std::size_t length)
     sinks->reference(engine::SymbolReference{std::string_view(name, length), Cfn - 1, Line_num, column, Pass});
 }
 
-int engine_run(std::span<const engine::Source> sources, engine::Sinks& out)
+int engine_run(std::span<const engine::Source> sources, engine::Sinks& out, const engine::Language& language)
 {
     state_reset();
+    expand_reset(&language);
     if (sources.empty())
         return 1;
     if (sources.size() >= INT_MAX) {
@@ -231,6 +243,7 @@ std::vector<engine::Symbol> engine_symbols()
 void engine_release()
 {
     state_reset();
+    expand_reset(nullptr);
     names.clear();
     held.clear();
 }

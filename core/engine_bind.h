@@ -8,11 +8,11 @@
 
 #include "core/engine.h"
 
-#define ASM_ENGINE_ENTRIES(ns)                                                     \
-    namespace ns {                                                                 \
-    int engine_run(std::span<const engine::Source> sources, engine::Sinks& sinks); \
-    std::vector<engine::Symbol> engine_symbols();                                  \
-    void engine_release();                                                         \
+#define ASM_ENGINE_ENTRIES(ns)                                                                                       \
+    namespace ns {                                                                                                   \
+    int engine_run(std::span<const engine::Source> sources, engine::Sinks& sinks, const engine::Language& language); \
+    std::vector<engine::Symbol> engine_symbols();                                                                    \
+    void engine_release();                                                                                           \
     }
 
 ASM_ENGINE_ENTRIES(core_hc11)

@@ -51,7 +51,7 @@ std::int16_t resolve(const char* name)
         if (!Force_byte)
             Force_word = 1;
     }
-    if (Pass == 2 && Line_num == F_ref && Cfn == Ffn) {
+    if (Pass == 2 && fwd_line() == F_ref && Cfn == Ffn) {
         if (!Force_byte)
             Force_word = 1;
         fwdnext();

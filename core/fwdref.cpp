@@ -3,6 +3,7 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/observe.h"
 
 ASM_BEGIN
 
@@ -22,7 +23,7 @@ void fwdmark()
         error("No space for fwd refs");
         return;
     }
-    *Fnext++ = FwdRef{Cfn, Line_num};
+    *Fnext++ = FwdRef{Cfn, fwd_line()};
     --Fleft;
 }
 

@@ -34,6 +34,23 @@ void seen_reserve(std::uint16_t count);
 void seen_origin();
 // install defined a label (or pass 2 found it with the same value).
 void seen_definition(const SymEntry& entry);
+
+// The engine's reader (expand.cpp): the next logical line into Line, from
+// the source that reader reads, a file it includes, or an expansion; Cfn
+// and Line_num then name the file and line that hold the text. 0 at the end
+// of the source. The reader replays in pass 2 what it read in pass 1.
+int expand_getaline(LineReader& reader);
+// Whether the line just read is to be assembled: a skipped line, or a line
+// of a macro's or rept's body as it is defined, is only listed.
+bool line_assembled();
+// process found no instruction or pseudo-operation named Op: whether the
+// statement is a word of asm6801's language or a macro call, now handled.
+bool language_word();
+// The line's key in the forward-reference list: unique in a pass, though
+// an expansion reads one body line many times.
+std::int64_t fwd_line();
+// Pass 1 read the program's last line.
+void seen_program_end();
 // The evaluator read a symbol term: length bytes of its name at name, which
 // lies in Operand.
 void seen_reference(const char* name, std::size_t length);
@@ -48,6 +65,11 @@ inline void seen_statement_end() {}
 inline void seen_reserve(std::uint16_t) {}
 inline void seen_origin() {}
 inline void seen_definition(const SymEntry&) {}
+inline int expand_getaline(LineReader&) { return 0; }
+inline constexpr bool line_assembled() { return true; }
+inline constexpr bool language_word() { return false; }
+inline std::int64_t fwd_line() { return Line_num; }
+inline void seen_program_end() {}
 inline void seen_reference(const char*, std::size_t) {}
 #endif
 

@@ -25,15 +25,18 @@ LineReader reader = file_reader;
 
 // A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
 // read a second time: pass 1 keeps its text, by file number, and pass 2
-// reads that instead of the name. Regular files are read from disk in both
-// passes. A kept text holds at most KEPT_MAX bytes: a device that never ends
-// (/dev/zero) ends the run with a message rather than exhaust the memory.
+// reads that instead of the name. The bare programs read regular files from
+// disk in both passes; the engine keeps every source, so that a file changed
+// or removed between the passes cannot change the program. A kept text that
+// is not a regular file's holds at most KEPT_MAX bytes: a device that never
+// ends (/dev/zero) ends the run with a message rather than exhaust the memory.
 constexpr std::size_t KEPT_MAX = std::size_t{64} << 20;
 struct KeptText {
     char* text;
     std::size_t len;
     std::size_t room;
     bool kept;
+    bool bounded;
 };
 KeptText* kept = nullptr;          // N_files + 1 entries, made when first needed
 KeptText* keeping = nullptr;       // pass 1: the current source's text is kept here
@@ -61,7 +64,7 @@ KeptText* kept_slot()
 
 void keep(const char* bytes, std::size_t n)
 {
-    if (n > KEPT_MAX - keeping->len)
+    if (keeping->bounded && n > KEPT_MAX - keeping->len)
         cant_read(": more than 64 MiB from a source that is not a regular file");
     if (keeping->room - keeping->len < n) {
         std::size_t room = keeping->room == 0 ? sizeof in_buf : keeping->room;
@@ -110,12 +113,18 @@ constexpr auto lower_case = [] {
 
 }  // namespace
 
+LineReader held_reader(std::string_view text)
+{
+    LineReader r = memory_reader(text);
+    r.too_long = continuation_too_long;
+    return r;
+}
+
 bool source_open(const char* name)
 {
     source_name = name;
     if (Held != nullptr && Held[Cfn].data() != nullptr) {
-        reader = memory_reader(Held[Cfn]);
-        reader.too_long = continuation_too_long;
+        reader = held_reader(Held[Cfn]);
         seen_bytes(Held[Cfn].data(), Held[Cfn].size());
         return true;
     }
@@ -134,10 +143,12 @@ bool source_open(const char* name)
         Fd = nullptr;
         return false;
     }
-    if (!S_ISREG(st.st_mode) && Pass == 1) {
+    if ((watching || !S_ISREG(st.st_mode)) && Pass == 1) {
         keeping = kept_slot();
-        if (keeping != nullptr)
+        if (keeping != nullptr) {
             keeping->kept = true;
+            keeping->bounded = !S_ISREG(st.st_mode);
+        }
     }
     return true;
 }
@@ -165,12 +176,8 @@ void source_release()
 
 int getaline()
 {
-    if constexpr (watching) {
-        if (!cut_line_pieces(reader, Line, Line_num))
-            return 0;
-        seen_line(reader);
-        return 1;
-    }
+    if constexpr (watching)
+        return expand_getaline(reader);
     return cut_line(reader, Line, Line_num) ? 1 : 0;
 }
 
@@ -211,7 +218,8 @@ void process()
     }
     const OpEntry* entry = mne_look(Op);
     if (entry == nullptr) {
-        error("Unrecognized Mnemonic");
+        if (!language_word())
+            error("Unrecognized Mnemonic");
         return;
     }
     if (entry->op_class == CL_PSEUDO) {

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "disasm/insn_text.h"
+
 namespace {
 
 // The statements, planned first: a name is written as a name only where the
@@ -28,26 +30,7 @@ struct Line {
     const std::string* name;  // the label, or null
 };
 
-// How an operand term that may be a name is written.
-enum Ref : std::uint8_t {
-    R_DIRECT,    // direct address: '<' before a name defined further down
-    R_EXTENDED,  // extended address: '>' before a value below $100, also
-                 // where the instruction has no direct form
-    R_TARGET,    // branch target or word
-    R_BYTE,      // the byte address of a bit or mask instruction
-};
-
-constexpr char upper_digits[] = "0123456789ABCDEF";
 constexpr char lower_digits[] = "0123456789abcdef";
-
-// $ and two or four upper-case hex digits.
-void put_hex(std::string& out, unsigned value, int digits, bool dollar = true)
-{
-    if (dollar)
-        out += '$';
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += upper_digits[(value >> shift) & 0xF];
-}
 
 void pad(std::string& out, std::size_t line_start, std::size_t column)
 {
@@ -227,79 +210,15 @@ void Writer::put_operand(const Line& l)
         return;
     }
     const Form& f = *flow_.form[address];
-    const unsigned at = address + (f.prebyte != 0) + 1;
-    const unsigned b1 = image_.at(at);
-    const unsigned b2 = image_.at(at + 1);
-    const unsigned word = b1 << 8 | b2;
-    const auto mask = [&](unsigned m) {
-        out_ += ' ';
-        put_hex(out_, m, 2);
-    };
-    const auto index = [&](unsigned offset, char reg) {
-        put_hex(out_, offset, 2);
-        out_ += ',';
-        out_ += reg;
-    };
-    switch (f.mode) {
-    case MD_IMM8:
-        out_ += '#';
-        put_hex(out_, b1, 2);
-        break;
-    case MD_IMM16:
-        out_ += '#';
-        put_hex(out_, word, 4);
-        break;
-    case MD_DIRECT: put_ref(R_DIRECT, b1); break;
-    case MD_EXTENDED: put_ref(R_EXTENDED, word); break;
-    case MD_INDEXED_X: index(b1, 'x'); break;
-    case MD_INDEXED_Y: index(b1, 'y'); break;
-    case MD_RELATIVE: put_ref(R_TARGET, branch_target(image_, address, f)); break;
-    // The 68HC11 bit instructions take a blank before the mask: a comma
-    // would be read as an index.
-    case MD_BIT_DIRECT:
-        put_ref(R_BYTE, b1);
-        mask(b2);
-        break;
-    case MD_BIT_X:
-        index(b1, 'x');
-        mask(b2);
-        break;
-    case MD_BIT_Y:
-        index(b1, 'y');
-        mask(b2);
-        break;
-    case MD_BRANCH_DIRECT:
-        put_ref(R_BYTE, b1);
-        mask(b2);
-        out_ += ' ';
-        put_ref(R_TARGET, branch_target(image_, address, f));
-        break;
-    case MD_BRANCH_X:
-        index(b1, 'x');
-        mask(b2);
-        out_ += ' ';
-        put_ref(R_TARGET, branch_target(image_, address, f));
-        break;
-    case MD_BRANCH_Y:
-        index(b1, 'y');
-        mask(b2);
-        out_ += ' ';
-        put_ref(R_TARGET, branch_target(image_, address, f));
-        break;
-    case MD_MASK_DIRECT:
-        out_ += '#';
-        put_hex(out_, b1, 2);
-        out_ += ',';
-        put_ref(R_BYTE, b2);
-        break;
-    case MD_MASK_X:
-        out_ += '#';
-        put_hex(out_, b1, 2);
-        out_ += ',';
-        index(b2, 'x');
-        break;
-    default: break;
-    }
+    std::uint8_t bytes[8] = {};
+    for (unsigned i = 0; i < f.length; ++i)
+        bytes[i] = image_.at(address + i);
+    struct Refs final : RefWriter {
+        Writer& w;
+        explicit Refs(Writer& writer) : w(writer) {}
+        void put(std::string&, Ref ref, unsigned value) override { w.put_ref(ref, value); }
+    } refs(*this);
+    ::put_operand(out_, f, address, bytes, refs);
 }
 
 // The bytes, the cycles with -c, the address, and the names written as

@@ -33,10 +33,12 @@ bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun&
     shown = sinks.final_diagnostics();
     traps.add_to(shown);
     bool ok = status == 0 && !sinks.fatal();
-    const bool warned =
-        std::any_of(shown.begin(), shown.end(), [](const Diagnostic& d) { return d.severity == Severity::warning; });
-    if (options.werror && warned) {
-        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (-Werror)"});
+    const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
+        return d.severity == Severity::warning && options.traps.fails(d.name);
+    });
+    if (failing != shown.end()) {
+        const std::string option = options.traps.fails(nullptr) ? "-Werror" : "-Werror=" + std::string(failing->name);
+        shown.push_back({-1, 0, Severity::error, "warnings are treated as errors (" + option + ")"});
         ok = false;
     }
     return ok;
@@ -114,11 +116,50 @@ Results results_of(const Options& options, const Staged& staged, const FrontSink
     if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
         options.named(Output::xref).empty())
         return r;
-    for (const engine::Symbol& s : engine::symbols())
-        r.symbols.push_back({std::string(s.name), s.file, s.line, static_cast<std::uint16_t>(s.value)});
     for (const SourceName& s : staged.sources)
         r.names.push_back(s.shown);
+    // A symbol of -D is defined before any source.
+    const int command_line = static_cast<int>(r.names.size());
+    bool defined_by_option = false;
+    for (const engine::Symbol& s : engine::symbols()) {
+        const bool option = s.file < 0;
+        defined_by_option = defined_by_option || option;
+        r.symbols.push_back(
+            {std::string(s.name), option ? command_line : s.file, s.line, static_cast<std::uint16_t>(s.value)});
+    }
+    if (defined_by_option)
+        r.names.emplace_back("<command line>");
     return r;
+}
+
+// A name as make reads it in a rule.
+std::string make_word(const std::string& name)
+{
+    std::string word;
+    for (char c : name) {
+        if (c == ' ' || c == '\\' || c == '#')
+            word += '\\';
+        if (c == '$')
+            word += '$';
+        word += c;
+    }
+    return word;
+}
+
+// The object's rule: its sources and every file included, and an empty
+// rule for each included file, so that make does not stop when one goes.
+std::string depfile_text(const Results& r)
+{
+    std::string text = make_word(r.options.named(Output::object)) + ":";
+    for (const std::string& source : r.options.sources)
+        if (source != "-")
+            text += " " + make_word(source);
+    for (const std::string& name : r.sinks.included())
+        text += " " + make_word(name);
+    text += "\n";
+    for (const std::string& name : r.sinks.included())
+        text += "\n" + make_word(name) + ":\n";
+    return text;
 }
 
 // The text of one output of a clean run (not the listing, which is
@@ -130,6 +171,7 @@ bool text_of(Output kind, const Results& r, std::string& text, std::string& fail
     case Output::map: text = map_text(r.symbols, r.names); return true;
     case Output::noice: text = noice_text(r.symbols); return true;
     case Output::xref: text = xref(r.sinks, r.names); return true;
+    case Output::depfile: text = depfile_text(r); return true;
     case Output::listing:
     case Output::none: break;
     }
@@ -160,7 +202,7 @@ bool write_outputs(const Results& r, output::File& listing, bool listed)
 {
     std::array<output::File, output_count> files;
     std::string failure;
-    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::object}) {
+    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::object}) {
         const std::string& name = r.options.named(kind);
         output::File& file = files[static_cast<std::size_t>(kind)];
         std::string text;
@@ -192,7 +234,9 @@ bool assemble(const Options& options)
     TrapRun traps(options.cpu, options.traps, staged.sources);
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
-    const int status = engine::assemble(options.cpu, staged.engine, sinks);
+    const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
+    for (const std::string& name : sinks.included())
+        staged.sources.push_back({name, name});
     std::vector<Diagnostic> shown;
     bool ok = judge(options, status, sinks, traps, shown);
     ok = listing_written(options, listing, shown) && ok;

@@ -5,12 +5,13 @@
 #include <sys/stat.h>
 
 #include "frontend/args.h"
+#include "frontend/defines.h"
 #include "output/output.h"
 
 namespace {
 
 // Long options without a letter.
-enum : int { MAP = 0x100, NOICE, XREF, NO_LETTER = 0 };
+enum : int { MAP = 0x100, NOICE, XREF, DEPFILE, NO_EXTENSIONS, NO_LETTER = 0 };
 
 // Every option once: how it is read, what it names and how --help tells it,
 // in the order of --help.
@@ -31,9 +32,18 @@ constexpr OptionRow option_rows[] = {
     {NO_LETTER, {"map",     true,  MAP},   Output::map,     "      --map=FILE         write the symbols, by name and by value, to FILE\n"},
     {NO_LETTER, {"noice",   true,  NOICE}, Output::noice,   "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"},
     {NO_LETTER, {"xref",    true,  XREF},  Output::xref,    "      --xref=FILE        write each symbol's value, definition and references to FILE\n"},
-    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors\n"
+    {'I',       {"",        true,  'I'},   Output::none,    "  -I DIR                 look for included files in DIR too, after the includer's own\n"},
+    {'D',       {"",        true,  'D'},   Output::none,    "  -D NAME[=VALUE]        define NAME as VALUE (default 1) before the first FILE\n"},
+    {NO_LETTER, {"no-extensions", false, NO_EXTENSIONS}, Output::none,
+                                                            "      --no-extensions    only the language of asm68hc11 and asm6301: no include,\n"
+                                                            "                         conditionals or macros, and their limits on names\n"},
+    {NO_LETTER, {"depfile", true,  DEPFILE}, Output::depfile, "      --depfile=FILE     write a make rule of the object's sources to FILE\n"},
+    {'M',       {"",        true,  'M'},   Output::none,    "  -MD                    the same, in the object's name with .d for its extension\n"},
+    {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors (-Wno-error: do not;\n"
+                                                            "                         -Werror=NAME, -Wno-error=NAME: one of them)\n"
                                                             "  -Wno-traps             no warnings about lines that assemble but not as\n"
-                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1))\n"},
+                                                            "                         they read (-Wno-NAME: one of them; see asm6801(1));\n"
+                                                            "                         -Wall, -Wextra: all of them, the default\n"},
     {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
@@ -151,6 +161,9 @@ struct Reading {
     Options& options;
     std::string& problem;
     Action action = Action::assemble;
+    // -D words, read once all options are known (--no-extensions keeps
+    // names to the bare programs' length).
+    std::vector<std::string_view> defines = {};
 
     void note(std::string text)
     {
@@ -178,9 +191,7 @@ void read_format(Reading& r, std::string_view word)
 
 void read_warning(Reading& r, std::string_view word)
 {
-    if (word == "error")
-        r.options.werror = true;
-    else if (!r.options.traps.set(word))
+    if (!r.options.traps.set(word))
         r.note("unknown warning option '-W" + std::string(word) +
                "' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))");
 }
@@ -205,6 +216,15 @@ void read_word(Reading& r, int code, const ArgReader& args)
     case 'O': read_format(r, args.value); break;
     case 'W': read_warning(r, args.value); break;
     case 'q': r.options.quiet = true; break;
+    case 'I': r.options.language.include_dirs.emplace_back(args.value); break;
+    case 'D': r.defines.emplace_back(args.value); break;
+    case 'M':
+        if (args.value == "D")
+            r.options.make_depfile = true;
+        else
+            r.note("unknown option '-M" + std::string(args.value) + "'");
+        break;
+    case NO_EXTENSIONS: r.options.language.extensions = false; break;
     case 'h':
     case 'V':
         if (r.action == Action::assemble)
@@ -225,6 +245,28 @@ void read_words(Reading& r, int argc, char** argv)
         read_word(r, code, args);
 }
 
+void read_defines(Reading& r)
+{
+    const std::size_t name_max = r.options.language.extensions ? 63 : 15;
+    for (std::string_view word : r.defines) {
+        engine::Language::Define d;
+        std::string problem;
+        if (read_define(word, name_max, d, problem))
+            r.options.language.defines.push_back(std::move(d));
+        else
+            r.note(problem);
+    }
+}
+
+// gcc's name for -MD's rule: the object's, with .d for its extension.
+std::string depfile_name(const std::string& object)
+{
+    const std::size_t slash = object.rfind('/');
+    const std::size_t dot = object.rfind('.');
+    const bool has_ext = dot != std::string::npos && dot > (slash == std::string::npos ? 0 : slash + 1);
+    return (has_ext ? object.substr(0, dot) : object) + ".d";
+}
+
 // A source cannot be an output too, nor be removed as a stale one.
 void check_sources(Reading& r)
 {
@@ -233,6 +275,9 @@ void check_sources(Reading& r)
         r.note("a source file needs a name, not an empty one");
     if (o.named(Output::object).empty() && !o.sources.empty() && o.sources[0] != "-")
         o.named(Output::object) = default_output(o.sources[0]);
+    if (o.make_depfile && o.named(Output::depfile).empty() && !o.named(Output::object).empty() &&
+        o.named(Output::object) != "-")
+        o.named(Output::depfile) = depfile_name(o.named(Output::object));
     for (const std::string& source : o.sources) {
         if (source == "-")
             continue;
@@ -312,6 +357,7 @@ Action parse_options(int argc, char** argv, Options& options, std::string& probl
 {
     Reading reading{options, problem};
     read_words(reading, argc, argv);
+    read_defines(reading);
     check_sources(reading);
     check_collisions(reading);
     return decide(reading);

@@ -14,7 +14,7 @@
 #include "traps/traps.h"
 
 // The files a run can write, each named by an option of its own.
-enum class Output : std::uint8_t { object, listing, map, noice, xref, none };
+enum class Output : std::uint8_t { object, listing, map, noice, xref, depfile, none };
 inline constexpr std::size_t output_count = static_cast<std::size_t>(Output::none);
 
 struct Options {
@@ -23,9 +23,12 @@ struct Options {
     // standard output. The object file is always named once parsing succeeds.
     std::array<std::string, output_count> outputs;
     const Format* format = nullptr;  // -O, or else what the object's extension asks for
-    bool werror = false;
-    TrapSwitches traps;  // -Wno-traps, -Wno-NAME and back on
+    TrapSwitches traps;              // -Wno-traps, -Wno-NAME and back on, -Werror
     bool quiet = false;
+    // The words of the language, -I and -D; --no-extensions turns the
+    // words off.
+    engine::Language language{true, {}, {}};
+    bool make_depfile = false;  // -MD: the depfile beside the object
     std::vector<std::string> sources;
 
     std::string& named(Output o) { return outputs[static_cast<std::size_t>(o)]; }

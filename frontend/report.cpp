@@ -109,6 +109,18 @@ void put_source_line(Report& r, const Diagnostic& d)
         r.out += "      | " + caret_under(line, d.column) + "\n";
 }
 
+void put_note(Report& r, const Note& n)
+{
+    if (n.file < 0 || static_cast<std::size_t>(n.file) >= r.files.size())
+        return;
+    const std::string at = r.files[n.file].shown + ":" + std::to_string(n.line);
+    if (!n.included.empty()) {
+        r.out += n.included + ": note: included from " + at + "\n";
+        return;
+    }
+    r.out += at + (n.column > 0 ? ":" + std::to_string(n.column) : "") + ": note: " + n.message + "\n";
+}
+
 void put_diagnostic(Report& r, const Diagnostic& d)
 {
     const char* severity = severity_word(d.severity);
@@ -132,6 +144,8 @@ void put_diagnostic(Report& r, const Diagnostic& d)
         put_source_line(r, d);
     if (!d.note.empty())
         r.out += where + " note: " + d.note + "\n";
+    for (const Note& n : d.notes)
+        put_note(r, n);
 }
 
 }  // namespace

@@ -8,6 +8,17 @@
 
 enum class Severity { error, warning, note };
 
+// A note after a message: where an include or a macro call led to its
+// line. included, when not empty, names the file that line included: the
+// note reads "INCLUDED: note: included from FILE:LINE".
+struct Note {
+    int file;
+    long long line;
+    int column;
+    std::string message;
+    std::string included;
+};
+
 struct Diagnostic {
     int file;        // index of the source; -1 for a message about the whole run
     long long line;  // 0 for a message about the whole file ("can't open")
@@ -19,6 +30,7 @@ struct Diagnostic {
     const char* name = nullptr;
     std::string note = {};
     std::string text = {};
+    std::vector<Note> notes = {};
 };
 
 struct SourceName {

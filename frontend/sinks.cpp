@@ -30,6 +30,31 @@ void FrontSinks::reference(const engine::SymbolReference& r)
         references_.push_back({std::string(r.name), r.file, r.line});
 }
 
+void FrontSinks::file(int /*index*/, std::string_view name) { included_.emplace_back(name); }
+
+namespace {
+
+// The way to a message's line, as notes after it.
+std::vector<Note> notes_of(std::span<const engine::Step> chain)
+{
+    std::vector<Note> notes;
+    for (const engine::Step& s : chain) {
+        switch (s.kind) {
+        case engine::Step::Kind::macro:
+            notes.push_back(
+                {s.file, s.line, s.column, "in the expansion of macro '" + std::string(s.name) + "' called here", {}});
+            break;
+        case engine::Step::Kind::rept:
+            notes.push_back({s.file, s.line, 0, "in a repetition of the rept here", {}});
+            break;
+        case engine::Step::Kind::include: notes.push_back({s.file, s.line, 0, "", std::string(s.name)}); break;
+        }
+    }
+    return notes;
+}
+
+}  // namespace
+
 void FrontSinks::pass_start(int pass)
 {
     pass_ = pass;
@@ -51,9 +76,11 @@ void FrontSinks::diagnostic(const engine::Diagnostic& d)
     }
     Diagnostic shown{d.file, d.line, d.severity == engine::Severity::error ? Severity::error : Severity::warning,
                      std::string(message)};
+    shown.column = d.column;
+    shown.notes = notes_of(d.chain);
     if (d.line == 0 && d.file >= 0 && message.starts_with("can't open "))
         shown.message = "can't open";
-    else if (d.file == line_file_ && d.line == line_number_)
+    else if (d.file == line_file_ && d.line == line_number_ && d.column == 0)
         shown.text = line_text();
     (d.pass == 2 ? pass2_ : pass1_).push_back(std::move(shown));
 }
@@ -101,7 +128,8 @@ void FrontSinks::line(const engine::LogicalLine& l)
 {
     const std::size_t size = std::min(l.text.size(), line_buffer_.size());
     std::memcpy(line_buffer_.data(), l.text.data(), size);
-    if (l.pass == 1 && traps_.wanted())
+    // The checks read each source's own lines, as its bytes run.
+    if (l.pass == 1 && traps_.wanted() && l.chain.empty())
         traps_.line(l.file, l.text, l.line, l.end, l.pieces.size());
     line_file_ = l.file;
     line_number_ = l.line;

@@ -29,6 +29,7 @@ public:
     void source_bytes(int file, std::string_view bytes) override;
     void statement(const engine::Statement& s) override;
     void reference(const engine::SymbolReference& r) override;
+    void file(int index, std::string_view name) override;
 
     // The diagnostics to show: pass 2's when it ran (a pass-1 warning may
     // come from a forward reference that was still 0), else pass 1's; and a
@@ -46,6 +47,8 @@ public:
         std::int64_t line;
     };
     const std::vector<Reference>& references() const { return references_; }
+    // The files the program included, by index from the last source's on.
+    const std::vector<std::string>& included() const { return included_; }
 
 private:
     TrapRun& traps_;
@@ -58,6 +61,7 @@ private:
     std::vector<Diagnostic> fatal_;
     std::string object_;
     std::vector<Reference> references_;
+    std::vector<std::string> included_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;
     std::int64_t line_number_ = 0;

@@ -13,7 +13,10 @@
 
 namespace {
 
+// One source, and all the sources of a program together: a line naming a
+// large file many times must not take the server's memory.
 constexpr off_t MAX_SOURCE = 64 << 20;
+constexpr std::size_t MAX_PROGRAM = 64 << 20;
 
 // Gathers what one assembly hands over. A warning comes in both passes:
 // the second copy of a message is dropped.
@@ -89,20 +92,52 @@ const Defined* Assembly::symbol(std::string_view name) const
     return at != symbols.end() && at->name == name ? &*at : nullptr;
 }
 
+namespace {
+
+// A program above the bound, or of a refused line, is not assembled: its
+// sources are kept empty, and a message on no file says why where its line
+// does not.
+std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a, const char* why)
+{
+    const std::size_t n = a->program.sources.size();
+    a->docs.assign(n, Document());
+    a->readable.assign(n, false);
+    a->not_utf8.assign(n, false);
+    a->traps.assign(n, SourceTraps());
+    a->maps_.resize(n);
+    a->status = 1;
+    if (why != nullptr)
+        a->messages.push_back({-1, 0, 1, engine::Severity::error, why});
+    return a;
+}
+
+}  // namespace
+
 std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open, const void* context)
 {
     auto a = std::make_unique<Assembly>();
     a->program = program;
     std::vector<engine::Source> sources;
+    if (!program.broken.empty())
+        return refused(std::move(a), nullptr);
+    std::size_t total = 0;
     for (const std::string& path : program.sources) {
         engine::Source source{path, true, {}};
         bool from_disk = false;
         struct stat st {};
-        if (const std::string* text = open(context, path))
+        const std::string* text = open(context, path);
+        const bool on_disk = stat(path.c_str(), &st) == 0;
+        // Counted before it is read: the bound holds the memory too.
+        total += text != nullptr                  ? text->size()
+                 : on_disk && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size)
+                                                  : 0;
+        if (total > MAX_PROGRAM)
+            return refused(std::move(a), "the sources of this program exceed 64 MiB in all: it is not assembled");
+        if (text != nullptr)
             source.text = *text;
-        else if (!(from_disk = read_source(path, source.text)) && stat(path.c_str(), &st) != 0)
+        else if (!(from_disk = read_source(path, source.text)) && !on_disk)
             source.has_text = false;  // the engine says it cannot open it
-        if (!from_disk && source.has_text && open(context, path) == nullptr)
+        if (!from_disk && source.has_text && text == nullptr)
             a->messages.push_back({static_cast<int>(sources.size()), 0, 1, engine::Severity::error,
                                    "as: can't open " + path + " (not a regular file of at most 64 MiB)"});
         a->readable.push_back(source.has_text);

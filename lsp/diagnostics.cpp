@@ -77,6 +77,31 @@ bool on_program_line(const Assembly& a, const Message& m)
     return !a.program.program_file.empty() && (m.file < 0 || m.line == 0);
 }
 
+// Editors show no program file: a program refused on its line, or with an
+// error standing there, says so on the first line of each source as well,
+// pointing at that line.
+void add_program_line(const Server& server, const Assembly& a, const Document& doc, json& list)
+{
+    std::vector<std::string> texts;
+    if (!a.program.broken.empty())
+        texts.push_back(a.program.broken);
+    for (const Message& m : a.messages)
+        if (on_program_line(a, m) && m.severity != engine::Severity::warning)
+            texts.push_back(m.text);
+    const std::string& path = a.program.program_file;
+    const std::string where =
+        "the program on line " + std::to_string(a.program.line + 1) + " of " + path.substr(path.rfind('/') + 1) + ": ";
+    for (const std::string& text : texts) {
+        json d = diagnostic({0, 0}, doc.line_end(0), ERROR, where + text);
+        if (server.related_information)
+            d["relatedInformation"] = json::array(
+                {{{"location",
+                   {{"uri", path_to_uri(path)}, {"range", range_json({a.program.line, 0}, {a.program.line + 1, 0})}}},
+                  {"message", text}}});
+        list.push_back(std::move(d));
+    }
+}
+
 void publish_source(Server& server, const Assembly& a, int file)
 {
     const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
@@ -88,6 +113,7 @@ void publish_source(Server& server, const Assembly& a, int file)
         list.push_back(diagnostic({0, 0}, doc.line_end(0), WARNING,
                                   "this file is not valid UTF-8: the editor and the assembler may see "
                                   "different bytes"));
+    add_program_line(server, a, open != nullptr ? open->doc : doc, list);
     for (const Message& m : a.messages)
         if ((m.file == file || (m.file < 0 && file == 0)) && !on_program_line(a, m))
             list.push_back(core_message(a, m, a.map(file), doc));

@@ -90,6 +90,24 @@ std::string symbol_text(const Assembly& a, const Defined& d)
 
 json markdown(const std::string& text) { return {{"contents", {{"kind", "markdown"}, {"value", text}}}}; }
 
+enum class Field : std::uint8_t { label, mnemonic, operand, comment };
+
+// The field a column of a physical line is in, as the assembler parts a
+// statement: a label from the first column, then words parted by blanks. A
+// column just past blanks begins the next field.
+Field field_at(std::string_view line, std::size_t column)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!line.empty() && (line[0] == '*' || line[0] == ';'))
+        return Field::comment;
+    const std::string_view before = line.substr(0, std::min(column, line.size()));
+    std::size_t field = 0;
+    for (std::size_t i = 1; i <= before.size(); ++i)
+        if (blank(before[i - 1]) && (i == before.size() || !blank(before[i])))
+            ++field;
+    return static_cast<Field>(std::min<std::size_t>(field, 3));
+}
+
 }  // namespace
 
 json on_hover(Server& server, const json& params)
@@ -135,15 +153,23 @@ json on_completion(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const Program program = program_for(server, doc);
+    const Position at = need_position(params, "position");
+    const std::size_t offset = doc.doc.offset(at);
+    const std::size_t line = doc.doc.position(offset).line;
+    const Field field = field_at(doc.doc.line(line), offset - doc.doc.line_start(line));
     json items = json::array();
     constexpr int KEYWORD = 14;
     const auto add = [&](const OpEntry& row) {
         items.push_back({{"label", row.mnemonic}, {"kind", KEYWORD}, {"detail", mnemonic_summary(program.cpu, row)}});
     };
-    for (const OpEntry& row : opcode_table(program.cpu))
-        add(row);
-    for (const OpEntry& row : pseudo)
-        add(row);
+    if (field == Field::mnemonic) {
+        for (const OpEntry& row : opcode_table(program.cpu))
+            add(row);
+        for (const OpEntry& row : pseudo)
+            add(row);
+    }
+    if (field != Field::label && field != Field::operand)
+        return {{"isIncomplete", false}, {"items", std::move(items)}};
     // The protocol's CompletionItemKind of each symbol kind.
     const Assembly& a = assembly_for(server, doc);
     for (const Defined& d : a.symbols) {

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // asm6801-lsp: the language server of the 6801 family, on standard input
 // and output.
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 
 #include "lsp/server.h"
@@ -38,6 +39,20 @@ void write_all(const std::string& bytes)
 }
 
 bool parent_gone(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// The client's process, once known. Watched on a thread of its own: a
+// client that stops reading blocks the server's writes, and its death must
+// still end the server.
+std::atomic<long> watched_parent{0};
+
+[[noreturn]] void watch_parent()
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(PARENT_POLL_MS));
+        if (parent_gone(watched_parent.load()))
+            std::_Exit(1);
+    }
+}
 
 // The options: --stdio and --clientProcessId=N, as clients pass them.
 int read_arguments(int argc, char** argv, long& parent)
@@ -77,23 +92,12 @@ int main(int argc, char** argv)
     Server server;
     server.send = write_all;
     server.parent_pid = parent;
+    watched_parent.store(parent);
+    std::thread(watch_parent).detach();
     MessageReader reader;
     std::string body;
     static char buffer[1 << 16];
-    auto checked = std::chrono::steady_clock::now();
     while (server.phase != Phase::exited) {
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&in, 1, server.parent_pid > 0 ? PARENT_POLL_MS : -1);
-        if (ready < 0 && errno != EINTR)
-            die("cannot wait for standard input");
-        const auto now = std::chrono::steady_clock::now();
-        if (now - checked >= std::chrono::milliseconds(PARENT_POLL_MS) || ready == 0) {
-            checked = now;
-            if (parent_gone(server.parent_pid))
-                return 1;
-        }
-        if (ready <= 0)
-            continue;
         const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
@@ -104,8 +108,10 @@ int main(int argc, char** argv)
             break;
         }
         reader.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-        for (Framed event; server.phase != Phase::exited && (event = reader.next(body)) != Framed::none;)
+        for (Framed event; server.phase != Phase::exited && (event = reader.next(body)) != Framed::none;) {
             on_framed(server, event, body);
+            watched_parent.store(server.parent_pid);
+        }
     }
     return server.exit_status;
 }

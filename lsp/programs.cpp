@@ -51,7 +51,33 @@ Action parse_in(const std::string& folder, std::vector<std::string> words, Optio
     return action;
 }
 
-void read_line(ProgramFile& file, const std::string& folder, std::size_t n, const std::string& text)
+// The first source outside the program file's folder or the roots, or
+// empty when all are inside.
+std::string outside(const std::vector<std::string>& sources, const std::string& folder,
+                    const std::vector<std::string>& roots)
+{
+    for (const std::string& source : sources)
+        if (!within_any(source, {folder}) || !within_any(source, roots))
+            return source;
+    return {};
+}
+
+// The words of a refused line that name regular files there: what its
+// program would have been made of, as far as the line can still tell.
+std::vector<std::string> named_files(const std::vector<std::string>& words, const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const std::string& word : words) {
+        struct stat st {};
+        const std::string path = normal_path(word, folder);
+        if (!word.starts_with('-') && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            files.push_back(path);
+    }
+    return files;
+}
+
+void read_line(ProgramFile& file, const std::string& folder, const std::vector<std::string>& roots, std::size_t n,
+               const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos || text[first] == '#')
@@ -59,7 +85,7 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
     std::vector<std::string> words;
     std::string problem;
     if (!split_words(text.back() == '\r' ? text.substr(0, text.size() - 1) : text, words, problem)) {
-        file.problems.push_back({n, problem});
+        file.problems.push_back({n, problem, {}});
         return;
     }
     Options options;
@@ -71,7 +97,7 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
     else if (std::find(options.sources.begin(), options.sources.end(), "-") != options.sources.end())
         problem = "standard input ('-') cannot be a source of a program here";
     if (!problem.empty() || action == Action::usage_error) {
-        file.problems.push_back({n, problem.empty() ? "bad options" : problem});
+        file.problems.push_back({n, problem.empty() ? "bad options" : problem, named_files(words, folder)});
         return;
     }
     Program program;
@@ -81,12 +107,19 @@ void read_line(ProgramFile& file, const std::string& folder, std::size_t n, cons
     program.traps = options.traps;
     for (const std::string& source : options.sources)
         program.sources.push_back(normal_path(source, folder));
+    if (const std::string bad = outside(program.sources, folder, roots); !bad.empty()) {
+        file.problems.push_back({n,
+                                 "'" + bad + "' lies outside the program file's folder" +
+                                     (roots.empty() ? "" : " or the workspace") + ": it is no source here",
+                                 {}});
+        return;
+    }
     file.programs.push_back(std::move(program));
 }
 
 }  // namespace
 
-ProgramFile read_program_file(const std::string& path)
+ProgramFile read_program_file(const std::string& path, const std::vector<std::string>& roots)
 {
     ProgramFile file;
     file.path = path;
@@ -99,21 +132,20 @@ ProgramFile read_program_file(const std::string& path)
     const std::string folder = folder_of(path);
     std::string text;
     for (std::size_t n = 0; std::getline(in, text); ++n)
-        read_line(file, folder, n, text);
+        read_line(file, folder, roots, n, text);
     return file;
 }
 
 std::string find_program_file(const std::string& source, const std::vector<std::string>& roots, const std::string& home)
 {
-    const auto within = [](const std::string& path, const std::string& folder) {
-        return folder == "/" || path == folder || path.rfind(folder + "/", 0) == 0;
-    };
     std::string top = "/";
     for (const std::string& root : roots)
         if (within(source, root) && root.size() > top.size())
             top = root;
     if (top == "/" && !home.empty() && home != "/" && within(source, home))
         top = home;
+    if (top == "/")
+        top = folder_of(source);
     for (std::string folder = folder_of(source);; folder = folder_of(folder)) {
         const std::string candidate = folder == "/" ? std::string("/") + PROGRAM_FILE : folder + "/" + PROGRAM_FILE;
         struct stat st {};
@@ -131,15 +163,34 @@ const ProgramFile& ProgramFiles::get(const std::string& path)
     const bool exists = modified_at(path, now);
     if (found != files_.end() && found->second.exists == exists && (!exists || same_time(now, found->second.mtime)))
         return found->second;
-    return files_[path] = read_program_file(path);
+    return files_[path] = read_program_file(path, roots_);
 }
 
 Program program_of(const std::string& source, const ProgramFile* file, engine::Cpu fallback)
 {
+    const auto names = [&source](const std::vector<std::string>& sources) {
+        return std::find(sources.begin(), sources.end(), source) != sources.end();
+    };
+    const Program* first = nullptr;
     if (file != nullptr)
         for (const Program& program : file->programs)
-            if (std::find(program.sources.begin(), program.sources.end(), source) != program.sources.end())
-                return program;
+            if (names(program.sources)) {
+                first = &program;
+                break;
+            }
+    if (file != nullptr)
+        for (const ProgramProblem& problem : file->problems)
+            if (names(problem.sources) && (first == nullptr || problem.line < first->line)) {
+                Program broken;
+                broken.cpu = fallback;
+                broken.sources = problem.sources;
+                broken.program_file = file->path;
+                broken.line = problem.line;
+                broken.broken = problem.message;
+                return broken;
+            }
+    if (first != nullptr)
+        return *first;
     Program alone;
     alone.cpu = fallback;
     alone.sources.push_back(source);

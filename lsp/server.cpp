@@ -131,7 +131,10 @@ void on_message(Server& server, const json& message)
         return answer_error(server, id != nullptr && valid_id(*id) ? *id : json(nullptr), INVALID_REQUEST,
                             "a message needs a method");
     }
+    // "params": null is no params: some clients send shutdown and exit so.
     const json* params = member(message, "params");
+    if (params != nullptr && params->is_null())
+        params = nullptr;
     static const json none = json::object();
     const json& p = params != nullptr ? *params : none;
     const bool bad = !method->is_string() || (params != nullptr && !params->is_object() && !params->is_array());

@@ -38,7 +38,7 @@ struct Server {
     std::vector<std::string> roots;    // workspace folders, normal paths
     std::string home;
     std::map<std::string, OpenDoc> docs;  // by URI
-    ProgramFiles program_files;
+    ProgramFiles program_files{roots};
     // The last assembly of each program, by program_key.
     std::map<std::string, std::unique_ptr<Assembly>> assemblies;
 };

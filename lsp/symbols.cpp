@@ -58,6 +58,41 @@ std::vector<Edit> occurrences(const Assembly& a, const Defined& d)
     return edits;
 }
 
+// An edit the editor would write: only to a file it holds open, or to one
+// inside the workspace and the program's folder.
+void check_places(const Server& server, const Assembly& a, const std::vector<Edit>& edits)
+{
+    for (const Edit& e : edits) {
+        const std::string& path = a.program.sources[static_cast<std::size_t>(e.file)];
+        if (open_doc(server, path) != nullptr)
+            continue;
+        const bool inside = within_any(path, server.roots) &&
+                            (a.program.program_file.empty() || within_any(path, {folder_of(a.program.program_file)}));
+        if (!inside)
+            refuse("'" + path + "' lies outside the workspace: no edit goes there");
+    }
+}
+
+// The edit of one occurrence: a name followed by spaces takes them from or
+// gives them to the spaces after it, one always kept, so that the fields
+// after it stay in their columns.
+json name_edit(const Document& doc, std::size_t offset, std::size_t old_size, const std::string& name)
+{
+    const std::string_view text(doc.text());
+    std::size_t spaces = 0;
+    while (offset + old_size + spaces < text.size() && text[offset + old_size + spaces] == ' ')
+        ++spaces;
+    std::size_t end = offset + old_size;
+    std::string replacement = name;
+    const bool field_follows = spaces > 0 && offset + old_size + spaces < text.size() &&
+                               text[offset + old_size + spaces] != '\n' && text[offset + old_size + spaces] != '\r';
+    if (field_follows && name.size() > old_size)
+        end += std::min(name.size() - old_size, spaces - 1);
+    else if (field_follows)
+        replacement.append(old_size - name.size(), ' ');
+    return {{"range", range_json(doc.position(offset), doc.position(end))}, {"newText", replacement}};
+}
+
 std::string short_name(const Assembly& a, int file)
 {
     const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
@@ -249,12 +284,11 @@ json on_rename(Server& server, const json& params)
     const std::vector<Edit> edits = occurrences(*a, *d);
     check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
     check_statements(*a, edits, d->name.size(), name);
+    check_places(server, *a, edits);
     json changes = json::object();
     for (const Edit& e : edits) {
         const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
-        changes[uri_of_file(server, *a, e.file)].push_back(
-            {{"range", range_json(doc.position(e.offset), doc.position(e.offset + d->name.size()))},
-             {"newText", name}});
+        changes[uri_of_file(server, *a, e.file)].push_back(name_edit(doc, e.offset, d->name.size(), name));
     }
     return {{"changes", std::move(changes)}};
 }

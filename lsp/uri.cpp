@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/uri.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -104,4 +105,36 @@ std::string folder_of(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == 0 || slash == std::string_view::npos ? "/" : std::string(path.substr(0, slash));
+}
+
+bool within(std::string_view path, std::string_view folder)
+{
+    return folder == "/" || path == folder ||
+           (path.size() > folder.size() && path.substr(0, folder.size()) == folder && path[folder.size()] == '/');
+}
+
+namespace {
+
+// The path with its links followed, or itself when it does not exist (yet).
+std::string resolved(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return path;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+bool within_any(const std::string& path, const std::vector<std::string>& folders)
+{
+    if (folders.empty())
+        return true;
+    const std::string real = resolved(path);
+    for (const std::string& folder : folders)
+        if (within(path, folder) && within(real, resolved(folder)))
+            return true;
+    return false;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The absolute path of a file: URI, percent escapes decoded; false for any
 // other URI or a path holding a NUL.
@@ -14,3 +15,8 @@ std::string path_to_uri(std::string_view path);
 std::string normal_path(std::string_view path, std::string_view base = "/");
 // The folder of a normal path ("/" for "/x").
 std::string folder_of(std::string_view path);
+// Whether a normal path is the normal folder or lies under it.
+bool within(std::string_view path, std::string_view folder);
+// Whether a normal path lies under one of the folders, also once its
+// symbolic links are followed; true when no folders are given.
+bool within_any(const std::string& path, const std::vector<std::string>& folders);

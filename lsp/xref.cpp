@@ -37,8 +37,18 @@ std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const
         out += ' ';
         out += value;
         out += ' ' + place(files, s.file, s.line);
-        for (const engine::SymbolReference* r : uses[i])
+        // A line that refers to the symbol several times is one entry, with
+        // its count: the references in source order keep such ones together.
+        for (std::size_t j = 0; j < uses[i].size();) {
+            const engine::SymbolReference* r = uses[i][j];
+            std::size_t n = 1;
+            while (j + n < uses[i].size() && uses[i][j + n]->file == r->file && uses[i][j + n]->line == r->line)
+                ++n;
             out += ' ' + place(files, r->file, r->line);
+            if (n > 1)
+                out += '(' + std::to_string(n) + ')';
+            j += n;
+        }
         out += '\n';
     }
     return out;

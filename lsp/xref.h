@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cross-reference of a program, as asm6801 --xref writes it: one line
 // per symbol, sorted by name in byte order as the map is: the name, the
-// value as $XXXX, the definition FILE:LINE, then each reference FILE:LINE
-// in source order, separated by blanks. References are the symbol terms the
+// value as $XXXX, the definition FILE:LINE, then each line that refers to
+// it as FILE:LINE in source order, with (N) after it for N references on
+// that line, separated by blanks. References are the symbol terms the
 // evaluator read, so a name in a comment, a string or an ignored operand is
 // none.
 #pragma once

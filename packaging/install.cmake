@@ -21,7 +21,7 @@ set(ASM_VIM_DIR ${CMAKE_INSTALL_DATADIR}/vim/vimfiles
 set(ASM_EMACS_DIR ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp
     CACHE PATH "Emacs' site-lisp directory")
 set(ASM_NVIM_DIR ${CMAKE_INSTALL_DATADIR}/nvim/site
-    CACHE PATH "Neovim's system-wide runtime directory (lua/ goes below it)")
+    CACHE PATH "Neovim's system-wide runtime directory (lua/ and syntax/ go below it)")
 
 # Every program this tree builds, with its manual page.
 set(programs)
@@ -81,6 +81,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/editors/emacs/asm6801-mode.el DESTINATION ${AS
 if(ASM_VSIX)
   install(FILES ${ASM_VSIX} DESTINATION ${CMAKE_INSTALL_DATADIR}/asm6801)
 endif()
+# Neovim reads neither Vim's runtime directory nor its syntax files there.
+install(FILES ${CMAKE_SOURCE_DIR}/editors/vim/syntax/asm6801.vim DESTINATION ${ASM_NVIM_DIR}/syntax)
 if(TARGET asm6801-lsp)
   install(FILES ${CMAKE_SOURCE_DIR}/editors/nvim/lua/asm6801.lua DESTINATION ${ASM_NVIM_DIR}/lua)
 endif()

@@ -18,11 +18,12 @@
 namespace {
 
 constexpr const char* names[] = {
-    "parentheses",  "precedence",      "char-quote",        "label-colon",   "comment",
-    "opt-case",     "number-prefix",   "bset-comma",        "lost-line",     "cr-line-ends",
-    "bom",          "address-wrap",    "comment-continued", "complement",    "shift",
-    "high-byte",    "immediate-range", "overflow",          "number-suffix", "fcc-list",
-    "double-quote", "trailing-comma",  "operand-blank",     "opt-list",      "org-label",
+    "parentheses",  "precedence",      "char-quote",        "label-colon",     "comment",
+    "opt-case",     "number-prefix",   "bset-comma",        "lost-line",       "cr-line-ends",
+    "bom",          "address-wrap",    "comment-continued", "complement",      "shift",
+    "high-byte",    "immediate-range", "overflow",          "number-suffix",   "fcc-list",
+    "double-quote", "trailing-comma",  "operand-blank",     "opt-list",        "org-label",
+    "bit-direct",   "comma-blank",     "direct-star",       "missing-operand", "number-digit",
 };
 
 std::span<const OpEntry> rows_of(engine::Cpu cpu) { return description(cpu).table; }
@@ -348,9 +349,9 @@ public:
 
 private:
     int column(const char* p) const { return static_cast<int>(p - text_) + 1; }
-    void add(const char* name, const char* at, std::string message, std::string note)
+    void add(const char* name, const char* at, std::string message, std::string note, std::optional<Fix> fix = {})
     {
-        traps_.push_back(Trap{name, column(at), std::move(message), std::move(note)});
+        traps_.push_back(Trap{name, column(at), std::move(message), std::move(note), std::move(fix)});
     }
 
     bool label_field(const Fields& f);
@@ -368,6 +369,12 @@ private:
     bool complement(const Expr& e);
     bool shift(const Expr& e);
     bool double_quote(const Expr& e);
+    bool direct_star(const Expr& e);
+    bool number_digit(const Expr& e);
+    bool missing_operand(const OpEntry& row, const Fields& f);
+    bool hash_blank(const Fields& f);
+    void comma_blank(const char* comma);
+    bool bit_direct(const Fields& f, const char* end);
     void immediate(const char* hash);
     void operand_blank(const Fields& f, const char* end);
     const char* indexed(const char* p);
@@ -500,9 +507,10 @@ const char* LineCheck::expression(const char* p)
         return e.end;
     if (number_range(e) || precedence_of(e) || constant_range(e) || !stopped)
         return e.end;
-    if (number_prefix(e) || number_suffix(e) || char_quote(e) || complement(e) || shift(e))
+    if (number_prefix(e) || number_suffix(e) || number_digit(e) || char_quote(e) || complement(e) || shift(e))
         return e.end;
-    double_quote(e);
+    if (!direct_star(e))
+        double_quote(e);
     return e.end;
 }
 
@@ -945,6 +953,8 @@ void LineCheck::immediate(const char* hash)
 void LineCheck::instruction_operand(const OpEntry& row, const Fields& f)
 {
     const char* p = f.operand.data();
+    if (missing_operand(row, f) || hash_blank(f))
+        return;
     switch (row.op_class) {
     case CL_INHERENT:
     case CL_PAGE2_INHERENT: read_end_ = p; return;  // the operand field is not read
@@ -989,7 +999,8 @@ const char* LineCheck::hd6301_bit(const char* p)
     p = expression(p);
     if (*p != '\0')
         ++p;
-    return indexed(expression(p));
+    comma_blank(p - 1);
+    return traps_.empty() ? indexed(expression(p)) : p;
 }
 
 // aim, oim, eim, tim: the '#' mask, a comma, the address.
@@ -999,7 +1010,136 @@ const char* LineCheck::mask_memory(const char* p)
     p = read_end_;
     if (*p != '\0')
         ++p;
-    return indexed(expression(p));
+    comma_blank(p - 1);
+    return traps_.empty() ? indexed(expression(p)) : p;
+}
+
+// A blank after the comma of "#mask,addr" or "n,addr": the address is the
+// empty expression, 0, and the rest of the line a comment.
+void LineCheck::comma_blank(const char* comma)
+{
+    if (!traps_.empty() || *comma != ',' || (comma[1] != ' ' && comma[1] != '\t'))
+        return;
+    const char* q = skip_white(comma + 1);
+    if (scan_term(q).kind == TermKind::EMPTY)
+        return;
+    const char* word_end = q;
+    while (*word_end != '\0' && !delim(static_cast<unsigned char>(*word_end)))
+        ++word_end;
+    const std::string operand = text_of(fields_.operand.data(), comma + 1) + text_of(q, word_end);
+    add("comma-blank", comma + 1,
+        "a blank after the comma ends the operand: the address is 0, and '" + text_of(q, word_end) + "' is not read",
+        "write " + std::string(fields_.op) + " " + operand + " without blanks",
+        Fix{column(comma + 1), static_cast<int>(q - comma - 1), ""});
+}
+
+// "*0x40", GNU as's direct form: here '*' is the location counter, and the
+// expression ends after it.
+bool LineCheck::direct_star(const Expr& e)
+{
+    const Term& t = e.terms[0].term;
+    if (e.terms.size() != 1 || t.kind != TermKind::LOCATION || t.start != e.start || row_ == nullptr ||
+        row_->op_class == CL_PSEUDO || !alphan(static_cast<unsigned char>(*e.end)))
+        return false;
+    const char* word_end = e.end;
+    while (*word_end != '\0' && *word_end != ',' && !delim(static_cast<unsigned char>(*word_end)))
+        ++word_end;
+    std::string address = text_of(e.end, word_end);
+    if (address.size() > 2 && address[0] == '0' && mapdn(static_cast<unsigned char>(address[1])) == 'x')
+        address = "$" + address.substr(2);
+    add("direct-star", e.start,
+        "'*' is the location counter, not a mark of the direct form: the operand is *, and '" +
+            text_of(e.end, word_end) + "' is not read",
+        "write " + std::string(fields_.op) + " <" + address + " for the direct form",
+        Fix{column(e.start), static_cast<int>(word_end - e.start), "<" + address});
+    return true;
+}
+
+// A number with a base mark that runs on into a character its base has no
+// digit for: the number ends there ($FG is $F), and so does the expression.
+bool LineCheck::number_digit(const Expr& e)
+{
+    const Term& last = e.terms.back().term;
+    const int next = static_cast<unsigned char>(*e.end);
+    if (last.kind != TermKind::NUMBER || !alphan(next) || (*last.primary >= '0' && *last.primary <= '9'))
+        return false;
+    const int base = *last.primary == '%' ? 2 : *last.primary == '@' ? 8 : 16;
+    const char* word_end = e.end;
+    while (alphan(static_cast<unsigned char>(*word_end)))
+        ++word_end;
+    const char* digits = base == 2 ? "0 and 1" : base == 8 ? "0 to 7" : "0 to 9 and A to F";
+    const char* kind = base == 2 ? "a binary" : base == 8 ? "an octal" : "a hexadecimal";
+    add("number-digit", e.end,
+        "'" + text_of(e.end, e.end + 1) + "' is no digit of " + kind + " number: " + text_of(last.primary, word_end) +
+            " is read as " + text_of(last.primary, last.end) + ", and the rest is ignored",
+        std::string(kind) + " number has the digits " + digits);
+    return true;
+}
+
+// An instruction that reads an operand, written without one: the empty
+// expression, 0, is its address (ldaa alone is ldaa 0).
+bool LineCheck::missing_operand(const OpEntry& row, const Fields& f)
+{
+    const char* p = f.operand.data();
+    if (row.op_class == CL_INHERENT || row.op_class == CL_PAGE2_INHERENT || (*p != '\0' && *p != ';'))
+        return false;
+    read_end_ = p;
+    add("missing-operand", f.op.data(),
+        "'" + std::string(f.op) + "' has no operand: it is read as " + std::string(f.op) +
+            (row.op_class == CL_RELATIVE ? " 0, a branch to address 0" : " 0, the address 0"),
+        "write the operand after the mnemonic");
+    return true;
+}
+
+// "# 5": the blank after '#' ends the operand, and the immediate is 0.
+bool LineCheck::hash_blank(const Fields& f)
+{
+    const char* p = f.operand.data();
+    if (*p != '#' || (p[1] != ' ' && p[1] != '\t'))
+        return false;
+    const char* q = skip_white(p + 1);
+    if (scan_term(q).kind == TermKind::EMPTY)
+        return false;
+    const char* word_end = q;
+    while (*word_end != '\0' && !delim(static_cast<unsigned char>(*word_end)))
+        ++word_end;
+    read_end_ = p + 1;
+    add("operand-blank", p + 1,
+        "a blank ends the operand: the immediate value is 0, and '" + text_of(q, word_end) + "' is not read",
+        "write " + std::string(f.op) + " #" + text_of(q, word_end) + " without blanks",
+        Fix{column(p + 1), static_cast<int>(q - p - 1), ""});
+    return true;
+}
+
+// bset, bclr, brset, brclr have a direct form and indexed ones, no
+// extended form: an address past $FF is cut to its low byte. The register
+// block at $1000 is the usual case: reach it through X.
+bool LineCheck::bit_direct(const Fields& f, const char* end)
+{
+    const Expr& e = expr_;
+    if (*e.prefix == '<')
+        return false;
+    const Constant c = constant_of(e, cpu_, values_);
+    const auto address = static_cast<std::uint16_t>(c.value);
+    if (!c.known || address <= 0xFF)
+        return false;
+    char base[8], offset[8];
+    std::snprintf(base, sizeof base, "$%04X", address & 0xFF00u);
+    std::snprintf(offset, sizeof offset, "$%02X", address & 0xFFu);
+    const std::string op(f.op);
+    const char* rest_end = fields_.operand.data() + fields_.operand.size();
+    const char* q = end;
+    for (int fields = row_->op_class == CL_BIT_BRANCH ? 2 : 1; fields > 0; --fields) {  // the mask, and a target
+        q = skip_white(q);
+        while (*q != '\0' && !delim(static_cast<unsigned char>(*q)))
+            ++q;
+    }
+    rest_end = std::min(rest_end, q);
+    add("bit-direct", e.start,
+        op + " has no extended form: " + text_of(e.start, e.end) + " is read as the direct address " + offset,
+        "with X at the page: ldx #" + std::string(base) + ", then " + op + " " + offset + ",x" +
+            text_of(end, rest_end));
+    return true;
 }
 
 // After an indexed operand's offset: the comma and the register letter.
@@ -1028,6 +1168,8 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
         return;
     }
     const char* q = expression(p);
+    if (comma == nullptr && bit_direct(f, q))
+        return;
     if (comma != nullptr) {
         for (int k = 0; k < 2 && *q != '\0'; ++k)
             ++q;
@@ -1138,39 +1280,64 @@ FileTrap lost_line(std::string_view bytes, const LogicalLines& lines)
 
 const std::span<const char* const> trap_names{names};
 
-TrapSwitches::TrapSwitches() : on_(std::size(names), true) {}
+TrapSwitches::TrapSwitches() : on_(std::size(names), true), error_(std::size(names), as_all) {}
+
+namespace {
+
+std::size_t name_index(std::string_view name)
+{
+    return static_cast<std::size_t>(std::find(std::begin(names), std::end(names), name) - std::begin(names));
+}
+
+}  // namespace
+
+bool TrapSwitches::set_error(std::string_view name, Error value)
+{
+    const std::size_t i = name_index(name);
+    if (i == std::size(names))
+        return false;
+    error_[i] = value;
+    if (value == yes)
+        on_[i] = true;
+    return true;
+}
 
 bool TrapSwitches::set(std::string_view option)
 {
+    if (option == "error" || option == "no-error") {
+        all_error_ = option == "error";
+        return true;
+    }
+    if (option.starts_with("error="))
+        return set_error(option.substr(6), yes);
+    if (option.starts_with("no-error="))
+        return set_error(option.substr(9), no);
     const bool value = !option.starts_with("no-");
     if (!value)
         option.remove_prefix(3);
-    if (option == "traps") {
+    if (option == "traps" || option == "all" || option == "extra") {
         on_.assign(on_.size(), value);
         return true;
     }
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        if (option == names[i]) {
-            on_[i] = value;
-            return true;
-        }
-    return false;
+    const std::size_t i = name_index(option);
+    if (i == std::size(names))
+        return false;
+    on_[i] = value;
+    return true;
 }
 
-bool TrapSwitches::any() const
-{
-    for (const bool on : on_)
-        if (on)
-            return true;
-    return false;
-}
+bool TrapSwitches::any() const { return std::find(on_.begin(), on_.end(), true) != on_.end(); }
 
 bool TrapSwitches::on(std::string_view name) const
 {
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        if (name == names[i])
-            return on_[i];
-    return false;
+    const std::size_t i = name_index(name);
+    return i < on_.size() && on_[i];
+}
+
+bool TrapSwitches::fails(const char* name) const
+{
+    const std::size_t i = name == nullptr ? error_.size() : name_index(name);
+    return i < error_.size() && error_[i] != as_all ? error_[i] == yes : all_error_;
 }
 
 std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,11 +16,21 @@
 
 #include "core/engine.h"
 
+// A replacement that a note spells: length bytes of the line from column
+// (1-based) become text.
+struct Fix {
+    int column = 0;
+    int length = 0;
+    std::string text;
+    bool operator==(const Fix&) const = default;
+};
+
 struct Trap {
-    const char* name;     // the warning's name, as in -Wno-NAME
-    int column;           // 1-based byte column in the line
-    std::string message;  // what the assembler does with the line
-    std::string note;     // the spelling that does what was meant
+    const char* name;             // the warning's name, as in -Wno-NAME
+    int column;                   // 1-based byte column in the line
+    std::string message;          // what the assembler does with the line
+    std::string note;             // the spelling that does what was meant
+    std::optional<Fix> fix = {};  // that spelling as an edit, where it is one
 };
 
 // The traps of one logical line, given as the assembler reads it: a
@@ -111,9 +122,12 @@ private:
 // Every warning name, in the order of the manual page.
 extern const std::span<const char* const> trap_names;
 
-// Which warnings are on: all of them at first. The options are read in
-// order and a later one wins, as in the compilers: "traps" and "no-traps"
-// turn all on or off, "NAME" and "no-NAME" one of them.
+// Which warnings are on (all of them at first), and which fail the run.
+// The options are read in order and a later one wins, as in the compilers:
+// "traps", "all" and "extra" turn every warning on, "no-traps" all off,
+// "NAME" and "no-NAME" one of them; "error" and "no-error" make every
+// warning fail the run or not, "error=NAME" (which also turns NAME on) and
+// "no-error=NAME" one of them, whatever "error" says.
 class TrapSwitches {
 public:
     TrapSwitches();
@@ -121,7 +135,14 @@ public:
     bool set(std::string_view option);
     bool on(std::string_view name) const;
     bool any() const;
+    // Whether a warning called name fails the run; null for one of the
+    // assembler's own, which only "error" makes fail.
+    bool fails(const char* name) const;
 
 private:
+    enum Error : signed char { as_all = -1, no = 0, yes = 1 };
+    bool set_error(std::string_view name, Error value);
     std::vector<bool> on_;
+    std::vector<Error> error_;
+    bool all_error_ = false;
 };

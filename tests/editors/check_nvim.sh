@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Neovim client of editors/nvim, headless: a program with an error gets
-# its diagnostics in each file and a hover answers.
+# The Neovim client of editors/nvim, headless, as installed: a program with
+# an error gets its diagnostics in each file, a hover answers, the syntax
+# file highlights, K hovers and omnifunc completes from the server.
 #
 # Usage: check_nvim.sh BINARY_DIR   (exit status 77, skipped, without nvim
 # or the server)
@@ -10,6 +11,10 @@ source "$(dirname "$0")/common.sh"
 start nvim "$@"
 [ -x "$bindir/asm6801-lsp" ] || unavailable "asm6801-lsp was not built"
 
+# Installed where Debian's Neovim looks (/usr/share/nvim/site), under a
+# prefix of its own.
+cmake --install "$bindir" --prefix "$work/inst" > install.log 2>&1 || fail "install: $(cat install.log)"
+site=$work/inst/share/nvim/site
 two_files .
 printf 'a.asm b.asm\n' > .asm6801
 cat > session.lua <<'END'
@@ -17,6 +22,7 @@ require('asm6801').setup()
 vim.cmd('edit a.asm')
 vim.bo.filetype = 'asm6801'
 local out = {}
+table.insert(out, 'syntax ' .. vim.fn.synIDattr(vim.fn.synID(2, 9, 1), 'name'))
 -- The diagnostics of a buffer once they are there: file:line severity text.
 local function shown(bufnr)
   vim.wait(60000, function() return #vim.diagnostic.get(bufnr) > 0 end, 50)
@@ -32,13 +38,26 @@ local answers = vim.lsp.buf_request_sync(a, 'textDocument/hover',
 for _, answer in pairs(answers or {}) do
   if answer.result then table.insert(out, answer.result.contents.value) end
 end
+-- K on "org": a floating window with the hover.
+table.insert(out, 'omnifunc ' .. vim.bo[a].omnifunc)
+vim.api.nvim_win_set_cursor(0, { 2, 9 })
+vim.cmd('normal K')
+vim.wait(60000, function() return #vim.api.nvim_list_wins() > 1 end, 50)
+for _, win in ipairs(vim.api.nvim_list_wins()) do
+  if vim.api.nvim_win_get_config(win).relative ~= '' then
+    table.insert(out, 'K ' .. vim.api.nvim_buf_get_lines(vim.api.nvim_win_get_buf(win), 0, 1, false)[1])
+  end
+end
 shown(vim.fn.bufadd(vim.fn.fnamemodify('b.asm', ':p')))
 vim.fn.writefile(out, 'out.txt')
 vim.cmd('qa!')
 END
-timeout 120 nvim --headless -u NONE -i NONE --cmd "set rtp+=$root/editors/nvim" -c 'luafile session.lua' \
+timeout 120 nvim --headless -u NONE -i NONE --cmd "set rtp^=$site" --cmd 'syntax on' -c 'luafile session.lua' \
     > nvim.log 2>&1 || fail "nvim: $(cat nvim.log)"
-check "neovim session" "a.asm:3 2 Value truncated
+check "neovim session" "syntax asm6801Pseudo
+a.asm:3 2 Value truncated
 **org** (pseudo-operation): sets the location counter
+omnifunc v:lua.vim.lsp.omnifunc
+K **org** (pseudo-operation): sets the location counter
 b.asm:2 1 Unrecognized Mnemonic" out.txt
 finish

@@ -4,11 +4,15 @@
 // the program's first fcntl (its first act in main, which looks for closed
 // standard streams), so that every N names a point of the run; ASM_FAIL_THREADS=1 refuses every new thread. When a
 // refusal happened, the file named by ASM_FAIL_MARK is created.
+// ASM_REMOVE_OPENED=PATH removes PATH as soon as it has been opened with
+// fopen: a source that is gone before a second pass could read it again.
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <cstdarg>
 #include <new>
 #include <pthread.h>
 #include <unistd.h>
@@ -75,3 +79,21 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, voi
     }
     return next(thread, attr, start, arg);
 }
+
+namespace {
+
+std::FILE* open_then_remove(const char* symbol, const char* path, const char* mode)
+{
+    using Fn = std::FILE* (*)(const char*, const char*);
+    const auto next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, symbol));
+    std::FILE* f = next(path, mode);
+    const char* doomed = std::getenv("ASM_REMOVE_OPENED");
+    if (f != nullptr && doomed != nullptr && std::strcmp(path, doomed) == 0)
+        ::unlink(path);
+    return f;
+}
+
+}  // namespace
+
+extern "C" std::FILE* fopen(const char* path, const char* mode) { return open_then_remove("fopen", path, mode); }
+extern "C" std::FILE* fopen64(const char* path, const char* mode) { return open_then_remove("fopen64", path, mode); }

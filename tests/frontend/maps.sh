@@ -153,8 +153,8 @@ done
 
 # ---- The cross-reference ---------------------------------------------------------
 # Each symbol by name: its value, its definition, then every symbol term the
-# evaluator read, in source order (two in one operand count twice; a string
-# holds none).
+# evaluator read, in source order (a line with two is one entry counted
+# (2); a string holds none).
 cat >x1.asm <<'SRC'
 start   ldaa    #val
 loop    bra     loop
@@ -165,12 +165,13 @@ cat >x2.asm <<'SRC'
 sub     ldx     #start+val
         rts
         fcc     /val/
+        fdb     sub,sub
 SRC
 run 0 --xref x.ref x1.asm x2.asm
 same err ""
 same x.ref 'loop $0002 x1.asm:2 x1.asm:2
 start $0000 x1.asm:1 x2.asm:1
-sub $0007 x2.asm:1 x1.asm:3
+sub $0007 x2.asm:1 x1.asm:3 x2.asm:4(2)
 val $0005 x1.asm:4 x1.asm:1 x2.asm:1
 '
 echo old >x.ref

@@ -64,13 +64,13 @@ TEST(ParseOptions, Switches)
 {
     const Parsed p = parse({"-Werror", "-q", "--noice=n", "--xref", "x", "a.asm", "b.asm"});
     ASSERT_EQ(p.action, Action::assemble) << p.problem;
-    EXPECT_TRUE(p.options.werror);
+    EXPECT_TRUE(p.options.traps.fails(nullptr));
     EXPECT_TRUE(p.options.quiet);
     EXPECT_EQ(p.options.named(Output::noice), "n");
     EXPECT_EQ(p.options.named(Output::xref), "x");
     EXPECT_EQ(p.options.sources, (std::vector<std::string>{"a.asm", "b.asm"}));
     EXPECT_FALSE(parse({"-W", "error", "a.asm"}).problem.size());
-    EXPECT_TRUE(parse({"-W", "error", "a.asm"}).options.werror);
+    EXPECT_TRUE(parse({"-W", "error", "a.asm"}).options.traps.fails(nullptr));
 }
 
 TEST(ParseOptions, HelpAndVersionNeedNoSource)
@@ -102,7 +102,7 @@ TEST(ParseOptions, UsageErrors)
         {{"--quiet=1", "a.asm"}, "option '--quiet' takes no argument"},
         {{"--bogus", "a.asm"}, "unknown option '--bogus'"},
         {{"--maps=x", "a.asm"}, "unknown option '--maps=x'"},
-        {{"--no", "a.asm"}, "no input files"},  // --noice, whose file is a.asm
+        {{"--noi", "a.asm"}, "no input files"},  // --noice, whose file is a.asm
         {{"-Wbogus", "a.asm"},
          "unknown warning option '-Wbogus' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))"},
         // the first problem is told, and a problem outweighs --help

@@ -289,7 +289,8 @@ usage "unknown option '--bogus=1'" --bogus=1 a.asm
 usage "unknown format 'elf' (choose ascii-hex, binary, ihex, srec or tektronix)" -O elf a.asm
 usage "option '-o' needs an argument" a.asm -o
 usage "option '--listing' needs an argument" a.asm --listing
-usage "unknown warning option '-Wall' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))" -Wall a.asm
+usage "unknown warning option '-Wformat' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))" -Wformat a.asm
+usage "unknown warning option '-Werror=such' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))" -Werror=such a.asm
 usage "no object file name for standard input (give one with -o)" -
 usage "option '-o' needs a file name, not an empty one" -o '' a.asm
 usage "option '--map' needs a file name, not an empty one" --map= a.asm

@@ -54,6 +54,17 @@ check 1 "$paren${quote}asm6801: error: warnings are treated as errors (-Werror)
 " -Werror prog.asm
 [ -e prog.s19 ] && fail "prog.s19 left after -Werror"
 check 0 "" -Werror -Wno-traps prog.asm
+check 0 "$paren$quote" -Werror -Wno-error prog.asm
+check 0 "$paren$quote" -Wno-traps -Wall prog.asm
+check 0 "$paren$quote" -Wno-traps -Wextra prog.asm
+# One warning fails the run, whatever -Werror says of the others.
+check 1 "$paren${quote}asm6801: error: warnings are treated as errors (-Werror=char-quote)
+" -Werror=char-quote prog.asm
+check 0 "$paren$quote" -Werror -Wno-error=parentheses -Wno-error=char-quote prog.asm
+check 1 "$paren${quote}asm6801: error: warnings are treated as errors (-Werror)
+" -Werror -Wno-error=parentheses prog.asm
+check 1 "${quote}asm6801: error: warnings are treated as errors (-Werror=char-quote)
+" -Wno-traps -Werror=char-quote prog.asm
 check 2 "asm6801: unknown warning option '-Wno-such' (-Werror, -Wno-traps, or -Wno-NAME with a NAME of asm6801(1))
 Try 'asm6801 --help' for more information.
 " -Wno-such prog.asm

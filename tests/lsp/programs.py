@@ -69,4 +69,49 @@ with tempfile.TemporaryDirectory() as work:
     c.call("shutdown")
     c.notify("exit")
     c.finish()
+
+# A broken program (a bad -m, a missing source) says so on the first line
+# of each of its sources, pointing at its line, and a source of a refused
+# line is not assembled on its own for another CPU (aim is the HD6301's).
+with tempfile.TemporaryDirectory() as work:
+    work = os.path.realpath(work)
+    root = "file://" + work
+    files = {".asm6801": "-m bogus a.asm\nmissing.asm b.asm\n", "a.asm": "        aim  #1,$10\n",
+             "b.asm": "        nop\n"}
+    for name, text in files.items():
+        with open(os.path.join(work, name), "w") as f:
+            f.write(text)
+    c = Client(binary)
+    c.call("initialize", {"processId": None, "rootUri": root,
+                          "capabilities": {"textDocument": {"publishDiagnostics": {"relatedInformation": True}}}})
+    c.notify("initialized", {})
+
+    def line_range(line):
+        return {"start": {"line": line, "character": 0}, "end": {"line": line + 1, "character": 0}}
+
+    def error(line, message):
+        return {"range": line_range(line), "severity": 1, "source": "asm6801", "message": message}
+
+    def pointing(line, width, message):
+        return {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": width}},
+                "severity": 1, "source": "asm6801",
+                "message": "the program on line %d of .asm6801: %s" % (line + 1, message),
+                "relatedInformation": [{"location": {"uri": root + "/.asm6801", "range": line_range(line)},
+                                        "message": message}]}
+
+    cpu = "unknown CPU 'bogus' (choose 68hc11 or hd6301)"
+    missing = "as: can't open " + work + "/missing.asm"
+    for name in ("a.asm", "b.asm"):
+        c.notify("textDocument/didOpen", {"textDocument": {"uri": root + "/" + name, "languageId": "asm6801",
+                                                           "version": 1, "text": files[name]}})
+    checks.equal("bad -m: the program file", c.read(), diagnostics(root + "/.asm6801", [error(0, cpu)]))
+    checks.equal("bad -m: the source", c.read(), diagnostics(root + "/a.asm", [pointing(0, 19, cpu)], 1))
+    checks.equal("missing source: the program file", c.read(),
+                 diagnostics(root + "/.asm6801", [error(0, cpu), error(1, missing)]))
+    checks.equal("missing source: itself", c.read(), diagnostics(root + "/missing.asm", [pointing(1, 0, missing)]))
+    checks.equal("missing source: the other source", c.read(),
+                 diagnostics(root + "/b.asm", [pointing(1, 11, missing)], 1))
+    c.call("shutdown")
+    c.notify("exit")
+    c.finish()
 checks.done("lsp programs")

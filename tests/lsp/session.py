@@ -157,19 +157,25 @@ def session(binary, work, cpu, checks):
         {"name": "loop", "kind": 12, "location": {"uri": main, "range": rng(4, 0, 4, 4)}},
         {"name": "putc", "kind": 12, "location": {"uri": io, "range": rng(0, 0, 0, 4)}}])
 
+    # The mnemonic field offers mnemonics, the operand field symbols.
     items = c.call("textDocument/completion", at(2, 8))["result"]
     labels = [item["label"] for item in items["items"]]
-    checks.equal(cpu + " completion count", len(labels), 175 if cpu == "68hc11" else 155)
+    checks.equal(cpu + " completion count", len(labels), 172 if cpu == "68hc11" else 152)
     checks.equal(cpu + " completion of aim", "aim" in labels, cpu == "hd6301")
     checks.equal(cpu + " completion of xgdy", "xgdy" in labels, cpu == "68hc11")
     checks.equal(cpu + " every instruction has its forms",
                  [i["label"] for i in items["items"] if i["kind"] == 14 and i["detail"].endswith(":")], [])
-    pick = {i["label"]: i for i in items["items"] if i["label"] in ("fcb", "ldaa", "putc")}
+    pick = {i["label"]: i for i in items["items"] if i["label"] in ("fcb", "ldaa")}
     checks.equal(cpu + " completion items", pick, {
         "fcb": {"label": "fcb", "kind": 14, "detail": "pseudo-operation"},
         "ldaa": {"label": "ldaa", "kind": 14,
-                 "detail": name + ": #imm8, direct, extended, off,x" + (", off,y" if cpu == "68hc11" else "")},
-        "putc": {"label": "putc", "kind": 3, "detail": "$0009"}})
+                 "detail": name + ": #imm8, direct, extended, off,x" + (", off,y" if cpu == "68hc11" else "")}})
+    checks.equal(cpu + " completion in the operand field", c.call("textDocument/completion", at(2, 15))["result"], {
+        "isIncomplete": False, "items": [{"label": "loop", "kind": 3, "detail": "$0007"},
+                                         {"label": "putc", "kind": 3, "detail": "$0009"},
+                                         {"label": "start", "kind": 3, "detail": "$0000"}]})
+    checks.equal(cpu + " no completion in a comment", c.call("textDocument/completion", at(0, 5))["result"],
+                 {"isIncomplete": False, "items": []})
 
     tokens = c.call("textDocument/semanticTokens/full", {"textDocument": {"uri": main}})["result"]
     checks.equal(cpu + " semantic tokens", tokens, {"data": TOKENS})

@@ -283,7 +283,85 @@ const LineCase line_cases[] = {
      "put vecs on the first statement after the org"},
     {both, " org $FFFE", nullptr, 0, nullptr, nullptr},
     {both, "vecs rmb 2", nullptr, 0, nullptr, nullptr},
+
+    // The 68HC11's bit instructions have no extended form: the address is
+    // cut to its low byte (PORTB at $1004 becomes $04).
+    {hc11, " bset $1004 $01", "bit-direct", 7, "bset has no extended form: $1004 is read as the direct address $04",
+     "with X at the page: ldx #$1000, then bset $04,x $01"},
+    {hc11, " brclr 4100 $80 * ; wait", "bit-direct", 8,
+     "brclr has no extended form: 4100 is read as the direct address $04",
+     "with X at the page: ldx #$1000, then brclr $04,x $80 *"},
+    {hc11, " bset $04,x $01", nullptr, 0, nullptr, nullptr},
+    {hc11, " bclr <$1004 $01", nullptr, 0, nullptr, nullptr},
+    {hc11, " bset $FF $01", nullptr, 0, nullptr, nullptr},
+
+    // The HD6301's "#mask,addr" and "n,addr" with a blank after the comma.
+    {hd6301, " tim #%10, IOP2", "comma-blank", 11,
+     "a blank after the comma ends the operand: the address is 0, and 'IOP2' is not read",
+     "write tim #%10,IOP2 without blanks"},
+    {hd6301, " aim #$10, $20,x", "comma-blank", 11,
+     "a blank after the comma ends the operand: the address is 0, and '$20,x' is not read",
+     "write aim #$10,$20,x without blanks"},
+    {hd6301, " bclr 3, $40", "comma-blank", 9,
+     "a blank after the comma ends the operand: the address is 0, and '$40' is not read",
+     "write bclr 3,$40 without blanks"},
+    {hd6301, " tim #%10,IOP2", nullptr, 0, nullptr, nullptr},
+    {hd6301, " eim #1,3,x ; x", nullptr, 0, nullptr, nullptr},
+    {hd6301, " oim #8, ; no address", nullptr, 0, nullptr, nullptr},
+
+    // GNU as's direct mark is the location counter here.
+    {both, " ldaa *0x40", "direct-star", 7,
+     "'*' is the location counter, not a mark of the direct form: the operand is *, and '0x40' is not read",
+     "write ldaa <$40 for the direct form"},
+    {both, " ldaa <$40", nullptr, 0, nullptr, nullptr},
+    {both, " ldx #*+3", nullptr, 0, nullptr, nullptr},
+
+    // No operand, or none after '#': the value is 0.
+    {both, " ldaa", "missing-operand", 2, "'ldaa' has no operand: it is read as ldaa 0, the address 0",
+     "write the operand after the mnemonic"},
+    {both, " bra ; later", "missing-operand", 2, "'bra' has no operand: it is read as bra 0, a branch to address 0",
+     "write the operand after the mnemonic"},
+    {both, " ldaa # 5", "operand-blank", 8, "a blank ends the operand: the immediate value is 0, and '5' is not read",
+     "write ldaa #5 without blanks"},
+    {both, " nop", nullptr, 0, nullptr, nullptr},
+    {both, " ldaa # the count", "operand-blank", 8,
+     "a blank ends the operand: the immediate value is 0, and 'the' is not read", "write ldaa #the without blanks"},
+
+    // A digit its base does not have ends the number.
+    {both, " ldaa #$FG", "number-digit", 10,
+     "'G' is no digit of a hexadecimal number: $FG is read as $F, and the rest is ignored",
+     "a hexadecimal number has the digits 0 to 9 and A to F"},
+    {both, " ldaa #%102", "number-digit", 11,
+     "'2' is no digit of a binary number: %102 is read as %10, and the rest is ignored",
+     "a binary number has the digits 0 and 1"},
+    {both, " ldaa #@78", "number-digit", 10,
+     "'8' is no digit of an octal number: @78 is read as @7, and the rest is ignored",
+     "an octal number has the digits 0 to 7"},
+    {both, " ldaa #$FF", nullptr, 0, nullptr, nullptr},
 };
+
+// Where a note's spelling is an edit of the line, the edited line draws
+// no warning.
+TEST(LineTraps, FixesAreSilent)
+{
+    int checked = 0;
+    for (const LineCase& c : line_cases) {
+        for (const engine::Cpu cpu : {engine::Cpu::hc11, engine::Cpu::hd6301}) {
+            if (c.name == nullptr || (c.cpus & (cpu == engine::Cpu::hc11 ? hc11 : hd6301)) == 0)
+                continue;
+            SCOPED_TRACE(c.line);
+            const std::vector<Trap> traps = line_traps((std::string(c.line) + "\n").c_str(), 5, cpu);
+            if (traps.empty() || !traps[0].fix)
+                continue;
+            std::string fixed = c.line;
+            fixed.replace(static_cast<std::size_t>(traps[0].fix->column - 1),
+                          static_cast<std::size_t>(traps[0].fix->length), traps[0].fix->text);
+            EXPECT_TRUE(line_traps((fixed + "\n").c_str(), 5, cpu).empty()) << fixed;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8);
+}
 
 TEST(LineTraps, EachLineGivesItsWarning)
 {
@@ -543,12 +621,44 @@ TEST(TrapSwitches, LaterOptionsWin)
         for (const char* other : trap_names)
             EXPECT_EQ(one.on(other), std::string(other) != name) << name << " " << other;
     }
-    EXPECT_EQ(trap_names.size(), 25u);
+    EXPECT_EQ(trap_names.size(), 30u);
 
-    EXPECT_FALSE(s.set("error"));
+    EXPECT_FALSE(s.set("error=no-such-warning"));
+    EXPECT_FALSE(s.set("no-error="));
     EXPECT_FALSE(s.set("no-such-warning"));
     EXPECT_FALSE(s.set("no-"));
     EXPECT_FALSE(s.on("no-such-warning"));
+}
+
+// -Werror and -Wno-error for all warnings, the assembler's own (null)
+// included; -Werror=NAME and -Wno-error=NAME for one, whatever -Werror says.
+TEST(TrapSwitches, WhichWarningsFail)
+{
+    TrapSwitches s;
+    EXPECT_FALSE(s.fails(nullptr));
+    EXPECT_FALSE(s.fails("shift"));
+    EXPECT_TRUE(s.set("error"));
+    EXPECT_TRUE(s.fails(nullptr));
+    EXPECT_TRUE(s.fails("shift"));
+    EXPECT_TRUE(s.set("no-error=shift"));
+    EXPECT_FALSE(s.fails("shift"));
+    EXPECT_TRUE(s.fails("bom"));
+    EXPECT_TRUE(s.set("no-error"));
+    EXPECT_FALSE(s.fails("bom"));
+    EXPECT_FALSE(s.fails(nullptr));
+
+    TrapSwitches one;
+    EXPECT_TRUE(one.set("no-traps"));
+    EXPECT_TRUE(one.set("error=comment"));
+    EXPECT_TRUE(one.on("comment"));
+    EXPECT_TRUE(one.fails("comment"));
+    EXPECT_FALSE(one.fails("shift"));
+    EXPECT_FALSE(one.fails(nullptr));
+    EXPECT_TRUE(one.set("all"));
+    EXPECT_TRUE(one.on("shift"));
+    EXPECT_TRUE(one.set("no-traps"));
+    EXPECT_TRUE(one.set("extra"));
+    EXPECT_TRUE(one.on("bom"));
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ local function is_source(bufnr)
   return name ~= '' and vim.bo[bufnr].buftype == '' and not name:match('%.lst$')
 end
 
+-- What the guide promises in a buffer the server serves: K hovers instead
+-- of opening a manual page, and <C-x><C-o> completes from the server.
+local function on_attach(_, bufnr)
+  vim.bo[bufnr].omnifunc = 'v:lua.vim.lsp.omnifunc'
+  vim.keymap.set('n', 'K', vim.lsp.buf.hover, { buffer = bufnr, desc = 'asm6801-lsp hover' })
+end
+
 function M.start(bufnr)
   bufnr = bufnr or vim.api.nvim_get_current_buf()
   if not is_source(bufnr) then
@@ -42,6 +49,7 @@ function M.start(bufnr)
     root_dir = root,
     workspace_folders = { { uri = vim.uri_from_fname(root), name = root } },
     init_options = M.options.cpu and { cpu = M.options.cpu } or vim.empty_dict(),
+    on_attach = on_attach,
   }
   if vim.lsp.start then
     return vim.lsp.start(config, { bufnr = bufnr })

@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine's reader: the core pulls each logical line from here, with the
+// file and line that hold its text. A source's lines come straight from its
+// reader; an include, a macro call or a rept pushes a frame that is read
+// until it ends. Pass 2 reads what pass 1 read: the sources and included
+// files are kept, and the decisions that depend on where pass 1 stood are
+// replayed, so both passes see the same lines.
+#include <cstring>
+
+#include "core/asm.h"
+#include "core/expand.h"
+#include "core/lex.h"
+#include "core/observe.h"
+#include "core/split.h"
+
+ASM_BEGIN
+
+namespace {
+
+// Substitutes a body line's parameters into out: \1 to \9 and \NAME by the
+// arguments, \0 by their count, \@ by the expansion's number. A rept's body
+// knows only \@.
+bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
+
+void substitute(const Frame& f, const std::string& text, std::string& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const char n = text[i + 1];
+        if (n == '@') {
+            out += std::to_string(f.unique);
+            ++i;
+        } else if (f.macro != nullptr && n >= '0' && n <= '9') {
+            const std::size_t k = static_cast<std::size_t>(n - '0');
+            if (k == 0)
+                out += std::to_string(f.args.size());
+            else if (k <= f.args.size())
+                out += f.args[k - 1];
+            ++i;
+        } else if (f.macro != nullptr && name_char(n)) {
+            std::size_t end = i + 1;
+            while (end < text.size() && name_char(text[end]))
+                ++end;
+            const std::string_view name(text.data() + i + 1, end - i - 1);
+            const auto& params = f.macro->params;
+            std::size_t p = 0;
+            while (p < params.size() && params[p] != name)
+                ++p;
+            if (p == params.size()) {
+                out += c;
+                continue;
+            }
+            if (p < f.args.size())
+                out += f.args[p];
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The line's text as the body keeps it: up to a NUL, its newline kept.
+std::string kept_line() { return std::string(Line, std::strlen(Line)); }
+
+// The next line of a body into the frame's pending text; false at its end.
+bool next_body_line(Frame& f)
+{
+    const std::vector<BodyLine>& body = f.macro != nullptr ? f.macro->body : f.rept_body;
+    if (f.pos == body.size()) {
+        if (f.macro != nullptr || f.left <= 1)
+            return false;
+        --f.left;
+        f.pos = 0;
+        f.unique = ++X.unique;
+        if (body.empty())
+            return false;
+    }
+    const BodyLine& b = body[f.pos++];
+    substitute(f, b.text, f.text);
+    f.pending = held_reader(f.text);
+    f.has_pending = true;
+    f.origin_file = b.file;
+    f.origin_line = b.line;
+    return true;
+}
+
+// A line of the top frame into Line; false when the frame has ended.
+bool frame_line(Frame& f, const LineReader*& used)
+{
+    for (;;) {
+        if (f.has_pending) {
+            Cfn = f.origin_file;
+            Line_num = f.origin_line;
+            std::int64_t pieces = 0;
+            if (cut_line_pieces(f.pending, Line, pieces)) {
+                used = &f.pending;
+                X.line_expanded = true;
+                return true;
+            }
+            f.has_pending = false;
+        }
+        if (f.kind == engine::Step::Kind::include) {
+            Cfn = f.file;
+            Line_num = f.number;
+            const bool got = cut_line_pieces(f.reader, Line, Line_num);
+            f.number = Line_num;
+            used = &f.reader;
+            X.line_expanded = false;
+            return got;
+        }
+        if (!next_body_line(f))
+            return false;
+    }
+}
+
+// Past the bound on expanded lines every expansion ends.
+bool expansion_bounded()
+{
+    if (!X.line_expanded || ++X.expanded <= EXPANDED_MAX)
+        return true;
+    error("more than 16777216 lines expanded");
+    while (!X.frames.empty() && X.frames.back()->kind != engine::Step::Kind::include)
+        pop_frame();
+    return false;
+}
+
+// Skipped lines still count the conditionals they open and close; an
+// else, elseif or endif of the skipping conditional itself is assembled.
+bool skipped_line_assembled()
+{
+    const std::string w = line_word(Line);
+    if (w == "if" || w == "ifdef" || w == "ifndef") {
+        ++X.skip_nest;
+        return false;
+    }
+    if (w == "endif" && X.skip_nest > 0) {
+        --X.skip_nest;
+        return false;
+    }
+    return X.skip_nest == 0 && (w == "else" || w == "elseif" || w == "endif");
+}
+
+// A body line being defined: kept, or the body's end.
+void collect_line()
+{
+    Collect& c = X.collect;
+    const std::string w = line_word(Line);
+    if (c.is_macro && w == "endm") {
+        if (c.keep)
+            X.macros.push_back(std::make_unique<Macro>(std::move(c.macro)));
+        c = Collect{};
+        update_plain();
+        return;
+    }
+    if (c.is_macro && w == "macro") {
+        error("a macro cannot define a macro");
+        return;
+    }
+    if (!c.is_macro && w == "rept")
+        ++c.nest;
+    if (!c.is_macro && w == "endr" && c.nest-- == 0) {
+        auto f = std::make_unique<Frame>();
+        f->kind = engine::Step::Kind::rept;
+        f->at_file = c.file;
+        f->at_line = c.line;
+        f->rept_body = std::move(c.macro.body);
+        f->left = c.count;
+        f->unique = ++X.unique;
+        c = Collect{};
+        if (f->left > 0)
+            push_frame(std::move(f));
+        update_plain();
+        return;
+    }
+    if (c.keep || !c.is_macro)
+        c.macro.body.push_back(BodyLine{kept_line(), Cfn, Line_num});
+}
+
+}  // namespace
+
+void update_plain() { X.plain = X.frames.empty() && !X.collect.on && (X.conds.empty() || X.conds.back().active); }
+
+void push_frame(std::unique_ptr<Frame> frame)
+{
+    if (X.frames.empty()) {
+        X.base_file = Cfn;
+        X.base_number = Line_num;
+    }
+    frame->conds = X.conds.size();
+    X.frames.push_back(std::move(frame));
+    update_plain();
+}
+
+// A conditional opened in a file or an expansion ends there.
+void pop_frame()
+{
+    const std::size_t conds = X.frames.back()->conds;
+    for (std::size_t i = conds; i < X.conds.size(); ++i)
+        error_at(X.conds[i].file, X.conds[i].line, 0, "if without endif");
+    if (X.conds.size() > conds) {
+        X.conds.resize(conds);
+        X.skip_nest = 0;
+    }
+    X.frames.pop_back();
+    if (X.frames.empty()) {
+        Cfn = X.base_file;
+        Line_num = X.base_number;
+    }
+    update_plain();
+}
+
+int expand_getaline(LineReader& reader)
+{
+    ++X.seq;
+    X.assembled = true;
+    if (X.plain) {
+        if (!cut_line_pieces(reader, Line, Line_num))
+            return 0;
+        seen_line(reader);
+        return 1;
+    }
+    const LineReader* used = &reader;
+    X.line_expanded = false;
+    for (;;) {
+        if (X.frames.empty()) {
+            if (!cut_line_pieces(reader, Line, Line_num))
+                return 0;
+            used = &reader;
+            break;
+        }
+        if (!frame_line(*X.frames.back(), used))
+            pop_frame();
+        else if (expansion_bounded())
+            break;
+    }
+    if (X.collect.on) {
+        X.assembled = false;
+        collect_line();
+    } else if (!X.conds.empty() && !X.conds.back().active) {
+        X.assembled = skipped_line_assembled();
+    }
+    seen_line(*used);
+    return 1;
+}
+
+bool line_assembled() { return X.assembled; }
+
+std::int64_t fwd_line() { return X.seq; }
+
+std::string line_word(const char* line)
+{
+    Fields fields;
+    if (!split_line(line, fields))
+        return {};
+    std::string w(fields.op);
+    for (char& c : w)
+        c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
+    return w;
+}
+
+std::span<const engine::Step> current_chain()
+{
+    X.chain.clear();
+    for (std::size_t i = X.frames.size(); i-- > 0;) {
+        const Frame& f = *X.frames[i];
+        std::string_view name = f.macro != nullptr ? std::string_view(f.macro->name) : std::string_view();
+        if (f.kind == engine::Step::Kind::include)
+            name = file_path(f.file);
+        X.chain.push_back(engine::Step{f.kind, f.at_file - 1, f.at_line, f.at_column, name});
+    }
+    return X.chain;
+}
+
+int file_count() { return N_files + static_cast<int>(X.included.size()); }
+
+const std::string& file_path(int file)
+{
+    static const std::string none;
+    if (file >= 1 && file <= N_files)
+        return none;
+    const std::size_t i = static_cast<std::size_t>(file - N_files - 1);
+    return i < X.included.size() ? X.included[i].path : none;
+}
+
+void error_at(int file, std::int64_t line, int column, const char* message)
+{
+    const int cfn = Cfn;
+    const std::int64_t number = Line_num;
+    Cfn = file;
+    Line_num = line;
+    X.column = column;
+    X.at_line = false;
+    error(message);
+    X.column = 0;
+    X.at_line = true;
+    Cfn = cfn;
+    Line_num = number;
+}
+
+void expand_reset(const engine::Language* language)
+{
+    X = Expander{};
+    X.language = language;
+}
+
+void expand_pass_start()
+{
+    X.frames.clear();
+    X.conds.clear();
+    X.skip_nest = 0;
+    X.collect = Collect{};
+    X.decided = 0;
+    X.included_next = 0;
+    X.seq = 0;
+    X.unique = 0;
+    X.expanded = 0;
+    X.plain = true;
+    if (Pass != 1 || X.language == nullptr)
+        return;
+    for (const engine::Language::Define& d : X.language->defines)
+        install(d.name.c_str(), d.value);
+}
+
+void seen_program_end()
+{
+    if (X.collect.on)
+        error_at(X.collect.file, X.collect.line, 0, X.collect.is_macro ? "macro without endm" : "rept without endr");
+    for (const Cond& c : X.conds)
+        error_at(c.file, c.line, 0, "if without endif");
+    X.collect = Collect{};
+    X.conds.clear();
+}
+
+ASM_END

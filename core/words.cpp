@@ -1,0 +1,611 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// asm6801's words, each in the mnemonic field where the bare language knows
+// no such word: include, the conditionals, macro definitions and calls,
+// rept. Each changes where the reader takes the next line from. What
+// depends on where pass 1 stands (a condition, a count, the file an include
+// finds) is decided in pass 1 and replayed in pass 2.
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "core/asm.h"
+#include "core/expand.h"
+#include "core/lex.h"
+#include "core/observe.h"
+#include "core/split.h"
+#include "hc11/table.h"
+#include "hd6301/table.h"
+
+ASM_BEGIN
+
+namespace {
+
+enum Word : std::uint8_t {
+    W_ELSE,
+    W_ELSEIF,
+    W_ENDIF,
+    W_ENDM,
+    W_ENDR,
+    W_IF,
+    W_IFDEF,
+    W_IFNDEF,
+    W_INCLUDE,
+    W_MACRO,
+    W_MEXIT,
+    W_REPT
+};
+
+struct WordRow {
+    const char* name;
+    Word word;
+};
+
+// clang-format off
+// word        meaning
+constexpr WordRow words[] = {
+    {"else",    W_ELSE},
+    {"elseif",  W_ELSEIF},
+    {"endif",   W_ENDIF},
+    {"endm",    W_ENDM},
+    {"endr",    W_ENDR},
+    {"if",      W_IF},
+    {"ifdef",   W_IFDEF},
+    {"ifndef",  W_IFNDEF},
+    {"include", W_INCLUDE},
+    {"macro",   W_MACRO},
+    {"mexit",   W_MEXIT},
+    {"rept",    W_REPT},
+};
+// clang-format on
+
+constexpr bool words_sorted()
+{
+    for (std::size_t i = 1; i < std::size(words); ++i)
+        if (strcmp_u(words[i - 1].name, words[i].name) >= 0)
+            return false;
+    return true;
+}
+static_assert(words_sorted(), "word_look bisects: rows must ascend by byte value");
+
+const WordRow* word_look(const char* op)
+{
+    std::size_t lo = 0, hi = std::size(words);
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int c = strcmp_u(words[mid].name, op);
+        if (c == 0)
+            return &words[mid];
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return nullptr;
+}
+
+// The statement's fields as written (Label and Op are cut to their
+// buffers), and its mnemonic's column.
+struct Statement {
+    Fields fields;
+    int column;
+};
+
+Statement statement()
+{
+    Statement s{};
+    split_line(Line, s.fields);
+    s.column = static_cast<int>(s.fields.op.data() - Line) + 1;
+    return s;
+}
+
+void define_label()
+{
+    if (Label[0] != '\0')
+        install(Label, Pc);
+}
+
+std::size_t frame_conds() { return X.frames.empty() ? 0 : X.frames.back()->conds; }
+
+// ---- Values known where they are read ------------------------------------
+
+// The operand's value, which may not name a symbol that pass 1 has not yet
+// defined: both passes must decide alike.
+bool value_here(const char* word, std::uint16_t& value)
+{
+    FwdRef* const mark = Fnext;
+    const int left = Fleft;
+    eval();
+    value = static_cast<std::uint16_t>(Result);
+    if (Fnext == mark)
+        return true;
+    Fnext = mark;
+    Fleft = left;
+    error(joined(word, " needs a value defined before it"));
+    return false;
+}
+
+// EXPR, or EXPR OP EXPR with one comparison of unsigned 16-bit values.
+std::uint32_t condition(const char* word)
+{
+    std::uint16_t left = 0, right = 0;
+    if (!value_here(word, left))
+        return 0;
+    const char* p = skip_white(Optr);
+    static constexpr const char* ops[] = {"<>", "<=", ">=", "=", "<", ">"};
+    for (const char* op : ops) {
+        const std::size_t n = std::strlen(op);
+        if (std::strncmp(p, op, n) != 0)
+            continue;
+        Optr = skip_white(p + n);
+        if (!value_here(word, right))
+            return 0;
+        switch (op[0] == '<' && op[1] == '>' ? 'n' : op[1] == '=' ? (op[0] == '<' ? 'l' : 'g') : op[0]) {
+        case 'n': return left != right;
+        case 'l': return left <= right;
+        case 'g': return left >= right;
+        case '=': return left == right;
+        case '<': return left < right;
+        default: return left > right;
+        }
+    }
+    return left != 0;
+}
+
+std::uint32_t defined(bool wanted)
+{
+    const char* p = skip_white(Operand);
+    std::string name;
+    while (*p != '\0' && !delim(static_cast<unsigned char>(*p)))
+        name += *p++;
+    if (name.empty()) {
+        error(wanted ? "ifdef needs a name" : "ifndef needs a name");
+        return 0;
+    }
+    return (lookup(name.c_str()) != nullptr) == wanted;
+}
+
+// What pass 1 decided, in pass 2.
+std::uint32_t decide(std::uint32_t (*make)(const char*), const char* word)
+{
+    if (Pass == 1) {
+        const std::uint32_t v = make(word);
+        X.decisions.push_back(v);
+        return v;
+    }
+    if (X.decided == X.decisions.size())
+        fatal("as: pass 2 read a program that pass 1 did not");
+    return X.decisions[X.decided++];
+}
+
+// ---- Conditionals ----------------------------------------------------------
+
+void open_cond(bool value)
+{
+    if (X.conds.size() >= COND_MAX) {
+        error("conditionals nested deeper than 255");
+        value = true;
+    }
+    X.conds.push_back(Cond{Cfn, Line_num, value, value, false});
+}
+
+// The conditional an else, elseif or endif belongs to, or null.
+Cond* own_cond(const char* word)
+{
+    if (X.conds.size() <= frame_conds()) {
+        error(joined(word, " without if"));
+        return nullptr;
+    }
+    return &X.conds.back();
+}
+
+void do_if(Word w)
+{
+    if (w == W_IF)
+        open_cond(decide(condition, "if") != 0);
+    else
+        open_cond(decide([](const char* word) { return defined(word[2] == 'd'); }, w == W_IFDEF ? "ifdef" : "ifndef") !=
+                  0);
+}
+
+void do_else(Word w)
+{
+    Cond* c = own_cond(w == W_ELSE ? "else" : w == W_ELSEIF ? "elseif" : "endif");
+    if (c == nullptr)
+        return;
+    if (w == W_ENDIF) {
+        X.conds.pop_back();
+        return;
+    }
+    if (c->in_else) {
+        error(w == W_ELSE ? "else after else" : "elseif after else");
+        return;
+    }
+    if (c->taken) {
+        c->active = false;
+    } else if (w == W_ELSE) {
+        c->active = c->taken = true;
+    } else {
+        c->active = c->taken = decide(condition, "elseif") != 0;
+    }
+    c->in_else = w == W_ELSE;
+}
+
+// ---- Include ---------------------------------------------------------------
+
+struct Identity {
+    dev_t dev;
+    ino_t ino;
+};
+
+bool identity(const char* path, Identity& id)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return false;
+    id = Identity{st.st_dev, st.st_ino};
+    return true;
+}
+
+const char* name_of(int file) { return file >= 1 && file <= N_files ? Gargv[file] : file_path(file).c_str(); }
+
+std::string dir_of(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash == nullptr ? std::string() : std::string(path, static_cast<std::size_t>(slash - path + 1));
+}
+
+// Reads path whole; false when it does not open as a file. A file that is
+// not a regular one is read up to the bound of a source's.
+bool read_whole(const std::string& path, std::string& text)
+{
+    std::FILE* in = std::fopen(path.c_str(), "r");
+    if (in == nullptr)
+        return false;
+    struct stat st;
+    if (fstat(fileno(in), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(in);
+        return false;
+    }
+    constexpr std::size_t bound = std::size_t{64} << 20;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        text.append(buf, n);
+        if (!S_ISREG(st.st_mode) && text.size() > bound) {
+            std::fclose(in);
+            fatal(
+                joined("as: can't read ", path.c_str(), ": more than 64 MiB from a source that is not a regular file"));
+        }
+    }
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed)
+        fatal(joined("as: can't read ", path.c_str()));
+    return true;
+}
+
+// A file read already, by the path it was found at, or 0.
+int read_before(const std::string& path)
+{
+    for (std::size_t i = 0; i < X.included.size(); ++i)
+        if (X.included[i].path == path)
+            return N_files + 1 + static_cast<int>(i);
+    return 0;
+}
+
+// FILE beside its includer, then in each -I directory; a file read before
+// is not read again.
+bool find_include(const std::string& name, std::string& path, std::string& text, int& file)
+{
+    std::vector<std::string> tries;
+    if (name[0] == '/')
+        tries.push_back(name);
+    else {
+        tries.push_back(dir_of(name_of(Cfn)) + name);
+        for (const std::string& d : X.language->include_dirs)
+            tries.push_back(d.empty() || d.back() == '/' ? d + name : d + "/" + name);
+    }
+    for (const std::string& t : tries) {
+        file = read_before(t);
+        if (file != 0 || read_whole(t, text)) {
+            path = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The include that would read a file already open: the chain of names.
+bool cycle(const std::string& path, std::string& chain)
+{
+    Identity target{}, id{};
+    if (!identity(path.c_str(), target))
+        return false;
+    const auto same = [&](int file) {
+        return identity(name_of(file), id) && id.dev == target.dev && id.ino == target.ino;
+    };
+    bool found = same(X.base_file);
+    chain = name_of(X.base_file);
+    for (const auto& f : X.frames) {
+        if (f->kind != engine::Step::Kind::include)
+            continue;
+        found = found || same(f->file);
+        chain += " -> " + file_path(f->file);
+    }
+    chain += " -> " + path;
+    return found;
+}
+
+std::size_t frames_of(bool includes)
+{
+    std::size_t n = 0;
+    for (const auto& f : X.frames)
+        n += (f->kind == engine::Step::Kind::include) == includes;
+    return n;
+}
+
+// The file to include, found in pass 1 or replayed; 0 when none.
+int include_file(const Statement& s)
+{
+    if (Pass == 2)
+        return X.included_next < X.includes.size() ? X.includes[X.included_next++] : 0;
+    const char* p = Operand;
+    const char* close = *p == '"' ? std::strchr(p + 1, '"') : nullptr;
+    if (close == nullptr || close == p + 1) {
+        error("include needs a file name in double quotes");
+        return 0;
+    }
+    const std::string name(p + 1, static_cast<std::size_t>(close - p - 1));
+    std::string path, text, chain;
+    int file = 0;
+    if (!find_include(name, path, text, file)) {
+        error(joined("can't open include file \"", name.c_str(), "\""));
+        return 0;
+    }
+    if (cycle(path, chain)) {
+        if (X.frames.empty())
+            error_at(Cfn, Line_num, s.column, joined("include cycle: ", chain.c_str()));
+        else
+            error_at(X.frames[0]->at_file, X.frames[0]->at_line, X.frames[0]->at_column,
+                     joined("include cycle: ", chain.c_str()));
+        return 0;
+    }
+    if (file == 0) {
+        X.included.push_back(Included{path, std::move(text)});
+        file = N_files + static_cast<int>(X.included.size());
+        seen_include(file, X.included.back().path);
+    }
+    X.includes.push_back(file);
+    return file;
+}
+
+void do_include(const Statement& s)
+{
+    define_label();
+    if (frames_of(true) >= NEST_MAX) {
+        error("includes nested deeper than 64");
+        return;
+    }
+    const int file = include_file(s);
+    if (file == 0)
+        return;
+    auto f = std::make_unique<Frame>();
+    f->kind = engine::Step::Kind::include;
+    f->at_file = Cfn;
+    f->at_line = Line_num;
+    f->at_column = s.column;
+    f->file = file;
+    f->reader = held_reader(X.included[static_cast<std::size_t>(file - N_files - 1)].text);
+    push_frame(std::move(f));
+}
+
+// ---- Macros and rept -------------------------------------------------------
+
+bool reserved_name(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
+    if (folded.size() > OP_SIZE - 1)
+        return false;
+    return mne_look_in(hc11_table, folded.c_str()) != nullptr || mne_look_in(hd6301_table, folded.c_str()) != nullptr ||
+           word_look(folded.c_str()) != nullptr;
+}
+
+const Macro* macro_named(std::string_view name)
+{
+    for (const auto& m : X.macros)
+        if (m->name == name)
+            return m.get();
+    return nullptr;
+}
+
+bool in_expansion()
+{
+    for (const auto& f : X.frames)
+        if (f->kind == engine::Step::Kind::macro)
+            return true;
+    return false;
+}
+
+// The parameter names, comma-separated, up to a blank.
+bool parameters(std::vector<std::string>& params)
+{
+    const char* p = Operand;
+    while (*p != '\0' && !delim(static_cast<unsigned char>(*p))) {
+        std::string name;
+        while (*p != '\0' && *p != ',' && !delim(static_cast<unsigned char>(*p)))
+            name += *p++;
+        if (name.empty() || !alpha(static_cast<unsigned char>(name[0])))
+            return false;
+        for (char c : name)
+            if (!alphan(static_cast<unsigned char>(c)))
+                return false;
+        params.push_back(std::move(name));
+        if (*p == ',')
+            ++p;
+    }
+    return true;
+}
+
+void do_macro(const Statement& s)
+{
+    const std::string name(s.fields.label);
+    X.collect = Collect{};
+    X.collect.on = true;
+    X.collect.is_macro = true;
+    X.collect.file = Cfn;
+    X.collect.line = Line_num;
+    X.collect.keep = Pass == 1;
+    update_plain();
+    if (Pass == 2)
+        return;
+    if (name.empty()) {
+        error("macro needs a name");
+        X.collect.keep = false;
+    } else if (in_expansion()) {
+        error("a macro cannot define a macro");
+        X.collect.keep = false;
+    } else if (reserved_name(name)) {
+        error("a macro cannot be named like a mnemonic or pseudo-operation");
+        X.collect.keep = false;
+    } else if (macro_named(name) != nullptr) {
+        error(joined("macro '", name.c_str(), "' is already defined"));
+        X.collect.keep = false;
+    } else if (!parameters(X.collect.macro.params)) {
+        error("bad macro parameter");
+        X.collect.keep = false;
+    }
+    X.collect.macro.name = name;
+}
+
+// The arguments of a call: comma-separated up to a blank; a character
+// constant ('c) and a "string" are taken whole, commas and blanks in them.
+bool arguments(std::vector<std::string>& args)
+{
+    const char* p = Operand;
+    if (*p == '\0' || delim(static_cast<unsigned char>(*p)))
+        return true;
+    for (;;) {
+        std::string a;
+        while (*p != '\0' && *p != ',' && !delim(static_cast<unsigned char>(*p))) {
+            if (*p == '\'') {
+                a += *p++;
+                if (*p == '\0')
+                    return false;
+                a += *p++;
+            } else if (*p == '"') {
+                const char* close = std::strchr(p + 1, '"');
+                if (close == nullptr)
+                    return false;
+                a.append(p, static_cast<std::size_t>(close - p + 1));
+                p = close + 1;
+            } else {
+                a += *p++;
+            }
+        }
+        args.push_back(std::move(a));
+        if (*p != ',')
+            return true;
+        ++p;
+    }
+}
+
+bool expansion_room()
+{
+    if (frames_of(false) < NEST_MAX)
+        return true;
+    error("expansions nested deeper than 64");
+    return false;
+}
+
+void do_call(const Macro& m, const Statement& s)
+{
+    define_label();
+    auto f = std::make_unique<Frame>();
+    if (!arguments(f->args)) {
+        error("unbalanced quote in a macro argument");
+        return;
+    }
+    if (!expansion_room())
+        return;
+    f->kind = engine::Step::Kind::macro;
+    f->at_file = Cfn;
+    f->at_line = Line_num;
+    f->at_column = s.column;
+    f->macro = &m;
+    f->unique = ++X.unique;
+    push_frame(std::move(f));
+}
+
+void do_mexit()
+{
+    std::size_t i = X.frames.size();
+    while (i > 0 && X.frames[i - 1]->kind != engine::Step::Kind::macro)
+        --i;
+    if (i == 0) {
+        error("mexit outside a macro");
+        return;
+    }
+    X.conds.resize(X.frames[i - 1]->conds);
+    X.skip_nest = 0;
+    while (X.frames.size() >= i)
+        pop_frame();
+}
+
+void do_rept()
+{
+    define_label();
+    const std::uint32_t count = decide(
+        [](const char* word) -> std::uint32_t {
+            std::uint16_t v = 0;
+            return value_here(word, v) ? v : 0;
+        },
+        "rept");
+    if (!expansion_room())
+        return;
+    X.collect = Collect{};
+    X.collect.on = true;
+    X.collect.file = Cfn;
+    X.collect.line = Line_num;
+    X.collect.count = count;
+    update_plain();
+}
+
+}  // namespace
+
+bool language_word()
+{
+    if (X.language == nullptr || !X.language->extensions)
+        return false;
+    const Statement s = statement();
+    const WordRow* row = word_look(Op);
+    if (row == nullptr || s.fields.op.size() > OP_SIZE - 1) {
+        const Macro* m = macro_named(s.fields.op);
+        if (m == nullptr)
+            return false;
+        do_call(*m, s);
+        return true;
+    }
+    switch (row->word) {
+    case W_IF:
+    case W_IFDEF:
+    case W_IFNDEF:
+        define_label();
+        do_if(row->word);
+        break;
+    case W_ELSE:
+    case W_ELSEIF:
+    case W_ENDIF: do_else(row->word); break;
+    case W_INCLUDE: do_include(s); break;
+    case W_MACRO: do_macro(s); break;
+    case W_ENDM: error("endm outside a macro"); break;
+    case W_MEXIT: do_mexit(); break;
+    case W_REPT: do_rept(); break;
+    case W_ENDR: error("endr without rept"); break;
+    }
+    update_plain();
+    return true;
+}
+
+ASM_END

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one state of a simulated run: the registers, the 64 KiB of memory,
+// what each address does besides holding a byte, the cycle count and why
+// the run ends.
+#pragma once
+
+#include <cstdint>
+
+#include "core/engine.h"
+
+namespace sim {
+
+// The condition-code bits (M68HC11RM 6.3; the HD6301 holds 1s in S and X).
+enum : std::uint8_t {
+    CC_C = 0x01,
+    CC_V = 0x02,
+    CC_Z = 0x04,
+    CC_N = 0x08,
+    CC_I = 0x10,
+    CC_H = 0x20,
+    CC_X = 0x40,
+    CC_S = 0x80,
+};
+
+struct Registers {
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    std::uint8_t cc = 0xD0;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint16_t sp = 0;
+    std::uint16_t pc = 0;
+};
+
+// What an address does on a read or a write besides the plain byte.
+enum : std::uint8_t {
+    AT_ROM = 0x01,      // a write stops the run
+    AT_PUTCHAR = 0x02,  // a write goes to standard output
+    AT_EXIT = 0x04,     // a write ends the run with its value
+    AT_GETCHAR = 0x08,  // a read takes a byte of standard input
+    AT_FIXED = 0x10,    // a read gives the --read byte
+    AT_WRITE = AT_ROM | AT_PUTCHAR | AT_EXIT,
+    AT_READ = AT_GETCHAR | AT_FIXED,
+};
+
+// Why a run ended, or RUNNING.
+enum Stop : std::uint8_t {
+    RUNNING,
+    STOP_EXIT,      // the --exit port
+    STOP_RETURN,    // --call's routine returned
+    STOP_HALT,      // stop, slp or wai with no interrupt to come
+    STOP_LIMIT,     // --max-cycles
+    STOP_ROM,       // a write to ROM
+    STOP_IO_ERROR,  // standard output failed
+};
+
+enum Sleep : std::uint8_t {
+    AWAKE,
+    SLEEP_STACKED,  // wai: the registers stacked
+    SLEEP_STOP,     // stop, slp
+};
+
+struct Machine {
+    engine::Cpu chip = engine::Cpu::hc11;
+    Registers r;
+    std::uint8_t mem[0x10000] = {};
+    std::uint8_t attr[0x10000] = {};
+    std::uint8_t fixed[0x10000] = {};  // the --read bytes
+    std::uint64_t cycles = 0;
+    // The next cycle count at which the loop looks at more than the next
+    // instruction: the cycle limit, the next IRQ, or 0 when the run is to
+    // stop or be traced.
+    std::uint64_t event_at = 0;
+    std::uint64_t max_cycles = 1000000000;
+    std::uint64_t irq_every = 0;  // 0: no IRQ
+    std::uint64_t next_irq = 0;
+    bool irq_pending = false;
+    Sleep asleep = AWAKE;
+    // What swi and wai cost, from the decoder: an interrupt costs the same.
+    unsigned swi_cycles = 0;
+    unsigned wai_cycles = 0;
+    std::uint16_t insn_pc = 0;  // the instruction being run
+    Stop stop = RUNNING;
+    int exit_status = 0;
+    // The write to ROM that stopped the run.
+    std::uint16_t rom_address = 0;
+    std::uint8_t rom_value = 0;
+    // --call: the return address and stack pointer that mean it returned.
+    bool calling = false;
+    std::uint16_t return_pc = 0;
+    std::uint16_t return_sp = 0;
+    const char* halt_reason = "";
+};
+
+extern Machine M;
+
+std::uint8_t read_port(std::uint16_t address);
+void write_port(std::uint16_t address, std::uint8_t value);
+
+inline std::uint8_t read8(unsigned address)
+{
+    const auto a = static_cast<std::uint16_t>(address);
+    return (M.attr[a] & AT_READ) != 0 ? read_port(a) : M.mem[a];
+}
+
+inline void write8(unsigned address, std::uint8_t value)
+{
+    const auto a = static_cast<std::uint16_t>(address);
+    if ((M.attr[a] & AT_WRITE) != 0)
+        write_port(a, value);
+    else
+        M.mem[a] = value;
+}
+
+inline std::uint16_t read16(unsigned address)
+{
+    return static_cast<std::uint16_t>(read8(address) << 8 | read8(address + 1));
+}
+
+inline void write16(unsigned address, std::uint16_t value)
+{
+    write8(address, static_cast<std::uint8_t>(value >> 8));
+    write8(address + 1, static_cast<std::uint8_t>(value));
+}
+
+// The stack as the CPUs use it: a push stores at SP, then decrements it.
+inline void push8(std::uint8_t value)
+{
+    write8(M.r.sp, value);
+    --M.r.sp;
+}
+
+inline void push16(std::uint16_t value)
+{
+    push8(static_cast<std::uint8_t>(value));
+    push8(static_cast<std::uint8_t>(value >> 8));
+}
+
+inline std::uint8_t pull8()
+{
+    ++M.r.sp;
+    return read8(M.r.sp);
+}
+
+inline std::uint16_t pull16()
+{
+    const std::uint8_t high = pull8();
+    return static_cast<std::uint16_t>(high << 8 | pull8());
+}
+
+inline std::uint16_t reg_d() { return static_cast<std::uint16_t>(M.r.a << 8 | M.r.b); }
+inline void set_d(std::uint16_t d)
+{
+    M.r.a = static_cast<std::uint8_t>(d >> 8);
+    M.r.b = static_cast<std::uint8_t>(d);
+}
+
+// Ends the run once the instruction under way is done.
+inline void stop_run(Stop why)
+{
+    if (M.stop == RUNNING)
+        M.stop = why;
+    M.event_at = 0;
+}
+
+}  // namespace sim

@@ -1,0 +1,192 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# asm6801's language end to end: a program of includes, conditionals, macro
+# calls and repts gives, on both CPUs, the bytes the bare program gives for
+# the same program expanded by hand; its listing; -D; the bad inputs, each
+# with its message at its line and status 1, nothing written; the words
+# refused under --no-extensions; a source removed once read (pass 2 reads
+# what pass 1 read); and the depfile in a make run.
+#
+# Usage: language.sh BINARY_DIR FAILSHIM
+set -u
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/tests/frontend/common.sh" "${1:?usage: language.sh BINARY_DIR FAILSHIM}"
+shim=${2:?usage: language.sh BINARY_DIR FAILSHIM}
+
+# ---- The words against their hand expansion, both CPUs ----------------------
+cat >regs.inc <<'SRC'
+PORT    equ     $1004
+SRC
+cat >words.asm <<'SRC'
+        include "regs.inc"
+delay   macro   n
+        ldx     #\n
+d\@     dex
+        bne     d\@
+        endm
+put     macro   ch,port
+        ldaa    #\1
+        staa    \port
+        endm
+twice   macro
+        put     \1,PORT
+        put     \2,PORT
+        fcb     \0
+        endm
+guard   macro   v
+        if      \v=0
+        mexit
+        endif
+        fcb     \v
+        endm
+        org     $E000
+start   delay   100
+        twice   'A,',
+        guard   0
+        guard   7
+        ifdef   FAST
+        fcb     1
+        elseif  PORT>=$1000
+        fcb     2
+        else
+        fcb     3
+        endif
+        rept    2
+        nop
+        endr
+        fcc     /a\1b/
+SRC
+# The expansion numbers \@ 1 for delay, then 2 to 7 for the later ones.
+cat >expanded.asm <<'SRC'
+PORT    equ     $1004
+        org     $E000
+start
+        ldx     #100
+d1      dex
+        bne     d1
+        ldaa    #'A
+        staa    PORT
+        ldaa    #',
+        staa    PORT
+        fcb     2
+        fcb     7
+        fcb     2
+        nop
+        nop
+        fcc     /a\1b/
+SRC
+for cpu in 68hc11:asm68hc11 hd6301:asm6301; do
+    run 0 -m "${cpu%%:*}" -o words.s19 words.asm
+    (mkdir -p bare && cd bare && "$bin/${cpu#*:}" ../expanded.asm >/dev/null)
+    cmp -s words.s19 bare/m.out || fail "${cpu%%:*}: the words' bytes differ from the hand expansion's"
+done
+
+# -D defines a symbol before the first source, as equ would.
+printf '        org     0\n        ifdef   N\n        fcb     N\n        endif\n' >d.asm
+run 0 -D N=\$41 -o d.s19 d.asm
+same d.s19 $'S104000041BA\nS9030000FC\n'
+
+# ---- The listing: included lines, expansions marked, skipped lines bare ----
+printf 'one     equ     1\n' >one.inc
+printf '        include "one.inc"\nm       macro\n        fcb     \\1\n        endm\n        if      one=2\n        nop\n        endif\n        m       5\n' >list.asm
+run 0 -l list.lst -o list.s19 list.asm
+same list.lst "                                include \"one.inc\"
+0001                    one     equ     1
+                        m       macro
+                                fcb     \\1
+                                endm
+                                if      one=2
+                                nop
+                                endif
+                                m       5
+0000 05                +        fcb     5
+"
+
+# ---- Bad input: the message, its place, status 1, nothing written ----------
+printf ' include "b.inc"\n' >a.inc
+printf ' nop\n include "a.inc"\n' >b.inc
+while IFS='|' read -r text message; do
+    printf '%b' "$text" >bad.asm
+    rm -f bad.s19
+    run 1 -q bad.asm
+    grep -qxF -- "$message" err || fail "for $(printf '%q' "$text"): no '$message' in: $(cat err)"
+    absent bad.s19
+done <<'CASES'
+ include "nope.inc"\n|bad.asm:1: error: can't open include file "nope.inc"
+ include "a.inc"\n|bad.asm:1:2: error: include cycle: bad.asm -> a.inc -> b.inc -> a.inc
+ else\n|bad.asm:1: error: else without if
+ elseif 1\n|bad.asm:1: error: elseif without if
+ nop\n endif\n|bad.asm:2: error: endif without if
+ endr\n|bad.asm:1: error: endr without rept
+ nop\n if 1\n nop\n|bad.asm:2: error: if without endif
+ rept 2\n nop\n|bad.asm:1: error: rept without endr
+m macro\n nop\n|bad.asm:1: error: macro without endm
+ endm\n|bad.asm:1: error: endm outside a macro
+ mexit\n|bad.asm:1: error: mexit outside a macro
+ldaa macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
+fcb macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
+aim macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
+m macro\n endm\nm macro\n endm\n|bad.asm:3: error: macro 'm' is already defined
+m macro\n endm\n m 1,"a\n|bad.asm:3: error: unbalanced quote in a macro argument
+m macro\n m\n endm\n m\n|bad.asm:2: error: expansions nested deeper than 64
+m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
+ if 1\n else\n else\n endif\n|bad.asm:3: error: else after else
+ if zz\n endif\nzz equ 1\n|bad.asm:1: error: if needs a value defined before it
+ rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
+CASES
+
+# An error in a body is the body's, with a note at the call; one in an
+# included file is that file's, with a note at the include.
+printf 'm       macro\n        bogus\n        endm\n        m\n' >body.asm
+run 1 -q body.asm
+grep -qxF "body.asm:2: error: Unrecognized Mnemonic" err || fail "not the body's line: $(cat err)"
+grep -qxF "body.asm:4:9: note: in the expansion of macro 'm' called here" err || fail "no note at the call: $(cat err)"
+printf '        nop\n        include "bad.inc"\n' >inc.asm
+printf '        nop\n        bogus\n' >bad.inc
+run 1 -q inc.asm
+grep -qxF "bad.inc:2: error: Unrecognized Mnemonic" err || fail "not the included file's line: $(cat err)"
+grep -qxF "bad.inc: note: included from inc.asm:2" err || fail "no note at the include: $(cat err)"
+
+# ---- --no-extensions: the bare language ------------------------------------
+printf '        include "one.inc"\n' >ext.asm
+run 1 -q --no-extensions ext.asm
+same err $'ext.asm:1: error: Unrecognized Mnemonic\n'
+printf '        org     0\n        fcb     X\n' >x.asm
+run 0 --no-extensions -D X=2 -o x.s19 x.asm
+same x.s19 $'S104000002F9\nS9030000FC\n'
+
+# ---- Usage errors: status 2, nothing written or removed --------------------
+echo old >keep.s19
+for d in 9x x=1q x=70000 x= 'a b'; do
+    run 2 -D "$d" -o keep.s19 d.asm
+    same keep.s19 $'old\n'
+done
+
+# ---- A source removed once read: pass 2 reads what pass 1 read -------------
+printf '        org     0\n        nop\n' >gone.asm
+LD_PRELOAD=$shim ASM_REMOVE_OPENED=gone.asm "$A" -l gone.lst gone.asm >out 2>err
+[ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
+same gone.s19 $'S104000001FA\nS9030000FC\n'
+same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+
+# ---- The depfile in a make run ---------------------------------------------
+if command -v make >/dev/null; then
+    mkdir -p mk/inc && cd mk || exit 1
+    printf '        include "a.inc"\n' >prog.asm
+    printf '        include "b.inc"\n' >inc/a.inc
+    printf '        fcb     1\n' >inc/b.inc
+    printf 'prog.s19: prog.asm\n\t%s -MD -I inc -o prog.s19 prog.asm\n-include prog.d\n' "$A" >Makefile
+    make -s >/dev/null 2>&1 || fail "make failed"
+    same prog.d $'prog.s19: prog.asm inc/a.inc inc/b.inc\n\ninc/a.inc:\n\ninc/b.inc:\n'
+    [ -z "$(make -s -n 2>/dev/null)" ] || fail "make would rebuild an object that is up to date"
+    sleep 1
+    printf '        fcb     2\n' >inc/b.inc
+    make -s >/dev/null 2>&1 || fail "make failed after the change"
+    same prog.s19 $'S104000002F9\nS9030000FC\n'
+    rm inc/b.inc
+    printf '        nop\n' >prog.asm
+    make -s >/dev/null 2>&1 || fail "make stopped at an included file that went"
+    cd .. || exit 1
+fi
+
+passed language
