@@ -36,7 +36,7 @@ enum Mode : std::uint8_t {
 };
 
 // clang-format off
-inline constexpr std::uint8_t operand_bytes[MD_COUNT] = {
+inline constexpr std::uint8_t mode_bytes[MD_COUNT] = {
 //  inh imm8 imm16 dir ext x  y  rel bit: dir x  y  branch: dir x  y  mask: dir x
     0,  1,   2,    1,  2,  1, 1, 1,       2,  2, 2,         3,  3, 3,       2,  2,
 };
@@ -52,7 +52,7 @@ struct ClassForm {
     std::int8_t step;
     const char* syntax;  // as a reader writes it: "#imm8", "off,x"
     const char* sample;  // an operand of that form
-    constexpr int size() const { return 1 + (prebyte != 0) + operand_bytes[mode]; }
+    constexpr int size() const { return 1 + (prebyte != 0) + mode_bytes[mode]; }
 };
 
 // An instruction whose form takes another cycle step than its class gives.

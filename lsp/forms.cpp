@@ -31,7 +31,7 @@ public:
 FormBytes shown(const ClassForm& f, const std::vector<std::uint8_t>& b, int cycles)
 {
     std::string text;
-    const std::size_t operand = operand_bytes[f.mode];
+    const std::size_t operand = mode_bytes[f.mode];
     const std::size_t opcode = b.size() > operand ? b.size() - operand : 0;
     for (std::size_t k = 0; k < b.size(); ++k) {
         char hex[4];
