@@ -71,9 +71,6 @@ struct CpuDescription {
     std::span<const std::uint8_t> prebytes;
     // A character constant above 0x7F reads as a negative value.
     bool char_signed;
-    // The interrupt vectors' names, from the first vector up to $FFFE.
-    std::span<const char* const> vectors;
-    constexpr unsigned vector_base() const { return 0x10000 - 2 * static_cast<unsigned>(vectors.size()); }
 };
 
 // Each CPU's description, defined beside its table (hc11/table.cpp,

@@ -217,6 +217,19 @@ bool write_outputs(const Results& r, output::File& listing, bool listed)
     return place(r.options, listing, files, listed);
 }
 
+// The answer of --cycles, after a clean run only.
+bool cycles_printed(const Options& options, const FrontSinks& sinks)
+{
+    if (options.cycles.source < 0)
+        return true;
+    const FrontSinks::CycleSum& sum = sinks.cycle_sum();
+    std::printf("%lld cycles, %lld bytes, %lld statements\n", sum.cycles, sum.bytes, sum.statements);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    report_failure(std::string("can't write the cycles: ") + std::strerror(errno));
+    return false;
+}
+
 bool assemble(const Options& options)
 {
     // Until written, an old output is stale: it goes. All are named at once,
@@ -234,6 +247,7 @@ bool assemble(const Options& options)
     TrapRun traps(options.cpu, options.traps, staged.sources);
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
+    sinks.count_cycles(options.cycles);
     const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
     for (const std::string& name : sinks.included())
         staged.sources.push_back({name, name});
@@ -246,7 +260,7 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks), listing, listed);
+    return write_outputs(results_of(options, staged, sinks), listing, listed) && cycles_printed(options, sinks);
 }
 
 int run(int argc, char** argv)

@@ -140,6 +140,11 @@ void FrontSinks::line(const engine::LogicalLine& l)
 
 void FrontSinks::statement(const engine::Statement& s)
 {
+    if (s.pass == 2 && s.file == query_.source && s.last_line >= query_.first && s.first_line <= query_.last) {
+        sum_.cycles += s.cycles;
+        sum_.bytes += s.size;
+        ++sum_.statements;
+    }
     if (s.pass != 2 || !s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);

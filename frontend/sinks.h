@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/trap_run.h"
 #include "output/output.h"
@@ -50,6 +51,15 @@ public:
     // The files the program included, by index from the last source's on.
     const std::vector<std::string>& included() const { return included_; }
 
+    // The statements of pass 2 on some lines of a file, summed.
+    struct CycleSum {
+        long long cycles = 0;
+        long long bytes = 0;
+        long long statements = 0;
+    };
+    void count_cycles(const CycleQuery& query) { query_ = query; }
+    const CycleSum& cycle_sum() const { return sum_; }
+
 private:
     TrapRun& traps_;
     output::File* listing_;
@@ -61,6 +71,8 @@ private:
     std::vector<Diagnostic> fatal_;
     std::string object_;
     std::vector<Reference> references_;
+    CycleQuery query_;
+    CycleSum sum_;
     std::vector<std::string> included_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 68HC11 as every tool reads it (core/cpu.h). Cycle steps and prebytes
-// follow the M68HC11 Reference Manual's instruction set table; the vectors
-// its table of interrupt vector assignments.
+// follow the M68HC11 Reference Manual's instruction set table.
 #pragma once
 
 #include "core/cpu.h"
@@ -67,10 +66,4 @@ inline constexpr ClassForm hc11_forms[] = {
 // clang-format on
 static_assert(forms_sound(hc11_forms, hc11_prebytes));
 
-inline constexpr const char* hc11_vectors[] = {
-    "SCI",  "SPI",  "PAI", "PAOV", "TOF",  "TOC5", "TOC4",  "TOC3", "TOC2", "TOC1",  "TIC3",
-    "TIC2", "TIC1", "RTI", "IRQ",  "XIRQ", "SWI",  "ILLOP", "COP",  "CMF",  "RESET",
-};
-
-inline constexpr CpuDescription hc11_cpu{"68HC11", hc11_table, hc11_forms, {}, hc11_prebytes, true, hc11_vectors};
-static_assert(hc11_cpu.vector_base() == 0xFFD6);
+inline constexpr CpuDescription hc11_cpu{"68HC11", hc11_table, hc11_forms, {}, hc11_prebytes, true};

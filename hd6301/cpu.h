@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The HD6301 as every tool reads it (core/cpu.h): one index register, no
 // prebytes. Cycle steps follow the HD6301V1 data sheet's instruction
-// tables; the vectors its memory map of interrupt vectors.
+// tables.
 #pragma once
 
 #include "core/cpu.h"
@@ -37,10 +37,4 @@ static_assert(forms_sound(hd6301_forms, {}));
 // jsr indexed takes 5 cycles, one less than its class gives.
 inline constexpr StepException hd6301_exceptions[] = {{0x8D, MD_INDEXED_X, 1}};
 
-inline constexpr const char* hd6301_vectors[] = {
-    "IRQ2", "CMI", "TRAP", "SCI", "TOF", "OCF", "ICF", "IRQ1", "SWI", "NMI", "RES",
-};
-
-inline constexpr CpuDescription hd6301_cpu{"HD6301", hd6301_table, hd6301_forms,  hd6301_exceptions,
-                                           {},       false,        hd6301_vectors};
-static_assert(hd6301_cpu.vector_base() == 0xFFEA);
+inline constexpr CpuDescription hd6301_cpu{"HD6301", hd6301_table, hd6301_forms, hd6301_exceptions, {}, false};

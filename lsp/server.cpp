@@ -46,10 +46,12 @@ struct Method {
 // clang-format off
 // method                                  request             notification
 constexpr Method methods[] = {
+    {"asm6801/cycles",                     on_cycles,          nullptr},
     {"exit",                               nullptr,            on_exit},
     {"initialize",                         on_initialize,      nullptr},
     {"initialized",                        nullptr,            on_initialized},
     {"shutdown",                           on_shutdown,        nullptr},
+    {"textDocument/codeLens",              on_code_lens,       nullptr},
     {"textDocument/completion",            on_completion,      nullptr},
     {"textDocument/definition",            on_definition,      nullptr},
     {"textDocument/didChange",             nullptr,            on_did_change},
@@ -58,10 +60,12 @@ constexpr Method methods[] = {
     {"textDocument/didSave",               nullptr,            on_did_save},
     {"textDocument/documentSymbol",        on_document_symbol, nullptr},
     {"textDocument/hover",                 on_hover,           nullptr},
+    {"textDocument/inlayHint",             on_inlay_hint,      nullptr},
     {"textDocument/prepareRename",         on_prepare_rename,  nullptr},
     {"textDocument/references",            on_references,      nullptr},
     {"textDocument/rename",                on_rename,          nullptr},
     {"textDocument/semanticTokens/full",   on_semantic_tokens, nullptr},
+    {"workspace/didChangeConfiguration",   nullptr,            on_configuration},
     {"workspace/didChangeWatchedFiles",    nullptr,            on_watched_files},
     {"workspace/symbol",                   on_workspace_symbol, nullptr},
 };
@@ -190,9 +194,11 @@ json on_initialize(Server& server, const json& params)
                                                        pid->get<std::int64_t>() > 0 &&
                                                        pid->get<std::int64_t>() < (1ll << 31))
         server.parent_pid = static_cast<long>(pid->get<std::int64_t>());
-    if (const json* options = member(params, "initializationOptions"))
+    if (const json* options = member(params, "initializationOptions")) {
         if (const json* cpu = member(*options, "cpu"); cpu != nullptr && *cpu == "hd6301")
             server.cpu = engine::Cpu::hd6301;
+        read_cycle_setting(server, *options);
+    }
     std::string path;
     if (const json* folders = member(params, "workspaceFolders"); folders != nullptr && folders->is_array()) {
         for (const json& folder : *folders)
@@ -216,6 +222,11 @@ json on_initialize(Server& server, const json& params)
                     dynamic != nullptr && *dynamic == true)
                     server.watch_program_files = true;
     if (const json* caps = member(params, "capabilities"))
+        if (const json* workspace = member(*caps, "workspace"))
+            if (const json* hints = member(*workspace, "inlayHint"))
+                if (const json* refresh = member(*hints, "refreshSupport"); refresh != nullptr && *refresh == true)
+                    server.inlay_refresh = true;
+    if (const json* caps = member(params, "capabilities"))
         if (const json* text = member(*caps, "textDocument"))
             if (const json* diag = member(*text, "publishDiagnostics"))
                 if (const json* rel = member(*diag, "relatedInformation"); rel != nullptr && *rel == true)
@@ -235,7 +246,9 @@ json on_initialize(Server& server, const json& params)
           {"renameProvider", {{"prepareProvider", true}}},
           {"documentSymbolProvider", true},
           {"workspaceSymbolProvider", true},
-          {"semanticTokensProvider", {{"legend", legend}, {"full", true}}}}},
+          {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
+          {"inlayHintProvider", true},
+          {"codeLensProvider", {{"resolveProvider", false}}}}},
         {"serverInfo", {{"name", "asm6801-lsp"}, {"version", ASM6801_VERSION}}},
     };
 }

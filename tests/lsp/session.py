@@ -36,6 +36,8 @@ CAPABILITIES = {
                                   "comment", "operator"],
                    "tokenModifiers": []},
         "full": True},
+    "inlayHintProvider": True,
+    "codeLensProvider": {"resolveProvider": False},
 }
 
 # Per line: (delta line, delta start, length, type, modifiers); types by the
