@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/asm.h"
+#include "core/bounds.h"
 #include "core/expand.h"
 #include "core/lex.h"
 #include "core/observe.h"
@@ -266,12 +267,11 @@ bool read_whole(const std::string& path, std::string& text)
         std::fclose(in);
         return false;
     }
-    constexpr std::size_t bound = std::size_t{64} << 20;
     char buf[1 << 16];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
         text.append(buf, n);
-        if (!S_ISREG(st.st_mode) && text.size() > bound) {
+        if (!S_ISREG(st.st_mode) && text.size() > INPUT_BOUND) {
             std::fclose(in);
             fatal(
                 joined("as: can't read ", path.c_str(), ": more than 64 MiB from a source that is not a regular file"));
