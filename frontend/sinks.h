@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/explain.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/trap_run.h"
@@ -52,6 +53,8 @@ public:
         std::int64_t line;
     };
     const std::vector<Reference>& references() const { return references_; }
+    // The statements of pass 2 that have a message.
+    const std::vector<Placement>& placed() const { return placed_; }
     // The files the program included, by index from the last source's on.
     const std::vector<std::string>& included() const { return included_; }
 
@@ -76,6 +79,7 @@ private:
     output::File* object_ = nullptr;
     Image image_;
     std::vector<Reference> references_;
+    std::vector<Placement> placed_;
     CycleQuery query_;
     CycleSum sum_;
     std::vector<std::string> included_;

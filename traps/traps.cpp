@@ -14,6 +14,7 @@
 #include "core/spellings.h"
 #include "core/split.h"
 #include "frontend/logical_lines.h"
+#include "traps/rows.h"
 
 namespace {
 
@@ -25,20 +26,6 @@ constexpr const char* names[] = {
     "double-quote", "trailing-comma",  "operand-blank",     "opt-list",        "org-label",
     "bit-direct",   "comma-blank",     "direct-star",       "missing-operand", "number-digit",
 };
-
-std::span<const OpEntry> rows_of(engine::Cpu cpu) { return description(cpu).table; }
-
-// The row of a mnemonic field as the assembler looks it up: folded to lower
-// case and cut to the 9 characters of its buffer.
-const OpEntry* look(std::string_view field, engine::Cpu cpu)
-{
-    char name[OP_SIZE];
-    const std::size_t len = field.size() < OP_SIZE - 1 ? field.size() : OP_SIZE - 1;
-    for (std::size_t k = 0; k < len; ++k)
-        name[k] = static_cast<char>(mapdn(static_cast<unsigned char>(field[k])));
-    name[len] = '\0';
-    return mne_look_in(rows_of(cpu), name);
-}
 
 std::string text_of(const char* from, const char* to) { return std::string(from, static_cast<std::size_t>(to - from)); }
 
