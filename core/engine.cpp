@@ -10,7 +10,6 @@ namespace engine {
 
 namespace {
 
-Cpu last = Cpu::hc11;
 // A sink that starts an assembly of its own would reset the state of the
 // one that calls it.
 bool running = false;
@@ -24,25 +23,21 @@ struct Running {
 
 }  // namespace
 
-int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language)
+Result assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language)
 {
     if (running) {
         sinks.diagnostic(Diagnostic{-1, 0, 0, Severity::fatal, "as: an assembly is already running"});
-        return 255;
+        return {255, {}};
     }
     const Running guard;
-    last = cpu;
     if (cpu == Cpu::hc11) {
         core_hd6301::engine_release();
-        return core_hc11::engine_run(sources, sinks, language);
+        const int status = core_hc11::engine_run(sources, sinks, language);
+        return {status, core_hc11::engine_symbols()};
     }
     core_hc11::engine_release();
-    return core_hd6301::engine_run(sources, sinks, language);
-}
-
-std::vector<Symbol> symbols()
-{
-    return last == Cpu::hc11 ? core_hc11::engine_symbols() : core_hd6301::engine_symbols();
+    const int status = core_hd6301::engine_run(sources, sinks, language);
+    return {status, core_hd6301::engine_symbols()};
 }
 
 }  // namespace engine

@@ -27,12 +27,13 @@ namespace {
 
 // What the assembly comes to: the diagnostics to show, and whether it
 // succeeded.
-bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
+bool judge(const Options& options, const engine::Result& result, const FrontSinks& sinks, TrapRun& traps,
+           std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
-    explain(shown, options.cpu, engine::symbols(), sinks.placed());
+    explain(shown, options.cpu, result.symbols, sinks.placed());
     traps.add_to(shown);
-    bool ok = status == 0 && !sinks.fatal();
+    bool ok = result.status == 0 && !sinks.fatal();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
         return d.severity == Severity::warning && options.traps.fails(d.name);
     });
@@ -73,13 +74,13 @@ std::string object_text(const Options& options, const FrontSinks& sinks)
 
 // The cross-reference from the symbol table and the references of pass 2,
 // whose names the sinks keep.
-std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
+std::string xref(const FrontSinks& sinks, const std::vector<engine::Symbol>& symbols,
+                 const std::vector<std::string>& names)
 {
     std::vector<engine::SymbolReference> refs;
     refs.reserve(sinks.references().size());
     for (const FrontSinks::Reference& r : sinks.references())
         refs.push_back({r.name, r.file, r.line, 0, 2});
-    const std::vector<engine::Symbol> symbols = engine::symbols();
     return format_xref(symbols, refs, names);
 }
 
@@ -107,13 +108,15 @@ struct Results {
     const Options& options;
     const Staged& staged;
     const FrontSinks& sinks;
-    std::vector<MapSymbol> symbols;  // from the assembler's table
-    std::vector<std::string> names;  // the sources' names as shown
+    const std::vector<engine::Symbol>& table;  // the assembler's
+    std::vector<MapSymbol> symbols;            // from the table
+    std::vector<std::string> names;            // the sources' names as shown
 };
 
-Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks)
+Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks,
+                   const std::vector<engine::Symbol>& table)
 {
-    Results r{options, staged, sinks, {}, {}};
+    Results r{options, staged, sinks, table, {}, {}};
     // Only the symbol files read the table.
     if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
         options.named(Output::xref).empty())
@@ -123,7 +126,7 @@ Results results_of(const Options& options, const Staged& staged, const FrontSink
     // A symbol of -D is defined before any source.
     const int command_line = static_cast<int>(r.names.size());
     bool defined_by_option = false;
-    for (const engine::Symbol& s : engine::symbols()) {
+    for (const engine::Symbol& s : table) {
         const bool option = s.file < 0;
         defined_by_option = defined_by_option || option;
         r.symbols.push_back(
@@ -172,7 +175,7 @@ std::string text_of(Output kind, const Results& r)
     case Output::object: return object_text(r.options, r.sinks);
     case Output::map: return map_text(r.symbols, r.names);
     case Output::noice: return noice_text(r.symbols);
-    case Output::xref: return xref(r.sinks, r.names);
+    case Output::xref: return xref(r.sinks, r.table, r.names);
     case Output::depfile: return depfile_text(r);
     case Output::listing:
     case Output::none: break;
@@ -258,11 +261,11 @@ bool assemble(const Options& options)
     sinks.count_cycles(options.cycles);
     Streamed object;
     open_streamed(options, object, sinks);
-    const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
+    const engine::Result result = engine::assemble(options.cpu, staged.engine, sinks, options.language);
     for (const std::string& name : sinks.included())
         staged.sources.push_back({name, name});
     std::vector<Diagnostic> shown;
-    bool ok = judge(options, status, sinks, traps, shown);
+    bool ok = judge(options, result, sinks, traps, shown);
     ok = listing_written(options, listing, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
     const bool listed = sinks.pass2_ran() && !sinks.fatal();
@@ -270,7 +273,8 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks), listing, listed, object) && cycles_printed(options, sinks);
+    return write_outputs(results_of(options, staged, sinks, result.symbols), listing, listed, object) &&
+           cycles_printed(options, sinks);
 }
 
 int run(int argc, char** argv)

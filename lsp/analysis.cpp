@@ -156,15 +156,15 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         traps = std::async(std::launch::deferred, check);
     }
     Collector sinks(*a);
-    a->status = engine::assemble(program.cpu, sources, sinks);
+    const engine::Result result = engine::assemble(program.cpu, sources, sinks);
+    a->status = result.status;
     a->traps = traps.get();
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
     a->maps_.resize(a->docs.size());
-    const std::vector<engine::Symbol> symbols = engine::symbols();
-    for (const engine::Symbol& s : symbols)
+    for (const engine::Symbol& s : result.symbols)
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
-    explain_messages(*a, symbols);
+    explain_messages(*a, result.symbols);
     return a;
 }
