@@ -138,14 +138,20 @@ void FrontSinks::check_placement(const engine::Statement& s)
 
 void FrontSinks::statement(const engine::Statement& s)
 {
-    if (s.pass == 2 && s.file == query_.source && s.last_line >= query_.first && s.first_line <= query_.last) {
+    if (s.pass != 2)
+        return;
+    if (s.file == query_.source && s.last_line >= query_.first && s.first_line <= query_.last) {
         sum_.cycles += s.cycles;
         sum_.bytes += s.size;
         ++sum_.statements;
     }
-    if (s.pass == 2 && rom_ != nullptr)
+    // A line's messages come before its statement.
+    if (!pass2_.empty() && pass2_.back().file == s.file && pass2_.back().line >= s.first_line &&
+        pass2_.back().line <= s.last_line)
+        placed_.push_back({s.file, pass2_.back().line, s.address, s.size});
+    if (rom_ != nullptr)
         check_placement(s);
-    if (s.pass != 2 || !s.wraps)
+    if (!s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);
     traps_.wrapped(s.file, line_number_, line_text(), s.address + extent <= 0x10000);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/explain.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/rom.h"
@@ -56,6 +57,8 @@ public:
         std::int64_t line;
     };
     const std::vector<Reference>& references() const { return references_; }
+    // The statements of pass 2 that have a message.
+    const std::vector<Placement>& placed() const { return placed_; }
     // The files the program included, by index from the last source's on.
     const std::vector<std::string>& included() const { return included_; }
 
@@ -84,6 +87,7 @@ private:
     const Rom* rom_ = nullptr;
     bool misplaced_ = false;
     std::vector<Reference> references_;
+    std::vector<Placement> placed_;
     CycleQuery query_;
     CycleSum sum_;
     std::vector<std::string> included_;

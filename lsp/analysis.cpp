@@ -162,7 +162,9 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
     a->maps_.resize(a->docs.size());
-    for (const engine::Symbol& s : engine::symbols())
+    const std::vector<engine::Symbol> symbols = engine::symbols();
+    for (const engine::Symbol& s : symbols)
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
+    explain_messages(*a, symbols);
     return a;
 }
