@@ -177,8 +177,19 @@ void source_release()
 
 int getaline()
 {
-    if constexpr (watching)
-        return expand_getaline(reader);
+    if constexpr (watching) {
+        ++Line_seq;
+        const LineReader* from = &reader;
+        if (Reading_plain) {
+            Line_assembled = true;
+            if (!cut_line_pieces(reader, Line, Line_num))
+                return 0;
+        } else if (!expand_getaline(reader, from)) {
+            return 0;
+        }
+        seen_line(*from);
+        return 1;
+    }
     return cut_line(reader, Line, Line_num) ? 1 : 0;
 }
 
@@ -189,7 +200,7 @@ int parse_line()
         return 0;
 
     std::size_t len = fields.label.size();
-    if (len > LABEL_SIZE - 1) {
+    if (len > label_max()) {
         error("Label too long");
         len = 0;
     }

@@ -37,7 +37,7 @@ std::string title_of(const DisOptions& o, const Device& device, bool named)
     for (char& c : part)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     if (!named)
-        part = o.chip == engine::Cpu::hc11 ? "68HC11" : "HD6301";
+        part = description(o.chip).name;
     return "Disassembled by dis6801 from " + image_name(o) + " for the " + part;
 }
 
@@ -78,7 +78,7 @@ bool read_infos(DisOptions& o, const Image& image, Told& told)
     if (!part.empty() && !o.chip_given && told.info.cpu.empty())
         o.chip = told.device->cpu;
     if (told.device->cpu != o.chip) {
-        const std::string text = "the " + part + " is no " + (o.chip == engine::Cpu::hc11 ? "68HC11" : "HD6301");
+        const std::string text = "the " + part + " is no " + description(o.chip).name;
         if (o.device.empty())
             errors.push_back({told.info.device_at, text});
         else
