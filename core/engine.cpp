@@ -13,6 +13,8 @@ namespace {
 // A sink that starts an assembly of its own would reset the state of the
 // one that calls it.
 bool running = false;
+// The assemblies started: a result reads the table only of the last one.
+unsigned long runs = 0;
 
 struct Running {
     Running() { running = true; }
@@ -25,19 +27,31 @@ struct Running {
 
 Result assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language)
 {
+    Result result;
     if (running) {
         sinks.diagnostic(Diagnostic{-1, 0, 0, Severity::fatal, "as: an assembly is already running"});
-        return {255, {}};
+        result.read_ = true;
+        return result;
     }
     const Running guard;
+    result.cpu_ = cpu;
+    result.run_ = ++runs;
     if (cpu == Cpu::hc11) {
         core_hd6301::engine_release();
-        const int status = core_hc11::engine_run(sources, sinks, language);
-        return {status, core_hc11::engine_symbols()};
+        result.status = core_hc11::engine_run(sources, sinks, language);
+    } else {
+        core_hc11::engine_release();
+        result.status = core_hd6301::engine_run(sources, sinks, language);
     }
-    core_hc11::engine_release();
-    const int status = core_hd6301::engine_run(sources, sinks, language);
-    return {status, core_hd6301::engine_symbols()};
+    return result;
+}
+
+const std::vector<Symbol>& Result::symbols() const
+{
+    if (!read_ && run_ == runs && !running)
+        symbols_ = cpu_ == Cpu::hc11 ? core_hc11::engine_symbols() : core_hd6301::engine_symbols();
+    read_ = true;
+    return symbols_;
 }
 
 }  // namespace engine

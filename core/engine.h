@@ -184,11 +184,21 @@ struct Symbol {
 
 // What one assembly comes to: the status the bare program would exit with
 // (the error count capped at 255, 255 after a fatal message, 1 for no
-// source), and its symbol table sorted by name in byte order, whose names
-// stay valid until the next call of assemble.
-struct Result {
-    int status;
-    std::vector<Symbol> symbols;
+// source), and its symbol table.
+class Result {
+public:
+    int status = 255;
+    // The table sorted by name in byte order, made at the first call (a
+    // sort a caller that needs no table is spared); its names stay valid
+    // until the next assembly starts, and after that it is empty.
+    const std::vector<Symbol>& symbols() const;
+
+private:
+    friend Result assemble(Cpu, std::span<const Source>, Sinks&, const Language&);
+    Cpu cpu_ = Cpu::hc11;
+    unsigned long run_ = 0;
+    mutable bool read_ = false;
+    mutable std::vector<Symbol> symbols_;
 };
 
 // One assembly. An exception thrown by a sink passes through, the assembly

@@ -163,8 +163,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
     a->maps_.resize(a->docs.size());
-    for (const engine::Symbol& s : result.symbols)
+    for (const engine::Symbol& s : result.symbols())
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
-    explain_messages(*a, result.symbols);
+    explain_messages(*a, result.symbols());
     return a;
 }

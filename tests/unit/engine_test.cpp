@@ -141,7 +141,7 @@ TEST(EngineTest, StatementsLinesReferencesAndSymbols)
     EXPECT_EQ(r.pieces[3][1].line, 5);
     EXPECT_EQ(r.pieces[3][1].offset, 10u);
     EXPECT_EQ(r.references, (std::vector<std::string>{"start 5:5", "fin 5:11"}));
-    const std::vector<engine::Symbol>& table = result.symbols;
+    const std::vector<engine::Symbol>& table = result.symbols();
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].name, "fin");
     EXPECT_EQ(table[0].line, 6);
@@ -159,7 +159,7 @@ TEST(EngineTest, MessagesOfTextAndMissingSources)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"1 x.asm,2: Unrecognized Mnemonic\n",
                                                     "1 as: can't open /nonexistent/y.asm\n"}));
-    EXPECT_TRUE(result.symbols.empty());
+    EXPECT_TRUE(result.symbols().empty());
 }
 
 TEST(EngineTest, BothCpusInOneProgram)
@@ -186,7 +186,12 @@ TEST(EngineTest, FatalEndsOneAssemblyOnly)
     const engine::Result result = assemble_text("a nop\n", again);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(again.object, "1 ");
-    EXPECT_EQ(result.symbols.size(), 1u);
+    EXPECT_EQ(result.symbols().size(), 1u);
+    // A result read after the next assembly started has no table left.
+    const engine::Result unread = assemble_text("b nop\n", again);
+    Recorder later;
+    EXPECT_EQ(run_text("c nop\n", later), 0);
+    EXPECT_TRUE(unread.symbols().empty());
 }
 
 // A sink cannot start an assembly inside one: it is refused, and the
