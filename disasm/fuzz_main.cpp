@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     if (input.size() > 0x10000)
         input.resize(0x10000);
     Image image;
-    std::string failure;
-    if (!load_binary(input, -1, image, failure))
+    ImageError failure;
+    if (!read_image(input, ObjectFormat::binary, -1, image, failure))
         return 3;
     // Code from the image's first byte, as well as from its vectors.
     const Device& device = default_device(chip);

@@ -18,7 +18,7 @@
 #include "disasm/output.h"
 #include "disasm/read_image.h"
 #include "disasm/source.h"
-#include "frontend/files.h"
+#include "output/files.h"
 #include "output/output.h"
 #include "output/streams.h"
 
@@ -63,7 +63,7 @@ bool read_infos(DisOptions& o, const Image& image, Told& told)
     for (std::size_t i = 0; i < o.infos.size(); ++i) {
         std::string text;
         std::string failure;
-        if (!read_input(o.infos[i], text, failure)) {
+        if (!read_file(o.infos[i], text, failure)) {
             fail(failure);
             return false;
         }
@@ -102,7 +102,7 @@ int disassemble(DisOptions& o)
 {
     std::string content;
     std::string failure;
-    if (!read_input(o.image, content, failure))
+    if (!read_file(o.image, content, failure))
         return fail(failure);
     if (o.format == ImageFormat::none)
         o.format = image_format_of(content);
@@ -148,11 +148,8 @@ int disassemble(DisOptions& o)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    output::hold_standard_streams();
     DisOptions options;
     std::string problem;
     switch (parse_dis_options(argc, argv, options, problem)) {
@@ -164,4 +161,15 @@ int main(int argc, char** argv)
     case DisAction::run: break;
     }
     return disassemble(options);
+}
+
+}  // namespace
+
+// An allocation refused anywhere ends the run with a message, status 1.
+int main(int argc, char** argv)
+{
+    output::hold_standard_streams();
+    int status = 1;
+    output::or_fail_now("dis6801", [&] { status = run(argc, argv); });
+    return status;
 }

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "core/engine.h"
-#include "frontend/files.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/sinks.h"
@@ -31,6 +30,7 @@ namespace {
 bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
+    explain(shown, options.cpu, engine::symbols(), sinks.placed());
     traps.add_to(shown);
     bool ok = status == 0 && !sinks.fatal();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
@@ -65,27 +65,10 @@ bool listing_written(const Options& options, const output::File& listing, std::v
     return false;
 }
 
-// The srecord library's writers write to a file by name, and end the
-// program on a failed write, in words of their own: they write a private
-// temporary, which is read back and written as the output.
-bool convert(const Format& format, std::string_view mout, std::string& text, std::string& failure)
+// The object file's text, when it is not written as it comes.
+std::string object_text(const Options& options, const FrontSinks& sinks)
 {
-    output::PrivateFile file;
-    return output::make_private(file, {}, failure) && format.write(mout, file.path, failure) &&
-           read_file(file.path, text, failure);
-}
-
-// The object file's text in the format asked for.
-bool object_text(const Options& options, std::string_view mout, std::string& text, std::string& failure)
-{
-    if (options.format->verbatim) {
-        text = mout;
-        return true;
-    }
-    if (convert(*options.format, mout, text, failure))
-        return true;
-    failure = "can't write " + output::display_name(options.named(Output::object)) + ": " + failure;
-    return false;
+    return write_image(sinks.image(), options.format->format);
 }
 
 // The cross-reference from the symbol table and the references of pass 2,
@@ -98,6 +81,25 @@ std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
         refs.push_back({r.name, r.file, r.line, 0, 2});
     const std::vector<engine::Symbol> symbols = engine::symbols();
     return format_xref(symbols, refs, names);
+}
+
+// The S-records, written to their output as pass 2 makes them, so that no
+// copy of them is held; a failure to open it is told after the assembly's
+// own messages, as for the other outputs.
+struct Streamed {
+    bool streamed = false;
+    output::File file;
+    std::string failure;
+};
+
+void open_streamed(const Options& options, Streamed& object, FrontSinks& sinks)
+{
+    const std::string& name = options.named(Output::object);
+    if (name.empty() || options.format->format != ObjectFormat::srec)
+        return;
+    object.streamed = true;
+    if (output::open(object.file, name, object.failure))
+        sinks.stream_object(&object.file);
 }
 
 // What the outputs of a clean run are made from.
@@ -164,26 +166,29 @@ std::string depfile_text(const Results& r)
 
 // The text of one output of a clean run (not the listing, which is
 // written as pass 2 goes).
-bool text_of(Output kind, const Results& r, std::string& text, std::string& failure)
+std::string text_of(Output kind, const Results& r)
 {
     switch (kind) {
-    case Output::object: return object_text(r.options, r.sinks.object(), text, failure);
-    case Output::map: text = map_text(r.symbols, r.names); return true;
-    case Output::noice: text = noice_text(r.symbols); return true;
-    case Output::xref: text = xref(r.sinks, r.names); return true;
-    case Output::depfile: text = depfile_text(r); return true;
+    case Output::object: return object_text(r.options, r.sinks);
+    case Output::map: return map_text(r.symbols, r.names);
+    case Output::noice: return noice_text(r.symbols);
+    case Output::xref: return xref(r.sinks, r.names);
+    case Output::depfile: return depfile_text(r);
     case Output::listing:
     case Output::none: break;
     }
-    return true;
+    return {};
 }
 
 // Every output is written in full before any is put in place (see
 // output::commit). After a failed run only the listing is put in place,
 // when pass 2 made it to its end.
-bool place(const Options& options, output::File& listing, std::span<output::File> others, bool listed)
+bool place(const Options& options, output::File& listing, std::span<output::File> others, bool listed,
+           output::File* streamed = nullptr)
 {
     std::vector<output::File*> outputs;
+    if (streamed != nullptr && !streamed->target.empty())
+        outputs.push_back(streamed);
     if (listed && listing_to_file(options))
         outputs.push_back(&listing);
     for (output::File& f : others)
@@ -197,24 +202,40 @@ bool place(const Options& options, output::File& listing, std::span<output::File
 }
 
 // The outputs of a clean run, each written in full, then all put in place
-// in the order of Output.
-bool write_outputs(const Results& r, output::File& listing, bool listed)
+// in the order of Output. S-records were written as they came, to object.
+bool write_outputs(const Results& r, output::File& listing, bool listed, Streamed& object)
 {
     std::array<output::File, output_count> files;
-    std::string failure;
+    std::string failure = object.failure;
+    if (!failure.empty()) {
+        report_failure(failure);
+        return false;
+    }
     for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::object}) {
         const std::string& name = r.options.named(kind);
         output::File& file = files[static_cast<std::size_t>(kind)];
-        std::string text;
-        if (name.empty())
+        if (name.empty() || (kind == Output::object && object.streamed))
             continue;
-        if (!output::open(file, name, failure) || !text_of(kind, r, text, failure)) {
+        if (!output::open(file, name, failure)) {
             report_failure(failure);
             return false;
         }
-        output::write(file, text);
+        output::write(file, text_of(kind, r));
     }
-    return place(r.options, listing, files, listed);
+    return place(r.options, listing, files, listed, object.streamed ? &object.file : nullptr);
+}
+
+// The answer of --cycles, after a clean run only.
+bool cycles_printed(const Options& options, const FrontSinks& sinks)
+{
+    if (options.cycles.source < 0)
+        return true;
+    const FrontSinks::CycleSum& sum = sinks.cycle_sum();
+    std::printf("%lld cycles, %lld bytes, %lld statements\n", sum.cycles, sum.bytes, sum.statements);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    report_failure(std::string("can't write the cycles: ") + std::strerror(errno));
+    return false;
 }
 
 bool assemble(const Options& options)
@@ -234,6 +255,9 @@ bool assemble(const Options& options)
     TrapRun traps(options.cpu, options.traps, staged.sources);
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
+    sinks.count_cycles(options.cycles);
+    Streamed object;
+    open_streamed(options, object, sinks);
     const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
     for (const std::string& name : sinks.included())
         staged.sources.push_back({name, name});
@@ -246,7 +270,7 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks), listing, listed);
+    return write_outputs(results_of(options, staged, sinks), listing, listed, object) && cycles_printed(options, sinks);
 }
 
 int run(int argc, char** argv)

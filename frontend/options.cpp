@@ -11,7 +11,7 @@
 namespace {
 
 // Long options without a letter.
-enum : int { MAP = 0x100, NOICE, XREF, DEPFILE, NO_EXTENSIONS, NO_LETTER = 0 };
+enum : int { MAP = 0x100, NOICE, XREF, DEPFILE, NO_EXTENSIONS, CYCLES, NO_LETTER = 0 };
 
 // Every option once: how it is read, what it names and how --help tells it,
 // in the order of --help.
@@ -44,6 +44,9 @@ constexpr OptionRow option_rows[] = {
                                                             "  -Wno-traps             no warnings about lines that assemble but not as\n"
                                                             "                         they read (-Wno-NAME: one of them; see asm6801(1));\n"
                                                             "                         -Wall, -Wextra: all of them, the default\n"},
+    {NO_LETTER, {"cycles",  true,  CYCLES}, Output::none,   "      --cycles=FILE:FIRST-LAST\n"
+                                                            "                         after a clean run, print the cycles, bytes and\n"
+                                                            "                         statements of FILE's lines FIRST to LAST\n"},
     {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
@@ -205,6 +208,32 @@ void read_output(Reading& r, const OptionRow& row, std::string_view word)
         r.note("option '" + spelling(row) + "' needs a file name, not an empty one");
 }
 
+// FILE:FIRST-LAST, or FILE:LINE for one line; lines count from 1.
+void read_cycles(Reading& r, std::string_view word)
+{
+    const std::size_t colon = word.rfind(':');
+    const auto number = [](std::string_view digits, long& n) {
+        n = 0;
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        for (const char c : digits)
+            n = n * 10 + (c - '0');
+        return n > 0;
+    };
+    CycleQuery& q = r.options.cycles;
+    if (colon != std::string_view::npos && colon > 0) {
+        const std::string_view lines = word.substr(colon + 1);
+        const std::size_t dash = lines.find('-');
+        q.file = word.substr(0, colon);
+        if (number(lines.substr(0, dash), q.first) &&
+            (dash == std::string_view::npos ? (q.last = q.first, true) : number(lines.substr(dash + 1), q.last)) &&
+            q.first <= q.last)
+            return;
+    }
+    r.note("option '--cycles' needs FILE:FIRST-LAST, as main.asm:10-24, not '" + std::string(word) + "'");
+}
+
 void read_word(Reading& r, int code, const ArgReader& args)
 {
     const OptionRow* row = row_of(code);
@@ -215,6 +244,7 @@ void read_word(Reading& r, int code, const ArgReader& args)
     case 'm': read_cpu(r, args.value); break;
     case 'O': read_format(r, args.value); break;
     case 'W': read_warning(r, args.value); break;
+    case CYCLES: read_cycles(r, args.value); break;
     case 'q': r.options.quiet = true; break;
     case 'I': r.options.language.include_dirs.emplace_back(args.value); break;
     case 'D': r.defines.emplace_back(args.value); break;
@@ -328,6 +358,15 @@ Action decide(Reading& r)
     }
     if (o.format == nullptr)
         o.format = &format_for(o.named(Output::object));
+    if (!o.cycles.file.empty()) {
+        for (std::size_t i = 0; i < o.sources.size() && o.cycles.source < 0; ++i)
+            if (o.sources[i] == o.cycles.file || same_file(o.sources[i], o.cycles.file))
+                o.cycles.source = static_cast<int>(i);
+        if (o.cycles.source < 0) {
+            r.problem = "'--cycles' names '" + o.cycles.file + "', which is no source of this run";
+            return Action::usage_error;
+        }
+    }
     return Action::assemble;
 }
 

@@ -17,6 +17,15 @@
 enum class Output : std::uint8_t { object, listing, map, noice, xref, depfile, none };
 inline constexpr std::size_t output_count = static_cast<std::size_t>(Output::none);
 
+// --cycles=FILE:FIRST-LAST: the lines, as the listing numbers them, whose
+// statements' cycles, bytes and count a clean run prints.
+struct CycleQuery {
+    std::string file;  // empty: none asked for
+    int source = -1;   // the index of the source it names
+    long first = 0;
+    long last = 0;
+};
+
 struct Options {
     engine::Cpu cpu = engine::Cpu::hc11;
     // Each output's name, indexed by Output; empty: not written, "-": the
@@ -25,6 +34,7 @@ struct Options {
     const Format* format = nullptr;  // -O, or else what the object's extension asks for
     TrapSwitches traps;              // -Wno-traps, -Wno-NAME and back on, -Werror
     bool quiet = false;
+    CycleQuery cycles;
     // The words of the language, -I and -D; --no-extensions turns the
     // words off.
     engine::Language language{true, {}, {}};

@@ -195,7 +195,8 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown)
         for (FileTrap& t : traps.traps)
             if (switches_.on(t.trap.name))
                 found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
-                                           t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text)});
+                                           t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text),
+                                           std::move(t.trap.fix)});
     }
     sources_.clear();
     found.insert(found.end(), wraps_.begin(), wraps_.end());
