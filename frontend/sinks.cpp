@@ -122,6 +122,20 @@ void FrontSinks::line(const engine::LogicalLine& l)
         --line_length_;
 }
 
+// One error for a statement, at its first byte that the ROM does not take.
+void FrontSinks::check_placement(const engine::Statement& s)
+{
+    for (std::uint32_t i = 0; i < s.size; ++i) {
+        std::string fault = placement_fault(*rom_, (s.address + i) & 0xFFFF);
+        if (!fault.empty()) {
+            pass2_.push_back(
+                {s.file, s.first_line, Severity::error, std::move(fault), 0, nullptr, {}, std::string(line_text())});
+            misplaced_ = true;
+            return;
+        }
+    }
+}
+
 void FrontSinks::statement(const engine::Statement& s)
 {
     if (s.pass != 2)
@@ -135,6 +149,8 @@ void FrontSinks::statement(const engine::Statement& s)
     if (!pass2_.empty() && pass2_.back().file == s.file && pass2_.back().line >= s.first_line &&
         pass2_.back().line <= s.last_line)
         placed_.push_back({s.file, pass2_.back().line, s.address, s.size});
+    if (rom_ != nullptr)
+        check_placement(s);
     if (!s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);
