@@ -30,7 +30,7 @@ namespace {
 bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
-    explain(shown, options.cpu, engine::symbols(), sinks.placed());
+    explain(shown, options.cpu, sinks.placed());
     traps.add_to(shown);
     bool ok = status == 0 && !sinks.fatal() && !sinks.misplaced();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
