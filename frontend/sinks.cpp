@@ -103,7 +103,7 @@ void FrontSinks::object_end()
 void FrontSinks::source_bytes(int file, std::string_view bytes)
 {
     if (traps_.wanted())
-        traps_.bytes(file, bytes);
+        traps_.feed().bytes(file, bytes);
 }
 
 // The trap checks take the lines of pass 1; the line's messages show it
@@ -113,8 +113,8 @@ void FrontSinks::line(const engine::LogicalLine& l)
     const std::size_t size = std::min(l.text.size(), line_buffer_.size());
     std::memcpy(line_buffer_.data(), l.text.data(), size);
     // The checks read each source's own lines, as its bytes run.
-    if (l.pass == 1 && traps_.wanted() && l.chain.empty())
-        traps_.line(l.file, l.text, l.line, l.end, l.pieces.size());
+    if (l.pass == 1 && traps_.wanted())
+        traps_.feed().line(l);
     line_file_ = l.file;
     line_number_ = l.line;
     line_length_ = size;
