@@ -28,7 +28,7 @@ MessageLine facts(const Diagnostic& d, engine::Cpu cpu, std::span<const engine::
 
 }  // namespace
 
-void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const engine::Symbol> symbols,
+void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, const engine::Result& result,
              std::span<const Placement> placed)
 {
     int suggested = 0;
@@ -45,7 +45,7 @@ void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const en
         if (d.text.empty() || d.severity == Severity::note)
             continue;
         const std::optional<MessageNote> note =
-            message_note(d.message, facts(d, cpu, symbols, placed, suggested < suggestions));
+            message_note(d.message, facts(d, cpu, result.symbols(), placed, suggested < suggestions));
         if (!note)
             continue;
         suggested += note->note.find("did you mean") != std::string::npos;

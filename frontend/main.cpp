@@ -28,12 +28,13 @@ namespace {
 
 // What the assembly comes to: the diagnostics to show, and whether it
 // succeeded.
-bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
+bool judge(const Options& options, const engine::Result& result, const FrontSinks& sinks, TrapRun& traps,
+           std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
-    explain(shown, options.cpu, engine::symbols(), sinks.placed());
+    explain(shown, options.cpu, result, sinks.placed());
     traps.add_to(shown);
-    bool ok = status == 0 && !sinks.fatal();
+    bool ok = result.status == 0 && !sinks.fatal() && !sinks.misplaced();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
         return d.severity == Severity::warning && options.traps.fails(d.name);
     });
@@ -66,21 +67,15 @@ bool listing_written(const Options& options, const output::File& listing, std::v
     return false;
 }
 
-// The object file's text, when it is not written as it comes.
-std::string object_text(const Options& options, const FrontSinks& sinks)
-{
-    return write_image(sinks.image(), options.format->format);
-}
-
 // The cross-reference from the symbol table and the references of pass 2,
 // whose names the sinks keep.
-std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
+std::string xref(const FrontSinks& sinks, const std::vector<engine::Symbol>& symbols,
+                 const std::vector<std::string>& names)
 {
     std::vector<engine::SymbolReference> refs;
     refs.reserve(sinks.references().size());
     for (const FrontSinks::Reference& r : sinks.references())
         refs.push_back({r.name, r.file, r.line, 0, 2});
-    const std::vector<engine::Symbol> symbols = engine::symbols();
     return format_xref(symbols, refs, names);
 }
 
@@ -96,7 +91,7 @@ struct Streamed {
 void open_streamed(const Options& options, Streamed& object, FrontSinks& sinks)
 {
     const std::string& name = options.named(Output::object);
-    if (name.empty() || options.format->format != ObjectFormat::srec)
+    if (name.empty() || options.format->format != ObjectFormat::srec || options.rom.wanted())
         return;
     object.streamed = true;
     if (output::open(object.file, name, object.failure))
@@ -108,23 +103,29 @@ struct Results {
     const Options& options;
     const Staged& staged;
     const FrontSinks& sinks;
+    const engine::Result& result;
+    Rom& rom;
     std::vector<MapSymbol> symbols;  // from the assembler's table
     std::vector<std::string> names;  // the sources' names as shown
+    Image object;                    // the ROM's image, when one is made
 };
 
-Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks)
+Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks, const engine::Result& result,
+                   Rom& rom)
 {
-    Results r{options, staged, sinks, {}, {}};
+    Results r{options, staged, sinks, result, rom, {}, {}, {}};
+    if (options.rom.wanted())
+        r.object = rom_image(rom, sinks.image());
     // Only the symbol files read the table.
     if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
-        options.named(Output::xref).empty())
+        options.named(Output::xref).empty() && options.named(Output::equ).empty())
         return r;
     for (const SourceName& s : staged.sources)
         r.names.push_back(s.shown);
     // A symbol of -D is defined before any source.
     const int command_line = static_cast<int>(r.names.size());
     bool defined_by_option = false;
-    for (const engine::Symbol& s : engine::symbols()) {
+    for (const engine::Symbol& s : result.symbols()) {
         const bool option = s.file < 0;
         defined_by_option = defined_by_option || option;
         r.symbols.push_back(
@@ -170,11 +171,15 @@ std::string depfile_text(const Results& r)
 std::string text_of(Output kind, const Results& r)
 {
     switch (kind) {
-    case Output::object: return object_text(r.options, r.sinks);
-    case Output::map: return map_text(r.symbols, r.names);
+    case Output::object:
+        return write_image(r.options.rom.wanted() ? r.object : r.sinks.image(), r.options.format->format,
+                           r.options.rom.fill);
+    case Output::map: return map_text(r.symbols, r.names) + checksum_line(r.rom);
     case Output::noice: return noice_text(r.symbols);
-    case Output::xref: return xref(r.sinks, r.names);
+    case Output::xref: return xref(r.sinks, r.result.symbols(), r.names) + checksum_line(r.rom);
     case Output::depfile: return depfile_text(r);
+    case Output::patch_report: return patch_report(r.rom, r.object);
+    case Output::equ: return equ_text(r.symbols, static_cast<int>(r.staged.sources.size()));
     case Output::listing:
     case Output::none: break;
     }
@@ -212,7 +217,8 @@ bool write_outputs(const Results& r, output::File& listing, bool listed, Streame
         report_failure(failure);
         return false;
     }
-    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::object}) {
+    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::patch_report,
+                              Output::equ, Output::object}) {
         const std::string& name = r.options.named(kind);
         output::File& file = files[static_cast<std::size_t>(kind)];
         if (name.empty() || (kind == Output::object && object.streamed))
@@ -257,13 +263,24 @@ bool assemble(const Options& options)
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
     sinks.count_cycles(options.cycles);
+    Rom rom;
+    bool located = false;
+    if (!load_rom(options.rom, rom, failure, located)) {
+        if (located)
+            std::fprintf(stderr, "%s\n", failure.c_str());
+        else
+            report_failure(failure);
+        return false;
+    }
+    if (options.rom.wanted())
+        sinks.place_in(&rom);
     Streamed object;
     open_streamed(options, object, sinks);
-    const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
+    const engine::Result result = engine::assemble(options.cpu, staged.engine, sinks, options.language);
     for (const std::string& name : sinks.included())
         staged.sources.push_back({name, name});
     std::vector<Diagnostic> shown;
-    bool ok = judge(options, status, sinks, traps, shown);
+    bool ok = judge(options, result, sinks, traps, shown);
     ok = listing_written(options, listing, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
     const bool listed = sinks.pass2_ran() && !sinks.fatal();
@@ -271,7 +288,8 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks), listing, listed, object) && cycles_printed(options, sinks);
+    return write_outputs(results_of(options, staged, sinks, result, rom), listing, listed, object) &&
+           cycles_printed(options, sinks);
 }
 
 int run(int argc, char** argv)
