@@ -71,14 +71,6 @@ void close_object()
         fatal("Can't write object file");
 }
 
-// Two hex digits of the byte's low 8 bits into a record buffer.
-char* hexout(char* at, int byte)
-{
-    *at++ = HEX_UPPER[(byte >> 4) & 0xF];
-    *at++ = HEX_UPPER[byte & 0xF];
-    return at;
-}
-
 }  // namespace
 
 void run(int argc, char** argv)
@@ -131,21 +123,9 @@ void object_open()
 // A record is formatted whole, then written with one call.
 void put_record(std::uint16_t address, const std::uint8_t* bytes, int count)
 {
-    char record[2 + 2 * (3 + E_MAX + 1) + 1];
-    int sum = count + 3 + lobyte(address) + hibyte(address);
-    char* at = record;
-    *at++ = 'S';
-    *at++ = '1';
-    at = hexout(at, count + 3);
-    at = hexout(at, hibyte(address));
-    at = hexout(at, lobyte(address));
-    for (int i = 0; i < count; ++i) {
-        sum += bytes[i];
-        at = hexout(at, bytes[i]);
-    }
-    at = hexout(at, ~sum);
-    *at++ = '\n';
-    std::fwrite(record, 1, static_cast<std::size_t>(at - record), Objfil);
+    char record[s1_size(E_MAX)];
+    const char* end = s1_record(record, address, bytes, count);
+    std::fwrite(record, 1, static_cast<std::size_t>(end - record), Objfil);
 }
 
 void f_trailer() { std::fputs(S9_TRAILER, Objfil); }

@@ -138,7 +138,7 @@ void seen_line(const LineReader& reader)
                                     std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count)),
                                     static_cast<std::size_t>(reader.before + reader.pos),
                                     X.frames.empty() ? std::span<const engine::Step>() : current_chain(),
-                                    X.line_expanded, X.assembled});
+                                    X.line_expanded, Line_assembled});
 }
 
 void seen_bytes(const char* bytes, std::size_t n)

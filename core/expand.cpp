@@ -97,7 +97,7 @@ bool frame_line(Frame& f, const LineReader*& used)
             Cfn = f.origin_file;
             Line_num = f.origin_line;
             std::int64_t pieces = 0;
-            if (cut_line_pieces(f.pending, Line, pieces)) {
+            if (::cut_line_pieces(f.pending, Line, pieces)) {
                 used = &f.pending;
                 X.line_expanded = true;
                 return true;
@@ -107,7 +107,7 @@ bool frame_line(Frame& f, const LineReader*& used)
         if (f.kind == engine::Step::Kind::include) {
             Cfn = f.file;
             Line_num = f.number;
-            const bool got = cut_line_pieces(f.reader, Line, Line_num);
+            const bool got = ::cut_line_pieces(f.reader, Line, Line_num);
             f.number = Line_num;
             used = &f.reader;
             X.line_expanded = false;
@@ -183,7 +183,7 @@ void collect_line()
 
 }  // namespace
 
-void update_plain() { X.plain = X.frames.empty() && !X.collect.on && (X.conds.empty() || X.conds.back().active); }
+void update_plain() { Reading_plain = X.frames.empty() && !X.collect.on && (X.conds.empty() || X.conds.back().active); }
 
 void push_frame(std::unique_ptr<Frame> frame)
 {
@@ -214,21 +214,12 @@ void pop_frame()
     update_plain();
 }
 
-int expand_getaline(LineReader& reader)
+int expand_getaline(LineReader& reader, const LineReader*& used)
 {
-    ++X.seq;
-    X.assembled = true;
-    if (X.plain) {
-        if (!cut_line_pieces(reader, Line, Line_num))
-            return 0;
-        seen_line(reader);
-        return 1;
-    }
-    const LineReader* used = &reader;
     X.line_expanded = false;
     for (;;) {
         if (X.frames.empty()) {
-            if (!cut_line_pieces(reader, Line, Line_num))
+            if (!::cut_line_pieces(reader, Line, Line_num))
                 return 0;
             used = &reader;
             break;
@@ -238,24 +229,20 @@ int expand_getaline(LineReader& reader)
         else if (expansion_bounded())
             break;
     }
+    Line_assembled = true;
     if (X.collect.on) {
-        X.assembled = false;
+        Line_assembled = false;
         collect_line();
     } else if (!X.conds.empty() && !X.conds.back().active) {
-        X.assembled = skipped_line_assembled();
+        Line_assembled = skipped_line_assembled();
     }
-    seen_line(*used);
     return 1;
 }
-
-bool line_assembled() { return X.assembled; }
-
-std::int64_t fwd_line() { return X.seq; }
 
 std::string line_word(const char* line)
 {
     Fields fields;
-    if (!split_line(line, fields))
+    if (!::split_line(line, fields))
         return {};
     std::string w(fields.op);
     for (char& c : w)
@@ -306,6 +293,9 @@ void expand_reset(const engine::Language* language)
 {
     X = Expander{};
     X.language = language;
+    Reading_plain = true;
+    Line_assembled = true;
+    lift_limits(language != nullptr && language->extensions);
 }
 
 void expand_pass_start()
@@ -316,10 +306,11 @@ void expand_pass_start()
     X.collect = Collect{};
     X.decided = 0;
     X.included_next = 0;
-    X.seq = 0;
+    Line_seq = 0;
     X.unique = 0;
     X.expanded = 0;
-    X.plain = true;
+    Reading_plain = true;
+    Line_assembled = true;
     if (Pass != 1 || X.language == nullptr)
         return;
     for (const engine::Language::Define& d : X.language->defines)

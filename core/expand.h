@@ -13,6 +13,15 @@
 #include "core/engine.h"
 #include "core/lines.h"
 #include "core/ns.h"
+#include "core/split.h"
+#include "core/state.h"
+
+// The reader and the words cut, split and look up lines with the shared
+// lexical library's functions, not this copy's: the copy's have the one
+// pass loop as their only caller, which keeps them inlined there.
+bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number);
+bool split_line(const char* line, Fields& fields);
+const OpEntry* mne_look_in(std::span<const OpEntry> rows, const char* name);
 
 ASM_BEGIN
 
@@ -110,13 +119,9 @@ struct Expander {
     // The source's own line count while an include or expansion reads.
     int base_file = 0;
     std::int64_t base_number = 0;
-    std::int64_t seq = 0;
     std::uint64_t unique = 0;
     std::uint64_t expanded = 0;
-    bool assembled = true;
     bool line_expanded = false;
-    // The lines read come straight from the source: the common case.
-    bool plain = true;
     int column = 0;       // of the message being reported, when set
     bool at_line = true;  // the message is the current line's
     std::vector<engine::Step> chain;
@@ -127,6 +132,8 @@ inline Expander X;
 // The state back to its start; at a pass's start, what that pass needs.
 void expand_reset(const engine::Language* language);
 void expand_pass_start();
+// The lifted limits for a run (lifted.cpp).
+void lift_limits(bool lifted);
 // The chain of the current line, innermost first.
 std::span<const engine::Step> current_chain();
 int file_count();

@@ -19,7 +19,7 @@ void fwdinit()
 
 void fwdmark()
 {
-    if (Fleft == 0) {
+    if (Fleft == 0 && !fwd_grow()) {
         error("No space for fwd refs");
         return;
     }

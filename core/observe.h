@@ -39,18 +39,31 @@ void seen_definition(const SymEntry& entry);
 // the source that reader reads, a file it includes, or an expansion; Cfn
 // and Line_num then name the file and line that hold the text. 0 at the end
 // of the source. The reader replays in pass 2 what it read in pass 1.
-int expand_getaline(LineReader& reader);
+// from is set to the reader that cut the line. Reading_plain: the next line
+// comes straight from the source, the common case, which getaline reads
+// itself.
+int expand_getaline(LineReader& reader, const LineReader*& from);
+inline bool Reading_plain = true;
 // Whether the line just read is to be assembled: a skipped line, or a line
 // of a macro's or rept's body as it is defined, is only listed.
-bool line_assembled();
+inline bool Line_assembled = true;
+inline bool line_assembled() { return Line_assembled; }
 // process found no instruction or pseudo-operation named Op: whether the
 // statement is a word of asm6801's language or a macro call, now handled.
 bool language_word();
 // The line's key in the forward-reference list: unique in a pass, though
 // an expansion reads one body line many times.
-std::int64_t fwd_line();
+inline std::int64_t Line_seq = 0;
+inline std::int64_t fwd_line() { return Line_seq; }
 // Pass 1 read the program's last line.
 void seen_program_end();
+
+// The two limits asm6801 lifts unless its extensions are off (lifted.cpp):
+// names of 63 characters, and forward references bounded by memory alone.
+inline std::size_t Label_max = LABEL_SIZE - 1;
+inline std::size_t label_max() { return Label_max; }
+// The forward-reference list is full: whether it could grow.
+bool fwd_grow();
 // The evaluator read a symbol term: length bytes of its name at name, which
 // lies in Operand.
 void seen_reference(const char* name, std::size_t length);
@@ -65,11 +78,16 @@ inline void seen_statement_end() {}
 inline void seen_reserve(std::uint16_t) {}
 inline void seen_origin() {}
 inline void seen_definition(const SymEntry&) {}
-inline int expand_getaline(LineReader&) { return 0; }
+inline int expand_getaline(LineReader&, const LineReader*&) { return 0; }
+inline constexpr bool Reading_plain = true;
+inline bool Line_assembled = true;
+inline std::int64_t Line_seq = 0;
 inline constexpr bool line_assembled() { return true; }
 inline constexpr bool language_word() { return false; }
 inline std::int64_t fwd_line() { return Line_num; }
 inline void seen_program_end() {}
+inline constexpr std::size_t label_max() { return LABEL_SIZE - 1; }
+inline constexpr bool fwd_grow() { return false; }
 inline void seen_reference(const char*, std::size_t) {}
 #endif
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "core/asm.h"
+#include "core/bounds.h"
 #include "core/lex.h"
 #include "core/lines.h"
 #include "core/observe.h"
@@ -28,9 +29,9 @@ LineReader reader = file_reader;
 // reads that instead of the name. The bare programs read regular files from
 // disk in both passes; the engine keeps every source, so that a file changed
 // or removed between the passes cannot change the program. A kept text that
-// is not a regular file's holds at most KEPT_MAX bytes: a device that never
-// ends (/dev/zero) ends the run with a message rather than exhaust the memory.
-constexpr std::size_t KEPT_MAX = std::size_t{64} << 20;
+// is not a regular file's holds at most INPUT_BOUND bytes: a device that
+// never ends (/dev/zero) ends the run with a message rather than exhaust the
+// memory.
 struct KeptText {
     char* text;
     std::size_t len;
@@ -64,7 +65,7 @@ KeptText* kept_slot()
 
 void keep(const char* bytes, std::size_t n)
 {
-    if (keeping->bounded && n > KEPT_MAX - keeping->len)
+    if (keeping->bounded && n > INPUT_BOUND - keeping->len)
         cant_read(": more than 64 MiB from a source that is not a regular file");
     if (keeping->room - keeping->len < n) {
         std::size_t room = keeping->room == 0 ? sizeof in_buf : keeping->room;
@@ -176,8 +177,19 @@ void source_release()
 
 int getaline()
 {
-    if constexpr (watching)
-        return expand_getaline(reader);
+    if constexpr (watching) {
+        ++Line_seq;
+        const LineReader* from = &reader;
+        if (Reading_plain) {
+            Line_assembled = true;
+            if (!cut_line_pieces(reader, Line, Line_num))
+                return 0;
+        } else if (!expand_getaline(reader, from)) {
+            return 0;
+        }
+        seen_line(*from);
+        return 1;
+    }
     return cut_line(reader, Line, Line_num) ? 1 : 0;
 }
 
@@ -188,7 +200,7 @@ int parse_line()
         return 0;
 
     std::size_t len = fields.label.size();
-    if (len > LABEL_SIZE - 1) {
+    if (len > label_max()) {
         error("Label too long");
         len = 0;
     }

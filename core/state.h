@@ -75,6 +75,11 @@ ASM_END
 // clang-format off
 inline constexpr int LINE_SIZE = 256;     // Line and Operand
 inline constexpr int LABEL_SIZE = 16;     // 15 characters and the terminator
+#ifdef ASM_ENGINE
+inline constexpr int LABEL_ROOM = 64;     // asm6801's names: 63 characters
+#else
+inline constexpr int LABEL_ROOM = LABEL_SIZE;
+#endif
 inline constexpr int OP_SIZE = 10;        // 9 characters and the terminator
 inline constexpr int LINE_ROOM = 254;     // bytes 0..253 are all a read may use
 inline constexpr int E_MAX = 32;          // data bytes of one S1 record
@@ -106,7 +111,7 @@ ASM_BEGIN
 inline std::int64_t Line_num = 0;
 inline std::int64_t Err_count = 0;
 inline char Line[LINE_SIZE];
-inline char Label[LABEL_SIZE];
+inline char Label[LABEL_ROOM];
 inline char Op[OP_SIZE];
 inline char Operand[LINE_SIZE];
 inline const char* Optr = Operand;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "core/asm.h"
 #include "core/lex.h"
@@ -31,7 +32,22 @@ struct SymChain {
     int room;
 };
 
+#ifdef ASM_ENGINE
+// The engine's table keeps its cost per symbol flat as a program grows: the
+// chains double when they hold CHAIN_LOAD names each on average, and a name's
+// chain is chosen by its whole hash, since the additive one gives long
+// programs' names few distinct sums. Before the first name it is one empty
+// chain.
+constexpr std::size_t CHAIN_LOAD = 4;
+SymChain no_chains[1] = {};
+SymChain* symtab = no_chains;
+std::size_t chain_count = 1;
+std::size_t sym_count = 0;
+std::span<SymChain> chains() { return {symtab, chain_count}; }
+#else
 SymChain symtab[SYM_CHAINS] = {};
+std::span<SymChain> chains() { return symtab; }
+#endif
 
 // The chain is chosen by the additive hash; within it, a 32-bit FNV-1a hash
 // of the name, whose top byte is the tag, rejects nearly every other entry
@@ -55,7 +71,11 @@ NameKey name_key(const char* name)
 
 constexpr std::uint8_t tag_of(std::uint32_t hash) { return static_cast<std::uint8_t>(hash >> 24); }
 
+#ifdef ASM_ENGINE
+SymChain& chain_of(const NameKey& key) { return symtab[key.hash & (chain_count - 1)]; }
+#else
 SymChain& chain_of(const NameKey& key) { return symtab[key.sum % SYM_CHAINS]; }
+#endif
 
 SymEntry* match(const SymChain& chain, int i, const NameKey& key, const char* name)
 {
@@ -119,6 +139,52 @@ bool grow(SymChain& chain)
     return true;
 }
 
+#ifdef ASM_ENGINE
+// Every entry into chains twice as many; false when the heap is exhausted,
+// and the table is then as it was.
+bool spread()
+{
+    const std::size_t count = chain_count < 1024 ? 1024 : 2 * chain_count;
+    auto* grown = static_cast<SymChain*>(std::calloc(count, sizeof(SymChain)));
+    if (grown == nullptr)
+        return false;
+    for (const SymChain& old : chains())
+        for (int i = 0; i < old.count; ++i) {
+            SymChain& chain = grown[old.slots[i].hash & (count - 1)];
+            if (!grow(chain)) {
+                for (std::size_t k = 0; k < count; ++k) {
+                    std::free(grown[k].tags);
+                    std::free(grown[k].slots);
+                }
+                std::free(grown);
+                return false;
+            }
+            chain.tags[chain.count] = old.tags[i];
+            chain.slots[chain.count++] = old.slots[i];
+        }
+    for (SymChain& old : chains()) {
+        std::free(old.tags);
+        std::free(old.slots);
+        old = SymChain{};
+    }
+    if (symtab != no_chains)
+        std::free(symtab);
+    symtab = grown;
+    chain_count = count;
+    return true;
+}
+
+// One name more at the load the table keeps; a table that cannot spread
+// only gets slower.
+void make_room()
+{
+    if (++sym_count > CHAIN_LOAD * chain_count)
+        spread();
+}
+#else
+constexpr void make_room() {}
+#endif
+
 }  // namespace
 
 int hash(const char* name) { return static_cast<int>(name_key(name).sum % SYM_CHAINS); }
@@ -147,6 +213,7 @@ int install(const char* name, int value)
     }
     // The entry and its name's copy share one block.
     const std::size_t size = std::strlen(name) + 1;
+    make_room();
     SymChain& chain = chain_of(key);
     auto* entry = static_cast<SymEntry*>(alloc(sizeof(SymEntry) + size));
     if (entry == nullptr || !grow(chain)) {
@@ -168,18 +235,25 @@ int install(const char* name, int value)
 
 void sym_clear()
 {
-    for (SymChain& chain : symtab) {
+    for (SymChain& chain : chains()) {
         for (int i = 0; i < chain.count; ++i)
             std::free(chain.slots[i].entry);
         std::free(chain.tags);
         std::free(chain.slots);
         chain = SymChain{};
     }
+#ifdef ASM_ENGINE
+    if (symtab != no_chains)
+        std::free(symtab);
+    symtab = no_chains;
+    chain_count = 1;
+    sym_count = 0;
+#endif
 }
 
 void sym_walk(void (*visit)(const SymEntry& entry, void* context), void* context)
 {
-    for (const SymChain& chain : symtab)
+    for (const SymChain& chain : chains())
         for (int i = 0; i < chain.count; ++i)
             visit(*chain.slots[i].entry, context);
 }

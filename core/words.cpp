@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/asm.h"
+#include "core/bounds.h"
 #include "core/expand.h"
 #include "core/lex.h"
 #include "core/observe.h"
@@ -93,7 +94,7 @@ struct Statement {
 Statement statement()
 {
     Statement s{};
-    split_line(Line, s.fields);
+    ::split_line(Line, s.fields);
     s.column = static_cast<int>(s.fields.op.data() - Line) + 1;
     return s;
 }
@@ -112,14 +113,15 @@ std::size_t frame_conds() { return X.frames.empty() ? 0 : X.frames.back()->conds
 // defined: both passes must decide alike.
 bool value_here(const char* word, std::uint16_t& value)
 {
-    FwdRef* const mark = Fnext;
-    const int left = Fleft;
+    // The list may move as it grows: its length tells.
+    const std::ptrdiff_t mark = Fnext - Fbase;
     eval();
     value = static_cast<std::uint16_t>(Result);
-    if (Fnext == mark)
+    const std::ptrdiff_t marked = Fnext - Fbase - mark;
+    if (marked == 0)
         return true;
-    Fnext = mark;
-    Fleft = left;
+    Fnext = Fbase + mark;
+    Fleft += static_cast<int>(marked);
     error(joined(word, " needs a value defined before it"));
     return false;
 }
@@ -266,12 +268,11 @@ bool read_whole(const std::string& path, std::string& text)
         std::fclose(in);
         return false;
     }
-    constexpr std::size_t bound = std::size_t{64} << 20;
     char buf[1 << 16];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
         text.append(buf, n);
-        if (!S_ISREG(st.st_mode) && text.size() > bound) {
+        if (!S_ISREG(st.st_mode) && text.size() > INPUT_BOUND) {
             std::fclose(in);
             fatal(
                 joined("as: can't read ", path.c_str(), ": more than 64 MiB from a source that is not a regular file"));
@@ -408,8 +409,8 @@ bool reserved_name(const std::string& name)
         c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
     if (folded.size() > OP_SIZE - 1)
         return false;
-    return mne_look_in(hc11_table, folded.c_str()) != nullptr || mne_look_in(hd6301_table, folded.c_str()) != nullptr ||
-           word_look(folded.c_str()) != nullptr;
+    return ::mne_look_in(hc11_table, folded.c_str()) != nullptr ||
+           ::mne_look_in(hd6301_table, folded.c_str()) != nullptr || word_look(folded.c_str()) != nullptr;
 }
 
 const Macro* macro_named(std::string_view name)

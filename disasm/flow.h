@@ -6,18 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "devices/devices.h"
 #include "disasm/decode.h"
 #include "disasm/image.h"
-
-// The first address of the interrupt vectors: code never lies there.
-unsigned vector_base(engine::Cpu chip);
-// The vector's name at address (even, at or above vector_base), or null.
-const char* vector_name(engine::Cpu chip, unsigned address);
+#include "disasm/info.h"
 
 enum Use : std::uint8_t {
     U_DATA,    // not reached, or not an instruction
     U_START,   // the first byte of an instruction
     U_INSIDE,  // a later byte of one
+    U_INLINE,  // data after a call that the info file says is followed by data
 };
 
 struct Flow {
@@ -26,6 +24,16 @@ struct Flow {
     // Addresses that want a name: targets of branches, jumps and calls
     // anywhere, and operands that point into the image.
     std::vector<bool> wanted = std::vector<bool>(0x10000, false);
+    // What each byte is to the writer: the info file's regions, and the
+    // address tables guessed in the rest.
+    Layout layout;
+    bool entered = false;  // some entry point lies in the image
+};
+
+// What the info file tells the flow.
+struct FlowHints {
+    Layout layout;
+    std::map<unsigned, int> inlines;  // as Info's
 };
 
 // The address a branch or bit branch at address goes to.
@@ -34,4 +42,9 @@ unsigned branch_target(const Image& image, unsigned address, const Form& f);
 // instructions' direct address); false when the form names none.
 bool operand_address(const Image& image, unsigned address, const Form& f, unsigned& named);
 
-Flow follow(const Image& image, engine::Cpu chip, const std::vector<unsigned>& entries);
+// The addresses of the words in the ranges of kind: from the start of each
+// range and of each run of the image's addresses, a last odd byte left out.
+std::vector<unsigned> region_words(const Image& image, const Layout& layout, Region kind);
+
+// entries: besides the vectors, in any order.
+Flow follow(const Image& image, const Device& device, std::vector<unsigned> entries, const FlowHints& hints);

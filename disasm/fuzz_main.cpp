@@ -12,6 +12,7 @@
 #include <string>
 
 #include "disasm/flow.h"
+#include "disasm/guess.h"
 #include "disasm/names.h"
 #include "disasm/source.h"
 
@@ -43,12 +44,16 @@ int main(int argc, char** argv)
     if (input.size() > 0x10000)
         input.resize(0x10000);
     Image image;
-    std::string failure;
-    if (!load_binary(input, -1, image, failure))
+    ImageError failure;
+    if (!read_image(input, ObjectFormat::binary, -1, image, failure))
         return 3;
     // Code from the image's first byte, as well as from its vectors.
-    const Flow flow = follow(image, chip, {static_cast<unsigned>(0x10000 - input.size()) & 0xFFFF});
-    const Names names = assign_names(image, chip, flow, symbols);
-    const std::string text = write_source(image, chip, flow, names, {true, "fuzz"});
+    const Device& device = default_device(chip);
+    const Info info;
+    Flow flow = follow(image, device, {static_cast<unsigned>(0x10000 - input.size()) & 0xFFFF}, {});
+    const NameSources sources{symbols, info, false};
+    guess_tables(image, device, flow, given_names(image, sources), true);
+    const Names names = assign_names(image, device, flow, sources);
+    const std::string text = write_source(image, device, flow, names, {true, "fuzz"});
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

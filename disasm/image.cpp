@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disasm/image.h"
 
-#include <utility>
-
-#include "frontend/object_formats.h"
-
 namespace {
 
 ImageFormat image_format(ObjectFormat f)
@@ -33,47 +29,4 @@ ImageFormat image_format_for(std::string_view path)
     return object_format_for(path, f) ? image_format(f) : ImageFormat::none;
 }
 
-ImageFormat image_format_of(std::string_view content)
-{
-    std::size_t i = 0;
-    while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\r' || content[i] == '\n'))
-        ++i;
-    if (i == content.size())
-        return i == 0 ? ImageFormat::binary : ImageFormat::srec;
-    const char c = content[i];
-    const char next = i + 1 < content.size() ? content[i + 1] : '\0';
-    if (c == 'S' && next >= '0' && next <= '9')
-        return ImageFormat::srec;
-    if (c == ':')
-        return ImageFormat::ihex;
-    if (c == '/')
-        return ImageFormat::tektronix;
-    if (c == '\x02')
-        return ImageFormat::ascii_hex;
-    return ImageFormat::binary;
-}
-
-bool put_byte(Image& image, unsigned address, std::uint8_t value)
-{
-    std::int16_t& b = image.byte[address & 0xFFFF];
-    if (b >= 0 && b != value)
-        return false;
-    b = value;
-    return true;
-}
-
-bool load_binary(std::string_view content, long base, Image& image, std::string& failure)
-{
-    const long size = static_cast<long>(content.size());
-    if (base < 0)
-        base = 0x10000 - size;
-    if (size > 0x10000 || base < 0 || base + size > 0x10000) {
-        failure = "a binary of " + std::to_string(size) + " bytes does not fit below $10000" +
-                  (base >= 0 && size <= 0x10000 ? " at that address" : "");
-        return false;
-    }
-    for (long i = 0; i < size; ++i)
-        image.byte[static_cast<std::size_t>(base + i)] =
-            static_cast<unsigned char>(content[static_cast<std::size_t>(i)]);
-    return true;
-}
+ImageFormat image_format_of(std::string_view content) { return image_format(content_format(content)); }

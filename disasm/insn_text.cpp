@@ -27,11 +27,7 @@ void put_operand(std::string& out, const Form& f, unsigned address, const std::u
         out += ' ';
         put_hex(out, m, 2);
     };
-    const auto index = [&](unsigned offset, char reg) {
-        put_hex(out, offset, 2);
-        out += ',';
-        out += reg;
-    };
+    const auto index = [&](unsigned offset, char reg) { refs.indexed(out, offset, reg); };
     switch (f.mode) {
     case MD_IMM8:
         out += '#';
@@ -39,7 +35,7 @@ void put_operand(std::string& out, const Form& f, unsigned address, const std::u
         break;
     case MD_IMM16:
         out += '#';
-        put_hex(out, word, 4);
+        refs.immediate(out, word);
         break;
     case MD_DIRECT: refs.put(out, R_DIRECT, b1); break;
     case MD_EXTENDED: refs.put(out, R_EXTENDED, word); break;

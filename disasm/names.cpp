@@ -92,9 +92,9 @@ std::string l_name(unsigned address)
 
 }  // namespace
 
-bool label_name(std::string_view name)
+bool label_name(std::string_view name, std::size_t limit)
 {
-    return !name.empty() && name.size() <= 15 && start_char(name[0]) &&
+    return !name.empty() && name.size() <= limit && start_char(name[0]) &&
            std::all_of(name.begin(), name.end(), name_char);
 }
 
@@ -125,37 +125,117 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
     return 0;
 }
 
-Names assign_names(const Image& image, engine::Cpu chip, const Flow& flow, const std::vector<Symbol>& symbols)
+namespace {
+
+unsigned word_at(const Image& image, unsigned address)
 {
+    return static_cast<unsigned>(image.at(address) << 8 | image.at(address + 1));
+}
+
+// The naming so far: names by address, and the names taken.
+struct Naming {
     Names names;
     std::set<std::string> used;
-    for (const Symbol& s : symbols) {
-        names.at[s.value].push_back(s.name);
-        used.insert(s.name);
+    bool add(unsigned address, const std::string& name)
+    {
+        if (!used.insert(name).second)
+            return false;
+        names.at[address & 0xFFFF].push_back(name);
+        return true;
     }
-    // A target of several vectors takes the first one's name; one whose
-    // vector name the symbol file gave elsewhere takes an L name below.
-    std::vector<bool> wanted = flow.wanted;
-    for (unsigned v = vector_base(chip); v < 0x10000; v += 2) {
+};
+
+// The targets of the part's vectors in the image, RESET's first, then
+// those no other vector points at, then the rest in address order: a
+// routine that several vectors share takes the name of the one that is
+// its own.
+std::vector<std::pair<unsigned, const char*>> vector_targets(const Image& image, const Device& device)
+{
+    std::vector<std::pair<unsigned, const char*>> targets;
+    std::map<unsigned, int> sharing;
+    for (unsigned v = device.vector_base; v < 0x10000; v += 2) {
         if (!image.has(v) || !image.has(v + 1))
             continue;
-        const unsigned target = static_cast<unsigned>(image.at(v) << 8 | image.at(v + 1));
-        if (!image.has(target) || target >= vector_base(chip))
+        const unsigned target = word_at(image, v);
+        if (image.has(target) && target < device.vector_base) {
+            targets.emplace_back(target, vector_name(device, v));
+            ++sharing[target];
+        }
+    }
+    const auto rank = [&](const std::pair<unsigned, const char*>& t) {
+        return t.second == device.vectors.back() ? 0 : sharing[t.first] == 1 ? 1 : 2;
+    };
+    std::stable_sort(targets.begin(), targets.end(), [&](const auto& x, const auto& y) { return rank(x) < rank(y); });
+    return targets;
+}
+
+// The part's registers that direct and extended operands address, each
+// with its full name on its line.
+void name_registers(const Image& image, const Device& device, const Flow& flow, Naming& naming)
+{
+    for (unsigned a = 0; a < 0x10000; ++a) {
+        unsigned operand = 0;
+        if (flow.use[a] != U_START || !operand_address(image, a, *flow.form[a], operand))
+            continue;
+        const Register* r = register_at(device, operand);
+        if (r != nullptr && naming.names.at[operand].empty() && naming.add(operand, r->name))
+            naming.names.comment[operand] = r->title;
+    }
+}
+
+}  // namespace
+
+std::vector<bool> given_names(const Image& image, const NameSources& sources)
+{
+    std::vector<bool> given(0x10000, false);
+    for (const Symbol& s : sources.symbols)
+        given[s.value] = true;
+    for (const InfoName& n : sources.info.labels)
+        given[n.address] = true;
+    for (const InfoName& v : sources.info.vectors)
+        given[word_at(image, v.address)] = true;
+    return given;
+}
+
+Names assign_names(const Image& image, const Device& device, const Flow& flow, const NameSources& sources)
+{
+    Naming naming;
+    Names& names = naming.names;
+    names.given = given_names(image, sources);
+    // The person's names first: they label their lines.
+    std::vector<std::size_t> fixed(0x10000, 0);
+    for (const InfoName& n : sources.info.labels) {
+        if (naming.add(n.address, n.name))
+            ++fixed[n.address];
+        if (!n.comment.empty())
+            names.comment[n.address] = n.comment;
+    }
+    for (const InfoName& v : sources.info.vectors)
+        if (naming.add(word_at(image, v.address), v.name))
+            ++fixed[word_at(image, v.address)];
+    for (const Symbol& s : sources.symbols)
+        if (!naming.used.count(s.name))
+            naming.add(s.value, s.name);
+    // A vector's name that a symbol gave elsewhere leaves its target an L name below.
+    std::vector<bool> wanted = flow.wanted;
+    for (const auto& [target, name] : vector_targets(image, device)) {
+        if (name == nullptr)
             continue;
         wanted[target] = true;
-        const char* name = vector_name(chip, v);
-        if (names.at[target].empty() && used.insert(name).second)
-            names.at[target].push_back(name);
+        if (names.at[target].empty())
+            naming.add(target, name);
     }
+    if (sources.registers)
+        name_registers(image, device, flow, naming);
     for (unsigned a = 0; a < 0x10000; ++a) {
         if (!wanted[a] || !names.at[a].empty())
             continue;
         std::string name = l_name(a);
-        for (int n = 2; !used.insert(name).second; ++n)
+        for (int n = 2; !naming.add(a, name); ++n)
             name = l_name(a) + "_" + std::to_string(n);
-        names.at[a].push_back(name);
     }
-    for (auto& n : names.at)
-        std::sort(n.begin(), n.end());
+    for (unsigned a = 0; a < 0x10000; ++a)
+        std::sort(names.at[a].begin() + static_cast<std::ptrdiff_t>(std::min(fixed[a], names.at[a].size())),
+                  names.at[a].end());
     return names;
 }

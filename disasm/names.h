@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "disasm/decode.h"
 #include "disasm/flow.h"
 #include "disasm/image.h"
+#include "disasm/info.h"
 
 struct Symbol {
     std::string name;
@@ -19,8 +21,9 @@ struct Symbol {
 };
 
 // Whether the assemblers take name as a label that operands can name: a
-// symbol start character, then symbol characters, at most 15 in all.
-bool label_name(std::string_view name);
+// symbol start character, then symbol characters, at most limit in all
+// (the bare assemblers keep 15; asm6801 63).
+bool label_name(std::string_view name, std::size_t limit = 15);
 
 // Reads an asm6801 --map or --noice file. Returns 0, or the number of the
 // first line that is neither (with the reason in failure). Names that are
@@ -28,6 +31,13 @@ bool label_name(std::string_view name);
 // in warnings ("LINE: text").
 long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vector<std::string>& warnings,
                   std::string& failure);
+
+// Where the names come from besides the flow.
+struct NameSources {
+    const std::vector<Symbol>& symbols;  // valid and unique, as read_symbols leaves them
+    const Info& info;                    // checked
+    bool registers = false;              // the part's registers by name, where operands address them
+};
 
 struct Names {
     // Per address, its names in byte order: the first labels the line.
@@ -37,7 +47,14 @@ struct Names {
         const auto& n = at[address & 0xFFFF];
         return n.empty() ? nullptr : &n.front();
     }
+    // Addresses that a person named (a symbol file, the info file): an
+    // immediate operand there is written by name.
+    std::vector<bool> given = std::vector<bool>(0x10000, false);
+    // The comment on the line a name labels: the info file's, or a
+    // register's full name.
+    std::map<unsigned, std::string> comment;
 };
 
-// symbols: valid and unique, as read_symbols leaves them.
-Names assign_names(const Image& image, engine::Cpu chip, const Flow& flow, const std::vector<Symbol>& symbols);
+// The addresses named by the symbols and the info file.
+std::vector<bool> given_names(const Image& image, const NameSources& sources);
+Names assign_names(const Image& image, const Device& device, const Flow& flow, const NameSources& sources);

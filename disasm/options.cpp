@@ -4,9 +4,11 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
+#include "devices/devices.h"
+
 namespace {
 
-enum : int { SYMBOLS = 0x100 };
+enum : int { SYMBOLS = 0x100, INFO, WRITE_INFO, DEVICE, NO_GUESS, FOR };
 
 bool same_file(const std::string& a, const std::string& b)
 {
@@ -53,6 +55,15 @@ std::string dis_help_text()
            "  -b, --base=ADDR        where a binary image begins (default: it ends at $FFFF)\n"
            "  -e, --entry=ADDR       an entry point of code, besides the vectors (repeatable)\n"
            "      --symbols=FILE     names from an asm6801 --map or --noice file\n"
+           "      --info=FILE        what is code, data, names and comments (repeatable;\n"
+           "                         see dis6801(1))\n"
+           "      --write-info=FILE  write what dis6801 decided as an info file to edit\n"
+           "      --device=PART      the part's registers by name and its vectors: 68hc11a1,\n"
+           "                         68hc11a8, 68hc11e1, 68hc11e9, 68hc11f1, hd6301v1,\n"
+           "                         hd6301x0, hd6303r or hd6303x\n"
+           "      --no-guess=NAME    no address tables (tables) or strings (strings) in data\n"
+           "      --for=asm6801      every name by name, and names up to 63 characters: a\n"
+           "                         source for asm6801 only\n"
            "  -c, --cycles           the cycle counts in the comments\n"
            "  -o, --output=OUT       write the source to OUT ('-': standard output, the default)\n"
            "  -h, --help             show this help and exit\n"
@@ -92,7 +103,7 @@ void take_option(Parse& p, int c, char** argv)
     case 1: p.images.emplace_back(optarg); break;
     case 'm':
         if (std::string_view(optarg) == "68hc11" || std::string_view(optarg) == "hd6301")
-            o.chip = optarg[0] == '6' ? engine::Cpu::hc11 : engine::Cpu::hd6301;
+            o.chip = optarg[0] == '6' ? engine::Cpu::hc11 : engine::Cpu::hd6301, o.chip_given = true;
         else
             p.note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
         break;
@@ -115,6 +126,33 @@ void take_option(Parse& p, int c, char** argv)
             p.note(std::string("option '") + (c == 'o' ? "-o" : "--symbols") + "' needs a file name, not an empty one");
         break;
     case 'c': o.cycles = true; break;
+    case INFO:
+    case WRITE_INFO:
+        if (*optarg == '\0')
+            p.note(std::string("option '--") + (c == INFO ? "info" : "write-info") +
+                   "' needs a file name, not an empty one");
+        else if (c == INFO)
+            o.infos.emplace_back(optarg);
+        else
+            o.write_info = optarg;
+        break;
+    case DEVICE:
+        o.device = optarg;
+        if (device_named(optarg) == nullptr)
+            p.note("unknown device '" + std::string(optarg) + "' (see dis6801 --help)");
+        break;
+    case NO_GUESS:
+        if (std::string_view(optarg) == "tables" || std::string_view(optarg) == "strings")
+            (optarg[0] == 't' ? o.tables : o.strings) = false;
+        else
+            p.note("unknown guess '" + std::string(optarg) + "' (choose tables or strings)");
+        break;
+    case FOR:
+        if (std::string_view(optarg) == "asm6801")
+            o.for_asm6801 = true;
+        else
+            p.note("unknown assembler '" + std::string(optarg) + "' for --for (asm6801 is the one)");
+        break;
     case 'h': p.action = p.action == DisAction::run ? DisAction::help : p.action; break;
     case 'V': p.action = p.action == DisAction::run ? DisAction::version : p.action; break;
     case ':': p.note("option '" + std::string(argv[optind - 1]) + "' needs an argument"); break;
@@ -138,13 +176,27 @@ bool check_files(DisOptions& o, const std::vector<std::string>& images, std::str
     }
     o.image = images[0];
     // An input written over would be lost with the run's output unwritten.
-    for (const std::string* input : {&o.image, &o.symbols})
-        if (!input->empty() && !o.output.empty() && (*input == o.output || same_file(*input, o.output))) {
-            problem = "'" + *input + "' is an input: it cannot be the output too";
-            return false;
-        }
-    if (o.image == "-" && o.symbols == "-") {
-        problem = "standard input cannot hold both the image and the symbols";
+    std::vector<const std::string*> inputs = {&o.image, &o.symbols};
+    for (const std::string& info : o.infos)
+        inputs.push_back(&info);
+    int from_stdin = 0;
+    for (const std::string* input : inputs) {
+        from_stdin += *input == "-";
+        for (const std::string* output : {&o.output, &o.write_info})
+            if (!input->empty() && !output->empty() && *output != "-" &&
+                (*input == *output || same_file(*input, *output))) {
+                problem = "'" + *input + "' is an input: it cannot be the output too";
+                return false;
+            }
+    }
+    if (from_stdin > 1) {
+        problem = o.image == "-" && o.symbols == "-" ? "standard input cannot hold both the image and the symbols"
+                                                     : "standard input can hold one input only";
+        return false;
+    }
+    const bool both_out = o.write_info == "-" && (o.output.empty() || o.output == "-");
+    if (!o.write_info.empty() && (both_out || o.write_info == o.output || same_file(o.write_info, o.output))) {
+        problem = "the source and the info file cannot both go to '" + o.write_info + "'";
         return false;
     }
     if (o.format == ImageFormat::none)
@@ -161,11 +213,21 @@ bool check_files(DisOptions& o, const std::vector<std::string>& images, std::str
 DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::string& problem)
 {
     static const option long_options[] = {
-        {"cpu", required_argument, nullptr, 'm'},         {"input-format", required_argument, nullptr, 'I'},
-        {"base", required_argument, nullptr, 'b'},        {"entry", required_argument, nullptr, 'e'},
-        {"symbols", required_argument, nullptr, SYMBOLS}, {"cycles", no_argument, nullptr, 'c'},
-        {"output", required_argument, nullptr, 'o'},      {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},           {nullptr, 0, nullptr, 0},
+        {"cpu", required_argument, nullptr, 'm'},
+        {"input-format", required_argument, nullptr, 'I'},
+        {"base", required_argument, nullptr, 'b'},
+        {"entry", required_argument, nullptr, 'e'},
+        {"symbols", required_argument, nullptr, SYMBOLS},
+        {"cycles", no_argument, nullptr, 'c'},
+        {"info", required_argument, nullptr, INFO},
+        {"write-info", required_argument, nullptr, WRITE_INFO},
+        {"device", required_argument, nullptr, DEVICE},
+        {"no-guess", required_argument, nullptr, NO_GUESS},
+        {"for", required_argument, nullptr, FOR},
+        {"output", required_argument, nullptr, 'o'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
     };
     Parse p{options, {}, DisAction::run, {}};
     opterr = 0;

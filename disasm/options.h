@@ -10,6 +10,7 @@
 
 struct DisOptions {
     engine::Cpu chip = engine::Cpu::hc11;
+    bool chip_given = false;                 // -m
     ImageFormat format = ImageFormat::none;  // -I, else from the name, else the content
     long base = -1;                          // -b: where a binary image begins
     std::vector<unsigned> entries;           // -e
@@ -17,6 +18,12 @@ struct DisOptions {
     bool cycles = false;                     // -c
     std::string output;                      // -o; empty or "-": standard output
     std::string image;
+    std::vector<std::string> infos;  // --info, in order
+    std::string write_info;          // --write-info FILE
+    std::string device;              // --device NAME
+    bool tables = true;              // --no-guess=tables
+    bool strings = true;             // --no-guess=strings
+    bool for_asm6801 = false;        // --for=asm6801: every name, and long ones
 };
 
 enum class DisAction { run, help, version, usage_error };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading an image file through the srecord library's readers.
+// Reading an image file through the image module.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disasm/source.h"
 
+#include <map>
 #include <string_view>
 
 #include "disasm/insn_text.h"
@@ -27,6 +28,7 @@ struct Line {
     Kind kind;
     std::uint8_t length;  // bytes of the statement, or k of equ *-k
     std::uint16_t address;
+    std::uint32_t text;       // K_COMMENT: its text in comments_
     const std::string* name;  // the label, or null
 };
 
@@ -56,32 +58,50 @@ char delimiter_for(std::string_view s)
 
 class Writer {
 public:
-    Writer(const Image& image, engine::Cpu chip, const Flow& flow, const Names& names, const SourceOptions& options)
-        : image_(image), chip_(chip), flow_(flow), names_(names), options_(options)
+    Writer(const Image& image, const Device& device, const Flow& flow, const Names& names, const SourceOptions& options)
+        : image_(image), device_(device), flow_(flow), names_(names), options_(options)
     {
+        if (options.notes != nullptr)
+            for (const auto& [address, text] : *options.notes)
+                notes_[address].push_back(&text);
     }
-    std::string run();
+    std::string run(std::vector<DataLine>* decided);
 
 private:
     void header();
     void segment(unsigned first, unsigned last);
     unsigned data(unsigned address, unsigned last);
+    unsigned words(unsigned address, unsigned last);
+    unsigned text(unsigned address, unsigned last);
+    unsigned bytes(unsigned address, unsigned last);
+    unsigned data_end(unsigned address, unsigned last) const;
+    bool joins(unsigned address, unsigned next) const;
+    bool breaks(unsigned address) const;
+    unsigned text_run(unsigned address, unsigned end) const;
     void statement(Kind kind, unsigned address, unsigned length);
     void add(Kind kind, unsigned address, unsigned length, const std::string* name);
+    void note(std::string text);
     bool named(unsigned address) const { return !names_.at[address].empty(); }
+    bool data_byte(unsigned address) const { return flow_.use[address] == U_DATA || flow_.use[address] == U_INLINE; }
 
     void render(const Line& l);
     void put_operand(const Line& l);
     void put_ref(Ref ref, unsigned value);
     void put_comment(const Line& l);
     void put_text(const Line& l);
+    void put_immediate(unsigned value);
+    void name_indexed(unsigned offset, char reg);
+    void track_index(const Line& l);
+    void put_own_comment(const Line& l);
+    const std::string* own_comment(const Line& l) const;
 
     const Image& image_;
-    engine::Cpu chip_;
+    const Device& device_;
     const Flow& flow_;
     const Names& names_;
     const SourceOptions& options_;
     std::vector<std::string> comments_;
+    std::map<unsigned, std::vector<const std::string*>> notes_;
     std::vector<Line> lines_;
     // Per address, the line that defines its first name.
     std::vector<std::uint32_t> defined_ = std::vector<std::uint32_t>(0x10000, 0);
@@ -91,26 +111,43 @@ private:
     int forward_ = 0;
     std::string fallbacks_;
     std::string out_;
+    // What X and Y hold, as far as a straight run of code shows: an indexed
+    // operand off the register block names its register in the comment.
+    long x_ = -1;
+    long y_ = -1;
 };
+
+// A comment line's text: printable, and no backslash, which some
+// assemblers of these chips read as an escape.
+std::string comment_text(std::string_view text)
+{
+    std::string s;
+    for (const char c : text.substr(0, 200))
+        s += c >= 0x20 && c < 0x7F && c != '\\' ? c : '?';
+    return s;
+}
 
 void Writer::add(Kind kind, unsigned address, unsigned length, const std::string* name)
 {
-    lines_.push_back({kind, static_cast<std::uint8_t>(length), static_cast<std::uint16_t>(address), name});
+    lines_.push_back({kind, static_cast<std::uint8_t>(length), static_cast<std::uint16_t>(address), 0, name});
     const std::string* first = names_.primary(address);
     if (name != nullptr && first != nullptr && *first == *name)
         defined_[address & 0xFFFF] = static_cast<std::uint32_t>(lines_.size() - 1);
 }
 
+void Writer::note(std::string text)
+{
+    lines_.push_back({K_COMMENT, 0, 0, static_cast<std::uint32_t>(comments_.size()), nullptr});
+    comments_.push_back(std::move(text));
+}
+
 void Writer::header()
 {
-    std::string title;
-    for (const char c : options_.title.substr(0, 200))
-        title += c >= 0x20 && c < 0x7F && c != '\\' ? c : '?';
-    comments_.push_back("* " + title);
+    note("* " + comment_text(options_.title));
     if (image_.had_start)
-        comments_.push_back("* The image's start address is not kept: the assemblers always end with S9030000FC.");
-    for (std::size_t i = 0; i < comments_.size(); ++i)
-        add(K_COMMENT, static_cast<unsigned>(i), 0, nullptr);
+        note("* The image's start address is not kept: the assemblers always end with S9030000FC.");
+    if (options_.no_entry)
+        note("* No entry point found: all is data. -e or an info file's entry gives one.");
     if (options_.cycles)
         add(K_OPT_C, 0, 0, nullptr);
     for (unsigned a = 0; a < 0x10000; ++a)
@@ -123,6 +160,12 @@ void Writer::header()
 // it, as equ *-k.
 void Writer::statement(Kind kind, unsigned address, unsigned length)
 {
+    for (unsigned i = 0; i < length && !notes_.empty(); ++i) {
+        const auto found = notes_.find(address + i);
+        if (found != notes_.end())
+            for (const std::string* text : found->second)
+                note("* " + comment_text(*text));
+    }
     const auto& here = names_.at[address];
     for (std::size_t i = 1; i < here.size(); ++i)
         add(K_EQU_HERE, address, 0, &here[i]);
@@ -134,18 +177,79 @@ void Writer::statement(Kind kind, unsigned address, unsigned length)
 
 // One line of data from address, ending before last + 1, an instruction, a
 // name or a vector.
-unsigned Writer::data(unsigned address, unsigned last)
+// Whether next, data, goes on the line of data begun at address: a name,
+// a comment line, a vector or another range of the info file begins a line.
+bool Writer::joins(unsigned address, unsigned next) const
 {
-    const unsigned vectors = vector_base(chip_);
+    return data_byte(next) && flow_.layout.owner[next] == flow_.layout.owner[address] &&
+           flow_.layout.region[next] == flow_.layout.region[address];
+}
+
+bool Writer::breaks(unsigned address) const
+{
+    const unsigned vectors = device_.vector_base;
+    return named(address) || notes_.count(address) != 0 || (address >= vectors && (address - vectors) % 2 == 0);
+}
+
+unsigned Writer::data_end(unsigned address, unsigned last) const
+{
     unsigned end = address + 1;
-    while (end <= last && flow_.use[end] == U_DATA && !named(end) && !(end >= vectors && (end - vectors) % 2 == 0))
+    while (end <= last && joins(address, end) && !breaks(end))
         ++end;
-    // A ';' after a blank would read as the start of the comment to a
-    // reader of the annotations (not to the assembler): it begins a line.
+    return end;
+}
+
+// The printable bytes from address, at most 32. A ';' after a blank would
+// read as the start of the comment to a reader of the annotations (not to
+// the assembler): it begins a line.
+unsigned Writer::text_run(unsigned address, unsigned end) const
+{
     unsigned run = 0;
     while (address + run < end && run < 32 && printable(image_.at(address + run)) &&
            !(run > 0 && image_.at(address + run) == ';' && image_.at(address + run - 1) == ' '))
         ++run;
+    return run;
+}
+
+unsigned Writer::words(unsigned address, unsigned last)
+{
+    unsigned end = address;
+    while (end + 1 <= last && end - address < 16 && (end == address || (joins(address, end) && !breaks(end))) &&
+           joins(address, end + 1))
+        end += 2;
+    if (end == address)
+        return bytes(address, last);
+    statement(K_FDB, address, end - address);
+    return end;
+}
+
+unsigned Writer::bytes(unsigned address, unsigned last)
+{
+    const unsigned end = std::min(data_end(address, last), address + 8);
+    statement(K_FCB, address, end - address);
+    return end;
+}
+
+// fcc where printable, fcb for the rest.
+unsigned Writer::text(unsigned address, unsigned last)
+{
+    const unsigned end = data_end(address, last);
+    const unsigned run = text_run(address, end);
+    if (run > 0) {
+        statement(K_FCC, address, run);
+        return address + run;
+    }
+    unsigned n = 1;
+    while (address + n < end && n < 8 && !printable(image_.at(address + n)))
+        ++n;
+    statement(K_FCB, address, n);
+    return address + n;
+}
+
+unsigned Writer::data(unsigned address, unsigned last)
+{
+    const unsigned end = data_end(address, last);
+    const unsigned run = options_.strings ? text_run(address, end) : 0;
     if (run >= 4) {
         statement(K_FCC, address, run);
         return address + run;
@@ -156,7 +260,7 @@ unsigned Writer::data(unsigned address, unsigned last)
         unsigned ahead = 0;
         while (n > 0 && ahead < 4 && address + n + ahead < end && printable(image_.at(address + n + ahead)))
             ++ahead;
-        if (ahead == 4)
+        if (ahead == 4 && options_.strings)
             break;
         ++n;
     }
@@ -167,11 +271,18 @@ unsigned Writer::data(unsigned address, unsigned last)
 void Writer::segment(unsigned first, unsigned last)
 {
     add(K_ORG, first, 0, nullptr);
-    const unsigned vectors = vector_base(chip_);
+    const unsigned vectors = device_.vector_base;
     for (unsigned a = first; a <= last;) {
+        const std::uint8_t region = flow_.layout.region[a];
         if (flow_.use[a] == U_START) {
             statement(K_INSN, a, flow_.form[a]->length);
             a += flow_.form[a]->length;
+        } else if (region == RG_WORDS || region == RG_VECTORS) {
+            a = words(a, last);
+        } else if (region == RG_TEXT) {
+            a = text(a, last);
+        } else if (region == RG_BYTES) {
+            a = bytes(a, last);
         } else if (a >= vectors && (a - vectors) % 2 == 0 && a + 1 <= last) {
             statement(K_FDB, a, 2);
             a += 2;
@@ -189,7 +300,7 @@ void Writer::put_ref(Ref ref, unsigned value)
     const std::string* name = names_.primary(value);
     if (name != nullptr) {
         const bool later = defined_[value] > index_;
-        if (!later || forward_ < FORWARD_BUDGET) {
+        if (!later || forward_ < options_.forward_budget) {
             forward_ += later;
             if (later && ref == R_DIRECT)
                 out_ += '<';
@@ -206,7 +317,11 @@ void Writer::put_operand(const Line& l)
 {
     const unsigned address = l.address;
     if (l.kind == K_FDB) {
-        put_ref(R_TARGET, static_cast<unsigned>(image_.at(address) << 8 | image_.at(address + 1)));
+        for (unsigned i = 0; i < l.length; i += 2) {
+            if (i > 0)
+                out_ += ',';
+            put_ref(R_TARGET, static_cast<unsigned>(image_.at(address + i) << 8 | image_.at(address + i + 1)));
+        }
         return;
     }
     const Form& f = *flow_.form[address];
@@ -217,12 +332,76 @@ void Writer::put_operand(const Line& l)
         Writer& w;
         explicit Refs(Writer& writer) : w(writer) {}
         void put(std::string&, Ref ref, unsigned value) override { w.put_ref(ref, value); }
+        void immediate(std::string&, unsigned value) override { w.put_immediate(value); }
+        void indexed(std::string& out, unsigned offset, char reg) override
+        {
+            RefWriter::indexed(out, offset, reg);
+            w.name_indexed(offset, reg);
+        }
     } refs(*this);
     ::put_operand(out_, f, address, bytes, refs);
 }
 
-// The bytes, the cycles with -c, the address, and the names written as
-// numbers.
+// An address of the image that is code or a given name is written by
+// name ("ldx #table"); any other word is a number.
+void Writer::put_immediate(unsigned value)
+{
+    if (image_.has(value) && named(value) && (flow_.use[value] == U_START || names_.given[value]))
+        put_ref(R_TARGET, value);
+    else
+        put_hex(out_, value, 4);
+}
+
+// Off the register block, the register's name goes into the comment.
+void Writer::name_indexed(unsigned offset, char reg)
+{
+    const long base = reg == 'x' ? x_ : y_;
+    const Register* r = base < 0 ? nullptr : register_at(device_, static_cast<unsigned>(base) + offset);
+    if (r != nullptr) {
+        fallbacks_ += ' ';
+        fallbacks_ += r->name;
+    }
+}
+
+// After ldx # or ldy #, what the register holds, until a line that others
+// may jump to, a call, or an instruction that changes it.
+void Writer::track_index(const Line& l)
+{
+    if (device_.registers.empty())
+        return;
+    const Form& f = *flow_.form[l.address];
+    const std::string_view m = f.row->mnemonic;
+    const unsigned at = l.address + (f.prebyte != 0) + 1;
+    const long loaded = f.mode == MD_IMM16 ? (image_.at(at) << 8 | image_.at(at + 1)) : -1;
+    if (f.flow == FK_CALL)
+        x_ = y_ = -1;
+    else if (m == "ldx" || m == "ldy")
+        (m == "ldx" ? x_ : y_) = loaded;
+    else if ((m.back() == 'x' || m.back() == 'y') && m != "stx" && m != "cpx" && m != "sty" && m != "cpy")
+        (m.back() == 'x' ? x_ : y_) = -1;
+}
+
+// The comment the info file gives the line's name, or the register's full
+// name.
+const std::string* Writer::own_comment(const Line& l) const
+{
+    const std::string* first = names_.primary(l.address);
+    if (l.name == nullptr || first == nullptr || *first != *l.name)
+        return nullptr;
+    const auto found = names_.comment.find(l.address);
+    return found == names_.comment.end() ? nullptr : &found->second;
+}
+
+void Writer::put_own_comment(const Line& l)
+{
+    if (const std::string* comment = own_comment(l)) {
+        out_ += ' ';
+        out_ += comment_text(*comment);
+    }
+}
+
+// The bytes, the cycles with -c, the address, the names written as
+// numbers and the line's own comment.
 void Writer::put_comment(const Line& l)
 {
     out_ += " ;";
@@ -240,6 +419,7 @@ void Writer::put_comment(const Line& l)
     out_ += ' ';
     put_hex(out_, l.address, 4, false);
     out_ += fallbacks_;
+    put_own_comment(l);
 }
 
 // The string between delimiters it does not hold.
@@ -257,10 +437,12 @@ void Writer::put_text(const Line& l)
 void Writer::render(const Line& l)
 {
     if (l.kind == K_COMMENT) {
-        out_ += comments_[l.address];
+        out_ += comments_[l.text];
         out_ += '\n';
         return;
     }
+    if (l.kind != K_INSN || l.name != nullptr)
+        x_ = y_ = -1;
     const std::size_t start = out_.size();
     if (l.name != nullptr)
         out_ += *l.name;
@@ -298,11 +480,17 @@ void Writer::render(const Line& l)
     if (l.kind >= K_INSN) {
         pad(out_, start, 47);
         put_comment(l);
+        if (l.kind == K_INSN)
+            track_index(l);
+    } else if (l.kind == K_EQU_VALUE && own_comment(l) != nullptr) {
+        pad(out_, start, 47);
+        out_ += " ;";
+        put_own_comment(l);
     }
     out_ += '\n';
 }
 
-std::string Writer::run()
+std::string Writer::run(std::vector<DataLine>* decided)
 {
     lines_.reserve(0x8000);
     header();
@@ -317,6 +505,10 @@ std::string Writer::run()
         segment(a, last);
         a = last + 1;
     }
+    if (decided != nullptr)
+        for (const Line& l : lines_)
+            if (l.kind == K_FCB || l.kind == K_FCC || l.kind == K_FDB)
+                decided->push_back({l.address, l.length, l.kind == K_FCB ? 'b' : l.kind == K_FCC ? 't' : 'w'});
     out_.reserve(lines_.size() * 64);
     for (index_ = 0; index_ < lines_.size(); ++index_)
         render(lines_[index_]);
@@ -325,8 +517,8 @@ std::string Writer::run()
 
 }  // namespace
 
-std::string write_source(const Image& image, engine::Cpu chip, const Flow& flow, const Names& names,
-                         const SourceOptions& options)
+std::string write_source(const Image& image, const Device& device, const Flow& flow, const Names& names,
+                         const SourceOptions& options, std::vector<DataLine>* decided)
 {
-    return Writer(image, chip, flow, names, options).run();
+    return Writer(image, device, flow, names, options).run(decided);
 }

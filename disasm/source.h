@@ -4,20 +4,35 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "devices/devices.h"
 
 #include "disasm/decode.h"
 #include "disasm/flow.h"
 #include "disasm/image.h"
 #include "disasm/names.h"
 
-struct SourceOptions {
-    bool cycles = false;  // the cycle counts in the comments, and opt c
-    std::string title;    // the first comment line's text
-};
-
 // At most this many operand terms may name a symbol defined further down:
-// the assemblers record 499 forward references and fail on the 500th.
+// the bare assemblers record 499 forward references and fail on the 500th.
 inline constexpr int FORWARD_BUDGET = 499;
 
-std::string write_source(const Image& image, engine::Cpu chip, const Flow& flow, const Names& names,
-                         const SourceOptions& options);
+struct SourceOptions {
+    bool cycles = false;                   // the cycle counts in the comments, and opt c
+    std::string title;                     // the first comment line's text
+    bool strings = true;                   // runs of printable bytes in data as fcc
+    bool no_entry = false;                 // say that the flow had nowhere to start
+    long forward_budget = FORWARD_BUDGET;  // asm6801 has no such limit
+    const std::vector<std::pair<unsigned, std::string>>* notes = nullptr;  // comment lines, by address
+};
+
+// One line of data the writer chose, for an info file that chooses it again.
+struct DataLine {
+    unsigned address;
+    unsigned length;
+    char kind;  // 'b' fcb, 't' fcc, 'w' fdb
+};
+
+// The source; decided, when not null, gets every line of data.
+std::string write_source(const Image& image, const Device& device, const Flow& flow, const Names& names,
+                         const SourceOptions& options, std::vector<DataLine>* decided = nullptr);

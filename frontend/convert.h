@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The object formats: the assembler's S-records as they are, or converted by
-// the srecord library's writers.
+// The object formats asm6801 writes, as -O and --help name them.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "image/formats.h"
+
 struct Format {
     std::string_view name;     // as -O takes it
     std::string_view summary;  // for --help
-    // Writes the object code held by mout (the assembler's m.out) to path;
-    // false, with the reason in failure, when that cannot be done.
-    bool (*write)(std::string_view mout, const std::string& path, std::string& failure);
-    bool verbatim;  // the output is m.out itself, which can be moved into place
+    ObjectFormat format;
 };
 
 std::span<const Format> formats();

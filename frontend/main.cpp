@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "core/engine.h"
-#include "frontend/files.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/sinks.h"
@@ -31,8 +30,9 @@ namespace {
 bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
+    explain(shown, options.cpu, sinks.placed());
     traps.add_to(shown);
-    bool ok = status == 0 && !sinks.fatal();
+    bool ok = status == 0 && !sinks.fatal() && !sinks.misplaced();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
         return d.severity == Severity::warning && options.traps.fails(d.name);
     });
@@ -65,29 +65,6 @@ bool listing_written(const Options& options, const output::File& listing, std::v
     return false;
 }
 
-// The srecord library's writers write to a file by name, and end the
-// program on a failed write, in words of their own: they write a private
-// temporary, which is read back and written as the output.
-bool convert(const Format& format, std::string_view mout, std::string& text, std::string& failure)
-{
-    output::PrivateFile file;
-    return output::make_private(file, {}, failure) && format.write(mout, file.path, failure) &&
-           read_file(file.path, text, failure);
-}
-
-// The object file's text in the format asked for.
-bool object_text(const Options& options, std::string_view mout, std::string& text, std::string& failure)
-{
-    if (options.format->verbatim) {
-        text = mout;
-        return true;
-    }
-    if (convert(*options.format, mout, text, failure))
-        return true;
-    failure = "can't write " + output::display_name(options.named(Output::object)) + ": " + failure;
-    return false;
-}
-
 // The cross-reference from the symbol table and the references of pass 2,
 // whose names the sinks keep.
 std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
@@ -100,21 +77,44 @@ std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
     return format_xref(symbols, refs, names);
 }
 
+// The S-records, written to their output as pass 2 makes them, so that no
+// copy of them is held; a failure to open it is told after the assembly's
+// own messages, as for the other outputs.
+struct Streamed {
+    bool streamed = false;
+    output::File file;
+    std::string failure;
+};
+
+void open_streamed(const Options& options, Streamed& object, FrontSinks& sinks)
+{
+    const std::string& name = options.named(Output::object);
+    if (name.empty() || options.format->format != ObjectFormat::srec || options.rom.wanted())
+        return;
+    object.streamed = true;
+    if (output::open(object.file, name, object.failure))
+        sinks.stream_object(&object.file);
+}
+
 // What the outputs of a clean run are made from.
 struct Results {
     const Options& options;
     const Staged& staged;
     const FrontSinks& sinks;
+    Rom& rom;
     std::vector<MapSymbol> symbols;  // from the assembler's table
     std::vector<std::string> names;  // the sources' names as shown
+    Image object;                    // the ROM's image, when one is made
 };
 
-Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks)
+Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks, Rom& rom)
 {
-    Results r{options, staged, sinks, {}, {}};
+    Results r{options, staged, sinks, rom, {}, {}, {}};
+    if (options.rom.wanted())
+        r.object = rom_image(rom, sinks.image());
     // Only the symbol files read the table.
     if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
-        options.named(Output::xref).empty())
+        options.named(Output::xref).empty() && options.named(Output::equ).empty())
         return r;
     for (const SourceName& s : staged.sources)
         r.names.push_back(s.shown);
@@ -164,26 +164,33 @@ std::string depfile_text(const Results& r)
 
 // The text of one output of a clean run (not the listing, which is
 // written as pass 2 goes).
-bool text_of(Output kind, const Results& r, std::string& text, std::string& failure)
+std::string text_of(Output kind, const Results& r)
 {
     switch (kind) {
-    case Output::object: return object_text(r.options, r.sinks.object(), text, failure);
-    case Output::map: text = map_text(r.symbols, r.names); return true;
-    case Output::noice: text = noice_text(r.symbols); return true;
-    case Output::xref: text = xref(r.sinks, r.names); return true;
-    case Output::depfile: text = depfile_text(r); return true;
+    case Output::object:
+        return write_image(r.options.rom.wanted() ? r.object : r.sinks.image(), r.options.format->format,
+                           r.options.rom.fill);
+    case Output::map: return map_text(r.symbols, r.names) + checksum_line(r.rom);
+    case Output::noice: return noice_text(r.symbols);
+    case Output::xref: return xref(r.sinks, r.names) + checksum_line(r.rom);
+    case Output::depfile: return depfile_text(r);
+    case Output::patch_report: return patch_report(r.rom, r.object);
+    case Output::equ: return equ_text(r.symbols, static_cast<int>(r.staged.sources.size()));
     case Output::listing:
     case Output::none: break;
     }
-    return true;
+    return {};
 }
 
 // Every output is written in full before any is put in place (see
 // output::commit). After a failed run only the listing is put in place,
 // when pass 2 made it to its end.
-bool place(const Options& options, output::File& listing, std::span<output::File> others, bool listed)
+bool place(const Options& options, output::File& listing, std::span<output::File> others, bool listed,
+           output::File* streamed = nullptr)
 {
     std::vector<output::File*> outputs;
+    if (streamed != nullptr && !streamed->target.empty())
+        outputs.push_back(streamed);
     if (listed && listing_to_file(options))
         outputs.push_back(&listing);
     for (output::File& f : others)
@@ -197,24 +204,41 @@ bool place(const Options& options, output::File& listing, std::span<output::File
 }
 
 // The outputs of a clean run, each written in full, then all put in place
-// in the order of Output.
-bool write_outputs(const Results& r, output::File& listing, bool listed)
+// in the order of Output. S-records were written as they came, to object.
+bool write_outputs(const Results& r, output::File& listing, bool listed, Streamed& object)
 {
     std::array<output::File, output_count> files;
-    std::string failure;
-    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::object}) {
+    std::string failure = object.failure;
+    if (!failure.empty()) {
+        report_failure(failure);
+        return false;
+    }
+    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::patch_report,
+                              Output::equ, Output::object}) {
         const std::string& name = r.options.named(kind);
         output::File& file = files[static_cast<std::size_t>(kind)];
-        std::string text;
-        if (name.empty())
+        if (name.empty() || (kind == Output::object && object.streamed))
             continue;
-        if (!output::open(file, name, failure) || !text_of(kind, r, text, failure)) {
+        if (!output::open(file, name, failure)) {
             report_failure(failure);
             return false;
         }
-        output::write(file, text);
+        output::write(file, text_of(kind, r));
     }
-    return place(r.options, listing, files, listed);
+    return place(r.options, listing, files, listed, object.streamed ? &object.file : nullptr);
+}
+
+// The answer of --cycles, after a clean run only.
+bool cycles_printed(const Options& options, const FrontSinks& sinks)
+{
+    if (options.cycles.source < 0)
+        return true;
+    const FrontSinks::CycleSum& sum = sinks.cycle_sum();
+    std::printf("%lld cycles, %lld bytes, %lld statements\n", sum.cycles, sum.bytes, sum.statements);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    report_failure(std::string("can't write the cycles: ") + std::strerror(errno));
+    return false;
 }
 
 bool assemble(const Options& options)
@@ -234,6 +258,20 @@ bool assemble(const Options& options)
     TrapRun traps(options.cpu, options.traps, staged.sources);
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
+    sinks.count_cycles(options.cycles);
+    Rom rom;
+    bool located = false;
+    if (!load_rom(options.rom, rom, failure, located)) {
+        if (located)
+            std::fprintf(stderr, "%s\n", failure.c_str());
+        else
+            report_failure(failure);
+        return false;
+    }
+    if (options.rom.wanted())
+        sinks.place_in(&rom);
+    Streamed object;
+    open_streamed(options, object, sinks);
     const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
     for (const std::string& name : sinks.included())
         staged.sources.push_back({name, name});
@@ -246,7 +284,8 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks), listing, listed);
+    return write_outputs(results_of(options, staged, sinks, rom), listing, listed, object) &&
+           cycles_printed(options, sinks);
 }
 
 int run(int argc, char** argv)

@@ -11,11 +11,21 @@
 
 #include "core/engine.h"
 #include "frontend/convert.h"
+#include "frontend/rom.h"
 #include "traps/traps.h"
 
 // The files a run can write, each named by an option of its own.
-enum class Output : std::uint8_t { object, listing, map, noice, xref, depfile, none };
+enum class Output : std::uint8_t { object, listing, map, noice, xref, depfile, patch_report, equ, none };
 inline constexpr std::size_t output_count = static_cast<std::size_t>(Output::none);
+
+// --cycles=FILE:FIRST-LAST: the lines, as the listing numbers them, whose
+// statements' cycles, bytes and count a clean run prints.
+struct CycleQuery {
+    std::string file;  // empty: none asked for
+    int source = -1;   // the index of the source it names
+    long first = 0;
+    long last = 0;
+};
 
 struct Options {
     engine::Cpu cpu = engine::Cpu::hc11;
@@ -25,10 +35,12 @@ struct Options {
     const Format* format = nullptr;  // -O, or else what the object's extension asks for
     TrapSwitches traps;              // -Wno-traps, -Wno-NAME and back on, -Werror
     bool quiet = false;
+    CycleQuery cycles;
     // The words of the language, -I and -D; --no-extensions turns the
     // words off.
     engine::Language language{true, {}, {}};
     bool make_depfile = false;  // -MD: the depfile beside the object
+    RomOptions rom;             // --range, --fill, --checksum, --patch
     std::vector<std::string> sources;
 
     std::string& named(Output o) { return outputs[static_cast<std::size_t>(o)]; }

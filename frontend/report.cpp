@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <map>
 
-#include "frontend/files.h"
 #include "frontend/logical_lines.h"
 #include "output/cleanup.h"
+#include "output/files.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 // Diagnostics on standard error, in the form compilers use, in source order.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "traps/traps.h"
 
 enum class Severity { error, warning, note };
 
@@ -30,6 +33,7 @@ struct Diagnostic {
     const char* name = nullptr;
     std::string note = {};
     std::string text = {};
+    std::optional<Fix> fix = {};  // the note's spelling as an edit of text
     std::vector<Note> notes = {};
 };
 

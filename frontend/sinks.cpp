@@ -6,17 +6,6 @@
 
 #include "core/spellings.h"
 
-namespace {
-
-char* put_hex(char* at, unsigned byte)
-{
-    *at++ = HEX_UPPER[(byte >> 4) & 0xF];
-    *at++ = HEX_UPPER[byte & 0xF];
-    return at;
-}
-
-}  // namespace
-
 FrontSinks::FrontSinks(TrapRun& traps, output::File* listing_file, bool to_stdout, bool references)
     : traps_(traps), listing_(listing_file), to_stdout_(to_stdout)
 {
@@ -95,26 +84,21 @@ void FrontSinks::listing_line(std::string_view text)
 
 void FrontSinks::record(std::uint16_t address, std::span<const std::uint8_t> bytes)
 {
-    // A record is made whole, then appended: "S1", count, address, bytes, sum.
-    const std::size_t size = object_.size();
-    object_.resize(size + 2 + 2 * (3 + bytes.size() + 1) + 1);
-    char* at = object_.data() + size;
-    const unsigned count = static_cast<unsigned>(bytes.size()) + 3;
-    unsigned sum = count + (address >> 8) + (address & 0xFF);
-    *at++ = 'S';
-    *at++ = '1';
-    at = put_hex(at, count);
-    at = put_hex(at, address >> 8);
-    at = put_hex(at, address & 0xFF);
-    for (std::uint8_t b : bytes) {
-        sum += b;
-        at = put_hex(at, b);
+    if (object_ != nullptr) {
+        char record[s1_size(256)];
+        const char* end = s1_record(record, address, bytes.data(), static_cast<int>(bytes.size()));
+        output::write(*object_, {record, static_cast<std::size_t>(end - record)});
+        return;
     }
-    at = put_hex(at, ~sum & 0xFF);
-    *at = '\n';
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        image_.byte[(address + i) & 0xFFFF] = bytes[i];
 }
 
-void FrontSinks::object_end() { object_ += S9_TRAILER; }
+void FrontSinks::object_end()
+{
+    if (object_ != nullptr)
+        output::write(*object_, S9_TRAILER);
+}
 
 void FrontSinks::source_bytes(int file, std::string_view bytes)
 {
@@ -138,9 +122,36 @@ void FrontSinks::line(const engine::LogicalLine& l)
         --line_length_;
 }
 
+// One error for a statement, at its first byte that the ROM does not take.
+void FrontSinks::check_placement(const engine::Statement& s)
+{
+    for (std::uint32_t i = 0; i < s.size; ++i) {
+        std::string fault = placement_fault(*rom_, (s.address + i) & 0xFFFF);
+        if (!fault.empty()) {
+            pass2_.push_back(
+                {s.file, s.first_line, Severity::error, std::move(fault), 0, nullptr, {}, std::string(line_text())});
+            misplaced_ = true;
+            return;
+        }
+    }
+}
+
 void FrontSinks::statement(const engine::Statement& s)
 {
-    if (s.pass != 2 || !s.wraps)
+    if (s.pass != 2)
+        return;
+    if (s.file == query_.source && s.last_line >= query_.first && s.first_line <= query_.last) {
+        sum_.cycles += s.cycles;
+        sum_.bytes += s.size;
+        ++sum_.statements;
+    }
+    // A line's messages come before its statement.
+    if (!pass2_.empty() && pass2_.back().file == s.file && pass2_.back().line >= s.first_line &&
+        pass2_.back().line <= s.last_line)
+        placed_.push_back({s.file, pass2_.back().line, s.address, s.size});
+    if (rom_ != nullptr)
+        check_placement(s);
+    if (!s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);
     traps_.wrapped(s.file, line_number_, line_text(), s.address + extent <= 0x10000);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What asm6801 takes from one assembly: the diagnostics in parts, the
-// listing as it is made, the object code as S-records, and the statements
-// whose bytes the counter placed past $FFFF.
+// listing as it is made, the object code (S-records written to their output
+// as they come, as the bare program writes m.out, or an image for the other
+// formats), and the statements whose bytes the counter placed past $FFFF.
 #pragma once
 
 #include <array>
@@ -10,8 +11,12 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "frontend/explain.h"
+#include "frontend/options.h"
 #include "frontend/report.h"
+#include "frontend/rom.h"
 #include "frontend/trap_run.h"
+#include "image/image.h"
 #include "output/output.h"
 
 class FrontSinks final : public engine::Sinks {
@@ -19,6 +24,11 @@ public:
     // listing: the file the listing goes to, or null; to_stdout: it goes to
     // standard output instead.
     FrontSinks(TrapRun& traps, output::File* listing, bool to_stdout, bool references);
+    // The S-records go to object as they come; without it, into the image.
+    void stream_object(output::File* object) { object_ = object; }
+    // A byte placed where rom does not take one is an error at its statement.
+    void place_in(const Rom* rom) { rom_ = rom; }
+    bool misplaced() const { return misplaced_; }
 
     void pass_start(int pass) override;
     void diagnostic(const engine::Diagnostic& d) override;
@@ -37,8 +47,8 @@ public:
     std::vector<Diagnostic> final_diagnostics() const;
     bool pass2_ran() const { return pass2_ran_; }
     bool fatal() const { return !fatal_.empty(); }
-    // The object code as m.out holds it.
-    const std::string& object() const { return object_; }
+    // Every byte of the object code, the last one placed at each address.
+    const Image& image() const { return image_; }
 
     // A symbol term of pass 2, in the order the evaluator read them.
     struct Reference {
@@ -47,10 +57,23 @@ public:
         std::int64_t line;
     };
     const std::vector<Reference>& references() const { return references_; }
+    // The statements of pass 2 that have a message.
+    const std::vector<Placement>& placed() const { return placed_; }
     // The files the program included, by index from the last source's on.
     const std::vector<std::string>& included() const { return included_; }
 
+    // The statements of pass 2 on some lines of a file, summed.
+    struct CycleSum {
+        long long cycles = 0;
+        long long bytes = 0;
+        long long statements = 0;
+    };
+    void count_cycles(const CycleQuery& query) { query_ = query; }
+    const CycleSum& cycle_sum() const { return sum_; }
+
 private:
+    void check_placement(const engine::Statement& s);
+
     TrapRun& traps_;
     output::File* listing_;
     bool to_stdout_;
@@ -59,8 +82,14 @@ private:
     std::vector<Diagnostic> pass1_;
     std::vector<Diagnostic> pass2_;
     std::vector<Diagnostic> fatal_;
-    std::string object_;
+    output::File* object_ = nullptr;
+    Image image_;
+    const Rom* rom_ = nullptr;
+    bool misplaced_ = false;
     std::vector<Reference> references_;
+    std::vector<Placement> placed_;
+    CycleQuery query_;
+    CycleSum sum_;
     std::vector<std::string> included_;
     // The logical line being assembled, for the echo of its messages.
     int line_file_ = -1;

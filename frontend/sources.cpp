@@ -7,29 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output/files.h"
 #include "output/streams.h"
-
-namespace {
-
-// Reads all of in, the source shown as name; the failing step's message, or "".
-std::string read_bounded(int in, const std::string& name, std::string& text)
-{
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return "can't read " + name + ": " + std::strerror(errno);
-        if (n == 0)
-            return "";
-        if (text.size() + static_cast<std::size_t>(n) > source_bound)
-            return "can't read " + name + ": more than 64 MiB from a source that is not a regular file";
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-}
-
-}  // namespace
 
 bool stage_sources(const std::vector<std::string>& typed, Staged& staged, std::string& failure)
 {
@@ -51,10 +30,10 @@ bool stage_sources(const std::vector<std::string>& typed, Staged& staged, std::s
                 failure = "can't open " + name + ": " + std::strerror(errno);
                 return false;
             }
-            failure = read_bounded(in, shown, source.text);
+            const bool read = read_descriptor(in, shown, source.text, failure);
             if (in != STDIN_FILENO)
                 close(in);
-            if (!failure.empty())
+            if (!read)
                 return false;
             source.has_text = true;
         }

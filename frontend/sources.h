@@ -11,10 +11,6 @@
 #include "core/engine.h"
 #include "frontend/report.h"
 
-// The most text read from a source that is not a regular file, as the
-// engine bounds it.
-constexpr std::size_t source_bound = std::size_t{64} << 20;
-
 struct Staged {
     std::vector<engine::Source> engine;  // as the engine takes them
     std::vector<SourceName> sources;     // as they are shown; text points into engine

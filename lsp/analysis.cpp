@@ -9,14 +9,15 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "core/bounds.h"
 #include "lsp/utf8.h"
+#include "output/files.h"
 
 namespace {
 
-// One source, and all the sources of a program together: a line naming a
+// All the sources of a program together, as one source: a line naming a
 // large file many times must not take the server's memory.
-constexpr off_t MAX_SOURCE = 64 << 20;
-constexpr std::size_t MAX_PROGRAM = 64 << 20;
+constexpr std::size_t MAX_PROGRAM = INPUT_BOUND;
 
 // Gathers what one assembly hands over. A warning comes in both passes:
 // the second copy of a message is dropped.
@@ -62,19 +63,15 @@ private:
 
 bool read_source(const std::string& path, std::string& text)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    // Opened without blocking, so that a FIFO named as a source cannot stall
+    // the server; only a regular file is read.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_SOURCE;
+    std::string failure;
     text.clear();
-    char buffer[1 << 16];
-    for (ssize_t n; ok && (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 || static_cast<off_t>(text.size()) + n > MAX_SOURCE)
-            ok = false;
-        else
-            text.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_descriptor(fd, path, text, failure);
     close(fd);
     return ok;
 }
@@ -165,7 +162,9 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
     a->maps_.resize(a->docs.size());
-    for (const engine::Symbol& s : engine::symbols())
+    const std::vector<engine::Symbol> symbols = engine::symbols();
+    for (const engine::Symbol& s : symbols)
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
+    explain_messages(*a, symbols);
     return a;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,15 @@ struct Message {
     int pass;
     engine::Severity severity;
     std::string text;
+    // What asm6801 adds: the byte column (1-based, 0: none) and length the
+    // message is about, a note, the note's spelling as an edit; and the
+    // notes of the errors of the line that only follow from this one.
+    int column = 0;
+    int length = 0;
+    std::string note = {};
+    std::optional<Fix> fix = {};
+    std::vector<std::string> follow_ons = {};
+    bool follows = false;  // told as a note of the line's first error
 };
 
 struct Placed {
@@ -76,6 +87,10 @@ struct Assembly {
     // The document offset of a byte column of an assembler line of a file.
     std::size_t offset(int file, std::int64_t line, std::size_t column) const { return map(file).offset(line, column); }
 };
+
+// Adds to the messages what asm6801 adds to them (see frontend/explain.h),
+// with the assembly's symbols.
+void explain_messages(Assembly& a, std::span<const engine::Symbol> symbols);
 
 // The text of a source open in the editor, or null to read it from disk.
 using OpenText = const std::string* (*)(const void* context, const std::string& path);

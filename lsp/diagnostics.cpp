@@ -25,6 +25,15 @@ std::size_t word_end(std::string_view text, std::size_t at)
     return end > at ? end : std::min(at + 1, text.size());
 }
 
+// A replacement that a note spells, for a code action: the range of the
+// document it replaces and the new text.
+json fix_json(const Fix& fix, std::int64_t line, const SourceMap& map, const Document& doc)
+{
+    const std::size_t from = map.offset(line, static_cast<std::size_t>(fix.column - 1));
+    const std::size_t to = map.offset(line, static_cast<std::size_t>(fix.column - 1 + fix.length));
+    return {{"range", range_json(doc.position(from), doc.position(to))}, {"newText", fix.text}};
+}
+
 void add_traps(const Server& server, const Assembly& a, int file, const std::string& uri, const Document& doc,
                json& list)
 {
@@ -43,6 +52,8 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
             message += "\nnote: " + t.trap.note;
         json d = diagnostic(doc.position(at), doc.position(end), WARNING, message);
         d["code"] = t.trap.name;
+        if (t.trap.fix)
+            d["data"] = {{"fix", fix_json(*t.trap.fix, t.line, map, doc)}};
         if (server.related_information && !t.trap.note.empty())
             d["relatedInformation"] =
                 json::array({{{"location", {{"uri", uri}, {"range", range_json(doc.position(at), doc.position(end))}}},
@@ -51,15 +62,31 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
     }
 }
 
-// The assembler's message on the physical line of the piece it names.
+// The assembler's message on the piece of the line it names, or on the
+// bytes its column and length cover, with asm6801's notes.
 json core_message(const Assembly& a, const Message& m, const SourceMap& map, const Document& doc)
 {
-    const Position at = doc.position(map.offset(m.line, static_cast<std::size_t>(-1)));
+    const std::size_t piece = map.offset(m.line, static_cast<std::size_t>(-1));
+    Position from = doc.position(piece);
+    Position to = doc.line_end(from.line);
+    if (m.column > 0) {
+        from = doc.position(map.offset(m.line, static_cast<std::size_t>(m.column - 1)));
+        to = doc.position(map.offset(m.line, static_cast<std::size_t>(m.column - 1 + m.length)));
+    } else if (const SourceLine* line = map.line_of(m.line); line != nullptr && line->number == m.line) {
+        const std::size_t end = std::min(line->end, map.source().find_first_of("\r\n", piece));
+        to = doc.position(std::max(end, piece));
+    }
     std::string text = m.text;
     if (!a.pass2 && m.severity != engine::Severity::warning)
         text += "\n(an error in pass 1: pass 2 did not run, so no bytes were placed)";
-    return diagnostic({at.line, 0}, doc.line_end(at.line), m.severity == engine::Severity::warning ? WARNING : ERROR,
-                      text);
+    if (!m.note.empty())
+        text += "\nnote: " + m.note;
+    for (const std::string& follow_on : m.follow_ons)
+        text += "\nnote: " + follow_on;
+    json d = diagnostic(from, to, m.severity == engine::Severity::warning ? WARNING : ERROR, text);
+    if (m.fix)
+        d["data"] = {{"fix", fix_json(*m.fix, m.line, map, doc)}};
+    return d;
 }
 
 void publish(Server& server, const std::string& uri, json list)
@@ -115,7 +142,7 @@ void publish_source(Server& server, const Assembly& a, int file)
                                   "different bytes"));
     add_program_line(server, a, open != nullptr ? open->doc : doc, list);
     for (const Message& m : a.messages)
-        if ((m.file == file || (m.file < 0 && file == 0)) && !on_program_line(a, m))
+        if ((m.file == file || (m.file < 0 && file == 0)) && !on_program_line(a, m) && !m.follows)
             list.push_back(core_message(a, m, a.map(file), doc));
     add_traps(server, a, file, uri, doc, list);
     publish(server, uri, std::move(list));

@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/bounds.h"
+
 // The largest body read; a larger one is read past and dropped.
-inline constexpr std::uint64_t MAX_BODY = 64ull << 20;
+inline constexpr std::uint64_t MAX_BODY = INPUT_BOUND;
 // The deepest nesting of arrays and objects a body may have.
 inline constexpr int MAX_DEPTH = 256;
 

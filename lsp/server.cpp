@@ -46,10 +46,13 @@ struct Method {
 // clang-format off
 // method                                  request             notification
 constexpr Method methods[] = {
+    {"asm6801/cycles",                     on_cycles,          nullptr},
     {"exit",                               nullptr,            on_exit},
     {"initialize",                         on_initialize,      nullptr},
     {"initialized",                        nullptr,            on_initialized},
     {"shutdown",                           on_shutdown,        nullptr},
+    {"textDocument/codeAction",            on_code_action,     nullptr},
+    {"textDocument/codeLens",              on_code_lens,       nullptr},
     {"textDocument/completion",            on_completion,      nullptr},
     {"textDocument/definition",            on_definition,      nullptr},
     {"textDocument/didChange",             nullptr,            on_did_change},
@@ -58,10 +61,12 @@ constexpr Method methods[] = {
     {"textDocument/didSave",               nullptr,            on_did_save},
     {"textDocument/documentSymbol",        on_document_symbol, nullptr},
     {"textDocument/hover",                 on_hover,           nullptr},
+    {"textDocument/inlayHint",             on_inlay_hint,      nullptr},
     {"textDocument/prepareRename",         on_prepare_rename,  nullptr},
     {"textDocument/references",            on_references,      nullptr},
     {"textDocument/rename",                on_rename,          nullptr},
     {"textDocument/semanticTokens/full",   on_semantic_tokens, nullptr},
+    {"workspace/didChangeConfiguration",   nullptr,            on_configuration},
     {"workspace/didChangeWatchedFiles",    nullptr,            on_watched_files},
     {"workspace/symbol",                   on_workspace_symbol, nullptr},
 };
@@ -151,6 +156,20 @@ void on_message(Server& server, const json& message)
     run_notification(server, find_method(name), name, p);
 }
 
+// What the client can do that changes what the server sends.
+void read_capabilities(Server& server, const json& caps)
+{
+    const auto on = [](const json* j, std::initializer_list<const char*> path) {
+        for (const char* key : path)
+            j = j != nullptr ? member(*j, key) : nullptr;
+        return j != nullptr && *j == true;
+    };
+    server.watch_program_files = on(&caps, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
+    server.inlay_refresh = on(&caps, {"workspace", "inlayHint", "refreshSupport"});
+    server.document_changes = on(&caps, {"workspace", "workspaceEdit", "documentChanges"});
+    server.related_information = on(&caps, {"textDocument", "publishDiagnostics", "relatedInformation"});
+}
+
 }  // namespace
 
 void send_message(Server& server, const json& message) { server.send(frame(message_text(message))); }
@@ -190,9 +209,11 @@ json on_initialize(Server& server, const json& params)
                                                        pid->get<std::int64_t>() > 0 &&
                                                        pid->get<std::int64_t>() < (1ll << 31))
         server.parent_pid = static_cast<long>(pid->get<std::int64_t>());
-    if (const json* options = member(params, "initializationOptions"))
+    if (const json* options = member(params, "initializationOptions")) {
         if (const json* cpu = member(*options, "cpu"); cpu != nullptr && *cpu == "hd6301")
             server.cpu = engine::Cpu::hd6301;
+        read_cycle_setting(server, *options);
+    }
     std::string path;
     if (const json* folders = member(params, "workspaceFolders"); folders != nullptr && folders->is_array()) {
         for (const json& folder : *folders)
@@ -210,16 +231,7 @@ json on_initialize(Server& server, const json& params)
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         server.home = normal_path(home);
     if (const json* caps = member(params, "capabilities"))
-        if (const json* workspace = member(*caps, "workspace"))
-            if (const json* watched = member(*workspace, "didChangeWatchedFiles"))
-                if (const json* dynamic = member(*watched, "dynamicRegistration");
-                    dynamic != nullptr && *dynamic == true)
-                    server.watch_program_files = true;
-    if (const json* caps = member(params, "capabilities"))
-        if (const json* text = member(*caps, "textDocument"))
-            if (const json* diag = member(*text, "publishDiagnostics"))
-                if (const json* rel = member(*diag, "relatedInformation"); rel != nullptr && *rel == true)
-                    server.related_information = true;
+        read_capabilities(server, *caps);
     server.phase = Phase::running;
     json legend = {{"tokenTypes", json::array()}, {"tokenModifiers", json::array()}};
     for (const char* type : token_types)
@@ -235,7 +247,10 @@ json on_initialize(Server& server, const json& params)
           {"renameProvider", {{"prepareProvider", true}}},
           {"documentSymbolProvider", true},
           {"workspaceSymbolProvider", true},
-          {"semanticTokensProvider", {{"legend", legend}, {"full", true}}}}},
+          {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
+          {"inlayHintProvider", true},
+          {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+          {"codeLensProvider", {{"resolveProvider", false}}}}},
         {"serverInfo", {{"name", "asm6801-lsp"}, {"version", ASM6801_VERSION}}},
     };
 }

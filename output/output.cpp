@@ -243,43 +243,4 @@ bool commit(std::span<File* const> files, std::string& failure)
     return true;
 }
 
-PrivateFile::~PrivateFile()
-{
-    if (slot != nullptr) {
-        SignalsHeld held;
-        unlink(path.c_str());
-        forget(slot);
-    }
-}
-
-bool make_private(PrivateFile& f, std::string_view bytes, std::string& failure)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/asm6801.XXXXXX";
-    int fd;
-    {
-        SignalsHeld held;
-        fd = mkstemp(name.data());
-        if (fd < 0) {
-            failure = std::string("can't create a temporary file: ") + std::strerror(errno);
-            return false;
-        }
-        f.slot = remember(name, Removal::file);
-        if (f.slot == nullptr) {
-            failure = std::string("can't create a temporary file: ") + std::strerror(errno);
-            unlink(name.c_str());
-            close(fd);
-            return false;
-        }
-        f.path = std::move(name);
-    }
-    const bool written = write_all(fd, bytes);
-    const int error = errno;
-    if (close(fd) != 0 || !written) {
-        failure = std::string("can't write a temporary file: ") + std::strerror(written ? errno : error);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace output

@@ -69,19 +69,4 @@ void write(File& f, std::string_view bytes);
 // False, with the message in failure, at the first step that fails.
 bool commit(std::span<File* const> files, std::string& failure);
 
-// A private file in $TMPDIR (or /tmp), named asm6801.XXXXXX, for a library
-// that reads or writes only by name; removed when it goes, or at the end
-// of the run.
-struct PrivateFile {
-    std::string path;
-    Slot* slot = nullptr;
-
-    PrivateFile() = default;
-    PrivateFile(const PrivateFile&) = delete;
-    PrivateFile& operator=(const PrivateFile&) = delete;
-    ~PrivateFile();
-};
-// Makes f holding bytes; false, with the message in failure.
-bool make_private(PrivateFile& f, std::string_view bytes, std::string& failure);
-
 }  // namespace output

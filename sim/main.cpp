@@ -8,6 +8,7 @@
 #include "disasm/input.h"
 #include "disasm/options.h"
 #include "disasm/read_image.h"
+#include "output/files.h"
 #include "output/streams.h"
 #include "sim/dispatch.h"
 #include "sim/machine.h"
@@ -46,7 +47,7 @@ long resolve(const std::string& text, const std::vector<Symbol>& symbols)
 bool load_memory(const SimOptions& o, std::string& failure)
 {
     std::string content;
-    if (!read_input(o.image, content, failure))
+    if (!read_file(o.image, content, failure))
         return false;
     ImageFormat format = o.format == ImageFormat::none ? image_format_of(content) : o.format;
     if (o.base >= 0 && format != ImageFormat::binary) {

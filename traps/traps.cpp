@@ -14,8 +14,7 @@
 #include "core/spellings.h"
 #include "core/split.h"
 #include "frontend/logical_lines.h"
-#include "hc11/table.h"
-#include "hd6301/table.h"
+#include "traps/rows.h"
 
 namespace {
 
@@ -27,25 +26,6 @@ constexpr const char* names[] = {
     "double-quote", "trailing-comma",  "operand-blank",     "opt-list",        "org-label",
     "bit-direct",   "comma-blank",     "direct-star",       "missing-operand", "number-digit",
 };
-
-std::span<const OpEntry> rows_of(engine::Cpu cpu)
-{
-    if (cpu == engine::Cpu::hc11)
-        return std::span<const OpEntry>(hc11_table);
-    return std::span<const OpEntry>(hd6301_table);
-}
-
-// The row of a mnemonic field as the assembler looks it up: folded to lower
-// case and cut to the 9 characters of its buffer.
-const OpEntry* look(std::string_view field, engine::Cpu cpu)
-{
-    char name[OP_SIZE];
-    const std::size_t len = field.size() < OP_SIZE - 1 ? field.size() : OP_SIZE - 1;
-    for (std::size_t k = 0; k < len; ++k)
-        name[k] = static_cast<char>(mapdn(static_cast<unsigned char>(field[k])));
-    name[len] = '\0';
-    return mne_look_in(rows_of(cpu), name);
-}
 
 std::string text_of(const char* from, const char* to) { return std::string(from, static_cast<std::size_t>(to - from)); }
 
@@ -279,7 +259,7 @@ Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
             x = written_value(t);
             v = t.value;
         } else if (t.kind == TermKind::CHARACTER) {
-            x = cpu == engine::Cpu::hc11 && t.value > 0x7F ? t.value - 256 : t.value;
+            x = character_value(description(cpu).char_signed, t.value);
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
             const auto known = values->find(text_of(t.primary, t.end));

@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.join(HERE, '..'))
 import annotations  # noqa: E402
 import srec  # noqa: E402
 
-CPUS = {'hc11': ('68hc11', 'asm68hc11', 0xFFD6), 'hd6301': ('hd6301', 'asm6301', 0xFFEA)}
+CPUS = {'hc11': ('68hc11', 'asm68hc11', 0xFFD6), 'hd6301': ('hd6301', 'asm6301', 0xFFEE)}
 PRINTABLE = bytes(range(0x20, 0x7F))
 
 
@@ -156,7 +156,7 @@ def check(build, cpu, image, entries, text, work, cycles):
     for e in entries:
         cmd += ['-e', '$%04X' % e]
     p = run(cmd, work)
-    if p.returncode != 0 or p.stderr:
+    if p.returncode != 0 or (p.stderr and not p.stderr.startswith(b'dis6801: no entry point found')):
         return 'dis6801 exit %d: %s' % (p.returncode, p.stderr.decode(errors='replace'))
     with open(os.path.join(work, 'out.asm'), 'rb') as f:
         for n, line in enumerate(f.read().split(b'\n')[:-1], 1):

@@ -2,7 +2,8 @@
 // Every end-to-end case, assembled in one process through the engine, in
 // order and then in reverse: each run must give the listing, the object
 // file and the status that a fresh process of the bare program gives, so
-// no state of one run may reach the next.
+// no state of one run may reach the next. Last, with asm6801's extensions
+// on, every case but those of the limits they lift.
 //   engine_repeat CASES_DIR
 #include <algorithm>
 #include <compare>
@@ -28,11 +29,7 @@ namespace {
 // file (the usage line names argument 0), and an m.out that cannot be
 // created or written (the engine writes no file; its caller does).
 const char* const process_cases[] = {
-    "core-usage",
-    "core-object-uncreatable",
-    "core-object-unwritable",
-    "hostile-mout-create",
-    "hostile-mout-full",
+    "core-usage", "core-object-uncreatable", "core-object-unwritable", "hostile-mout-create", "hostile-mout-full",
 };
 
 struct Case {
@@ -124,11 +121,11 @@ bool prepare(const Command& command, const fs::path& root, Case& c)
     return true;
 }
 
-bool run(const Case& c, const char* order)
+bool run(const Case& c, const char* order, const engine::Language& language = {})
 {
     fs::current_path(c.work);
     Transcript t(c.sources);
-    const int status = engine::assemble(c.cpu, c.sources, t);
+    const int status = engine::assemble(c.cpu, c.sources, t, language);
     if (!t.fatal)
         t.out += "Errors: " + std::to_string(t.errors) + "\n";
     bool ok = true;
@@ -143,6 +140,13 @@ bool run(const Case& c, const char* order)
     if (status != c.status)
         differs("status");
     return ok;
+}
+
+// A case whose expected result is one of the errors asm6801 lifts.
+bool lifted(const Case& c)
+{
+    return c.stdout_text.find("Label too long") != std::string::npos ||
+           c.stdout_text.find("No space for fwd refs") != std::string::npos;
 }
 
 // Every command of every case directory but the process cases, in order.
@@ -192,6 +196,12 @@ int main(int argc, char** argv)
         failures += !run(c, "in order");
     for (auto c = cases.rbegin(); c != cases.rend(); ++c)
         failures += !run(*c, "in reverse");
+    // asm6801's language changes no valid program, nor any error but the
+    // two limits it lifts.
+    const engine::Language words{true, {}, {}};
+    for (const Case& c : cases)
+        if (!lifted(c))
+            failures += !run(c, "with the extensions", words);
     fs::current_path("/");
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(root, ignored))

@@ -15,7 +15,7 @@ version=$(clang-format --version)
 [[ $version =~ version\ 14\. ]] || unavailable "clang-format 14 not installed (found: $version)"
 cd "$root" || exit 1
 
-folders=(core hc11 hd6301 disasm fuzz output frontend traps lsp sim)
+folders=(core hc11 hd6301 devices disasm fuzz image output frontend traps lsp sim)
 mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
 # A region left open would keep the rest of its file from the check.
 for file in "${files[@]}"; do

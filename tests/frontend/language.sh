@@ -155,6 +155,23 @@ printf '        org     0\n        fcb     X\n' >x.asm
 run 0 --no-extensions -D X=2 -o x.s19 x.asm
 same x.s19 $'S104000002F9\nS9030000FC\n'
 
+# ---- The two limits lifted, and kept under --no-extensions -----------------
+n63=abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk
+printf '%s equ 5\n        fcb     %s\n' "$n63" "$n63" >long.asm
+run 0 -o long.s19 long.asm
+same long.s19 $'S104000005F6\nS9030000FC\n'
+printf '%sl equ 5\n' "$n63" >long.asm
+run 1 -q long.asm
+same err $'long.asm:1: error: Label too long\nlong.asm:1: error: EQU requires label\n'
+printf 'abcdefghijklmnop equ 5\n' >long.asm
+run 1 -q --no-extensions long.asm
+same err $'long.asm:1: error: Label too long\nlong.asm:1: error: EQU requires label\n'
+# 600 forward references, each line one; the bare list holds 499.
+{ for _ in $(seq 600); do echo "        fcb     later"; done; echo "later   equ     1"; } >fwd.asm
+run 0 -o fwd.s19 fwd.asm
+run 1 -q --no-extensions fwd.asm
+[ "$(head -n 1 err)" = "fwd.asm:500: error: No space for fwd refs" ] || fail "the bare list's limit: $(head -n 1 err)"
+
 # ---- Usage errors: status 2, nothing written or removed --------------------
 echo old >keep.s19
 for d in 9x x=1q x=70000 x= 'a b'; do

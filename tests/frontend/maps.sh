@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# asm6801 --map and --noice end to end: a two-file program with symbols of
+# asm6801 --map, --noice, --xref and --cycles end to end: a two-file program with symbols of
 # every kind on both CPUs (the exact map and NoICE file), the labels that no
 # operand can name, -Werror, no files after an error and an old one removed,
 # none left when a symbol file cannot be put in place, standard input, and
@@ -244,5 +244,44 @@ if got != want:
             break
 sys.exit(0 if ok else 1)
 PY
+
+# ---- --cycles: a range of lines, numbered as the listing numbers them --------
+# A statement counts where any of its lines is in the range: the continued
+# fcb (lines 5 and 6) by its first; equ is a statement of no bytes. mul
+# takes 10 cycles on the 68HC11, 7 on the HD6301.
+cat >c1.asm <<'SRC'
+start   ldaa    #1
+        staa    $10
+val     equ     5
+loop    bra     loop
+        fcb     1,\
+        2
+        mul
+SRC
+printf '        nop\n' >c2.asm
+for cpu in 68hc11:10 hd6301:7; do
+    run 0 -m "${cpu%:*}" --cycles=c1.asm:2-5 c1.asm c2.asm
+    same out '6 cycles, 6 bytes, 4 statements
+'
+    run 0 -m "${cpu%:*}" --cycles=./c1.asm:7 c1.asm c2.asm
+    same out "${cpu#*:} cycles, 1 bytes, 1 statements
+"
+done
+run 0 --cycles=c2.asm:1-99 c1.asm c2.asm
+same out '2 cycles, 1 bytes, 1 statements
+'
+for bad in c1.asm c1.asm:0-2 c1.asm:3-2 c1.asm:x-2 :1-2; do
+    run 2 --cycles=$bad c1.asm
+    same err "asm6801: option '--cycles' needs FILE:FIRST-LAST, as main.asm:10-24, not '$bad'
+Try 'asm6801 --help' for more information.
+"
+done
+run 2 --cycles=c3.asm:1 c1.asm
+same err "asm6801: '--cycles' names 'c3.asm', which is no source of this run
+Try 'asm6801 --help' for more information.
+"
+# After an error nothing is printed.
+run 1 --cycles=bad.asm:1 bad.asm
+same out ''
 
 passed "asm6801 maps"

@@ -168,8 +168,10 @@ same h.s19 'S1050000181AC8
 S9030000FC
 '
 run 1 --cpu=68hc11 h.asm
-same err 'h.asm:2: error: Unrecognized Mnemonic
+same err 'h.asm:2:2: error: Unrecognized Mnemonic
     2 |  slp
+      |  ^
+h.asm:2:2: note: '"'slp'"' is an instruction of the HD6301, not of the 68HC11: assemble for the HD6301 with -m hd6301
 '
 absent h.s19
 }
@@ -211,8 +213,10 @@ c.asm:5: error: Unrecognized Mnemonic
 printf 'x bra y\n zmb 200\ny nop\n' >g.asm
 bare g.asm
 run 1 -l g.lst g.asm
-same err 'g.asm:1: error: Branch out of Range
+same err 'g.asm:1:7: error: Branch out of Range
     1 | x bra y
+      |       ^
+g.asm:1:7: note: the target $00CA is 200 bytes after the end of the branch at $0002; a branch reaches from 128 bytes before its end to 127 after it
 '
 cmp -s g.lst <(grep -v -e '^Errors: ' -e '^[0-9]*: ' bare/listing) || fail "g.lst is not the bare assembler's listing"
 absent g.s19

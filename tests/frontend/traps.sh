@@ -85,6 +85,21 @@ err.asm:2:6: note: option words are lower case: 'C' is not an option [-Wopt-case
 err.asm:2:6: note: write OPT c
 " err.asm
 
+# The assembler's errors get their column and a note; an error that only
+# follows from the one before it on the line is a note of that one.
+printf ' org $200\n bra undef\nnear nop\n jsr nera\n' > follow.asm
+check 1 "follow.asm:2:6: error: Symbol Undefined on Pass 2
+    2 |  bra undef
+      |      ^
+follow.asm:2:6: note: 'undef' is not defined
+follow.asm:2: note: Branch out of Range
+    2 |  bra undef
+follow.asm:4:6: error: Symbol Undefined on Pass 2
+    4 |  jsr nera
+      |      ^
+follow.asm:4:6: note: 'nera' is not defined; did you mean 'near'?
+" follow.asm
+
 # The wrap past \$FFFF, from the listing; a listing switched off and on
 # keeps the lines apart. The 68HC11's bset form, in a second file.
 printf ' org $FFF0\n opt nol\n fcb 1\n opt l\n\tfcb 2\n org $FFFE\n\tfdb 1,2\n' > wrap.asm

@@ -219,7 +219,8 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
     # on its last line, a long line's second piece on that line.
     open_doc(c, "untitled:3", "        fcb  1,\\\nzz\n")
     checks.equal(cpu + " continued statement", c.read(), diagnostics("untitled:3", [
-        {"range": rng(1, 0, 1, 2), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+        {"range": rng(1, 0, 1, 2), "severity": 1, "source": "asm6801",
+         "message": "Symbol Undefined on Pass 2\nnote: 'zz' is not defined"}], 1))
     # A backslash that continues a comment is on its own physical line, at
     # its own column, also where the statement goes on past it.
     note = "\nnote: remove the backslash, or write another character after it"
@@ -240,13 +241,13 @@ for cpu, value in (("68hc11", "$FFC3 = -61 (65475) = %1111111111000011"),
                     "continuation and is dropped\nnote: remove the backslash, or add a line after this one"}], 1))
     open_doc(c, "untitled:4", "*" + "x" * 252 + " bogus\n")
     checks.equal(cpu + " second piece of a long line", c.read(), diagnostics("untitled:4", [
-        {"range": rng(0, 0, 0, 259), "severity": 1, "source": "asm6801",
+        {"range": rng(0, 253, 0, 259), "severity": 1, "source": "asm6801",
          "message": "Unrecognized Mnemonic\n(an error in pass 1: pass 2 did not run, so no bytes were placed)"}], 1))
     # A message without a column, and a symbol's line, span the line in
     # UTF-16 units, not bytes: "é" is 2 bytes and 1 unit, the emoji 4 and 2.
-    open_doc(c, "untitled:5", "zz      equ  1 ; \u00e9\U0001F600\n        fcb  yy ; \u00e9\U0001F600\n")
+    open_doc(c, "untitled:5", "zz      equ  1 ; \u00e9\U0001F600\n        ldaa 300,x ; \u00e9\U0001F600\n")
     checks.equal(cpu + " whole line in UTF-16 units", c.read(), diagnostics("untitled:5", [
-        {"range": rng(1, 0, 1, 21), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}], 1))
+        {"range": rng(1, 0, 1, 24), "severity": 2, "source": "asm6801", "message": "Value Truncated"}], 1))
     checks.equal(cpu + " symbol's line in UTF-16 units",
                  c.call("textDocument/documentSymbol", {"textDocument": {"uri": "untitled:5"}})["result"],
                  [{"name": "zz", "detail": "$0001", "kind": 14, "range": rng(0, 0, 0, 20),

@@ -36,6 +36,9 @@ CAPABILITIES = {
                                   "comment", "operator"],
                    "tokenModifiers": []},
         "full": True},
+    "inlayHintProvider": True,
+    "codeActionProvider": {"codeActionKinds": ["quickfix"]},
+    "codeLensProvider": {"resolveProvider": False},
 }
 
 # Per line: (delta line, delta start, length, type, modifiers); types by the
@@ -192,7 +195,9 @@ def session(binary, work, cpu, checks):
     # name to rename to.
     change(3, 2, 13, 17, "putx")
     published("pass 2 error", [(programs, None, [bad_option]), (main, 3, [
-        {"range": rng(2, 0, 2, 17), "severity": 1, "source": "asm6801", "message": "Symbol Undefined on Pass 2"}]),
+        {"range": rng(2, 13, 2, 17), "severity": 1, "source": "asm6801",
+         "message": "Symbol Undefined on Pass 2\nnote: 'putx' is not defined; did you mean 'putc'?",
+         "data": {"fix": {"range": rng(2, 13, 2, 17), "newText": "putc"}}}]),
         (io, None, [])])
     refused("putx", "'putx' is already used in the program", 1, 2)
 

@@ -29,8 +29,7 @@ struct LineCase {
 // has a label.
 const LineCase line_cases[] = {
     // Parentheses start no term: the value is what came before the '('.
-    {both, " ldaa #(5)", "parentheses", 8,
-     "'(' does not group: the expression ends before it, and the rest is ignored",
+    {both, " ldaa #(5)", "parentheses", 8, "'(' does not group: the expression ends before it, and the rest is ignored",
      "write 5 without parentheses; expressions run left to right"},
     {both, " fdb 2*(3+4)", "parentheses", 8,
      "'(' does not group: the expression ends before it, and the rest is ignored",
@@ -38,16 +37,14 @@ const LineCase line_cases[] = {
     {both, " ldx #(end-start)/2", "parentheses", 7,
      "'(' does not group: the expression ends before it, and the rest is ignored",
      "write end-start/2 without parentheses; expressions run left to right"},
-    {both, " fcb -(1)", "parentheses", 7,
-     "'(' does not group: the expression ends before it, and the rest is ignored",
+    {both, " fcb -(1)", "parentheses", 7, "'(' does not group: the expression ends before it, and the rest is ignored",
      "expressions have no parentheses and run left to right"},
 
     // Left to right, an operator above one before it groups otherwise. The
     // usual reading is taken as meant, and warned about, unless the line is
     // an idiom of left-to-right code; every warned line's note gives a
     // spelling of each reading that draws none (PrecedenceNotesAreSilent).
-    {both, " cpx #msgtab+NMSG*2", "precedence", 18,
-     "msgtab+NMSG*2 is (msgtab+NMSG)*2, not msgtab+(NMSG*2)",
+    {both, " cpx #msgtab+NMSG*2", "precedence", 18, "msgtab+NMSG*2 is (msgtab+NMSG)*2, not msgtab+(NMSG*2)",
      "write NMSG*2+msgtab; or, to keep (msgtab+NMSG)*2, put msgtab+NMSG in an equ on the line before"},
     {both, " ldaa #a-b*c", "precedence", 11, "a-b*c is (a-b)*c, not a-(b*c)",
      "write -b*c+a; or, to keep (a-b)*c, put a-b in an equ on the line before"},
@@ -55,8 +52,8 @@ const LineCase line_cases[] = {
      "write b&c|a; or, to keep (a|b)&c, put a|b in an equ on the line before"},
     {both, " fdb buf+len/2", "precedence", 13, "buf+len/2 is (buf+len)/2, not buf+(len/2)",
      "write len/2+buf; or, to keep (buf+len)/2, put buf+len in an equ on the line before"},
-    {both, " fdb a*b+c*d", "precedence", 11,
-     "a*b+c*d is (a*b+c)*d, not a*b+(c*d)", "split it with equ; expressions run left to right"},
+    {both, " fdb a*b+c*d", "precedence", 11, "a*b+c*d is (a*b+c)*d, not a*b+(c*d)",
+     "split it with equ; expressions run left to right"},
     {both, "x equ <base+i*2 ; x", "precedence", 14, "base+i*2 is (base+i)*2, not base+(i*2)",
      "write <i*2+base; or, to keep (base+i)*2, put base+i in an equ on the line before"},
     {both, " fdb *-n*3 a+b*c in the comment", "precedence", 9, "*-n*3 is (*-n)*3, not *-(n*3)",
@@ -79,42 +76,39 @@ const LineCase line_cases[] = {
 
     // A character constant has one quote.
     {both, " fcb 'H','i',13,10,0", "char-quote", 8,
-     "a character constant has one quote: this second quote ends the operand",
-     "write fcb 'H,'i,13,10,0"},
-    {both, " cmpa #'A'+1", "char-quote", 10,
-     "a character constant has one quote: this second quote ends the operand", "write cmpa #'A+1"},
+     "a character constant has one quote: this second quote ends the operand", "write fcb 'H,'i,13,10,0"},
+    {both, " cmpa #'A'+1", "char-quote", 10, "a character constant has one quote: this second quote ends the operand",
+     "write cmpa #'A+1"},
     {both, " fcb 'A'", nullptr, 0, nullptr, nullptr},
     {both, " fcb 'A' ;letter", nullptr, 0, nullptr, nullptr},
     {both, " ldaa #'''", nullptr, 0, nullptr, nullptr},
     {both, " fcb 'A,'B", nullptr, 0, nullptr, nullptr},
 
     // A label needs a blank after its colon when a mnemonic follows.
-    {both, "start:nop", "label-colon", 6,
-     "'start:nop' is all one label: 'nop' is not taken as the mnemonic",
+    {both, "start:nop", "label-colon", 6, "'start:nop' is all one label: 'nop' is not taken as the mnemonic",
      "write a blank after the colon: start: nop"},
-    {both, "go:LDAA #5", "label-colon", 3,
-     "'go:LDAA' is all one label: 'LDAA' is not taken as the mnemonic",
+    {both, "go:LDAA #5", "label-colon", 3, "'go:LDAA' is all one label: 'LDAA' is not taken as the mnemonic",
      "write a blank after the colon: go: LDAA #5"},
-    {hd6301, "x:slp", "label-colon", 2,
-     "'x:slp' is all one label: 'slp' is not taken as the mnemonic", "write a blank after the colon: x: slp"},
+    {hd6301, "x:slp", "label-colon", 2, "'x:slp' is all one label: 'slp' is not taken as the mnemonic",
+     "write a blank after the colon: x: slp"},
     {hc11, "x:slp", nullptr, 0, nullptr, nullptr},
     {both, "start: nop", nullptr, 0, nullptr, nullptr},
     {both, "a:b nop", nullptr, 0, nullptr, nullptr},
 
     // A comment needs a blank before it, and a comment line a '*' in column 1.
-    {both, " nop;comment", "comment", 5,
-     "a comment needs a blank before it: 'nop;comment' is read as one mnemonic", "write nop ;comment"},
+    {both, " nop;comment", "comment", 5, "a comment needs a blank before it: 'nop;comment' is read as one mnemonic",
+     "write nop ;comment"},
     {both, "loop ; wait", "comment", 6,
      "';' begins a comment only after a mnemonic or an operand; here it is read as a mnemonic",
      "put the comment on a line of its own, with '*' in column 1"},
-    {both, "  * note", "comment", 3,
-     "'*' begins a comment only in column 1; here it is read as a mnemonic", "move the '*' to column 1"},
+    {both, "  * note", "comment", 3, "'*' begins a comment only in column 1; here it is read as a mnemonic",
+     "move the '*' to column 1"},
     {both, "loop * note", "comment", 6, "'*' begins a comment only in column 1; here it is read as a mnemonic",
      "put the comment on a line of its own, with '*' in column 1"},
     {both, "; note", "comment", 1, "';' in column 1 begins a label, not a comment",
      "begin a comment line with '*' in column 1"},
-    {both, "done;here nop", "comment", 5,
-     "a comment needs a blank before it: 'done;here' is all one label", "write a blank before ';'"},
+    {both, "done;here nop", "comment", 5, "a comment needs a blank before it: 'done;here' is all one label",
+     "write a blank before ';'"},
     {both, " nop ;comment", nullptr, 0, nullptr, nullptr},
     {both, " ldaa #5;five", nullptr, 0, nullptr, nullptr},
     {both, "* comment (with ' and 0x10)", nullptr, 0, nullptr, nullptr},
@@ -145,8 +139,7 @@ const LineCase line_cases[] = {
     {hc11, " brclr $10,$01,loop", "bset-comma", 11,
      "the comma makes this the X-indexed form: offset $10, and the mask is read from '01'",
      "write brclr $10 $01 loop; a blank separates the address and the mask"},
-    {hc11, " bset 0,x,#$80", "bset-comma", 10,
-     "a comma after the index register leaves the mask empty: the mask is 0",
+    {hc11, " bset 0,x,#$80", "bset-comma", 10, "a comma after the index register leaves the mask empty: the mask is 0",
      "write bset 0,x #$80; a blank separates the address and the mask"},
     {hc11, " bclr 5,z $01", "bset-comma", 9, "'z' is not an index register: this is the X-indexed form",
      "write 5,x or 5,y"},
@@ -477,8 +470,8 @@ TEST(LineTraps, AnyTextIsSafe)
 TEST(SourceTraps, AnySourceIsSafe)
 {
     std::mt19937 random(6301);
-    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r", "\n", "\r\n", " ", "x", "'", "\"", ",",
-                            "\nx equ $FFF", "*x", " ldaa #x", "/0"};
+    const char* pieces[] = {" fcb 1,", "* c", " ldaa #1 ;", "\\", "\\\r",         "\n", "\r\n",     " ",
+                            "x",       "'",   "\"",         ",",  "\nx equ $FFF", "*x", " ldaa #x", "/0"};
     for (int k = 0; k < 5000; ++k) {
         std::string source;
         for (int n = static_cast<int>(random() % 30); n > 0; --n)

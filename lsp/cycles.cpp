@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Cycles in the editor: each instruction's count at the end of its line,
+// a lens over each code label with its run of statements, and the sum over
+// a range. All come from the last assembly: none assembles again.
+#include <algorithm>
+
+#include "lsp/server.h"
+#include "lsp/symbols.h"
+
+namespace {
+
+// A statement of pass 2 by the physical lines it stands on.
+struct Span {
+    std::size_t first;
+    std::size_t last;
+    const Placed* placed;
+};
+
+// The statements of a file in line order, on the lines of the text they
+// were assembled from.
+std::vector<Span> spans_of(const Assembly& a, int file)
+{
+    std::vector<Span> spans;
+    if (file < 0)
+        return spans;
+    const Document& doc = a.docs[static_cast<std::size_t>(file)];
+    const SourceMap& map = a.map(file);
+    for (const Placed& p : a.statements)
+        if (p.file == file)
+            spans.push_back({doc.position(map.offset(p.first_line, 0)).line,
+                             doc.position(map.offset(p.last_line, static_cast<std::size_t>(-1))).line, &p});
+    return spans;
+}
+
+int file_of_doc(const Assembly& a, const OpenDoc& doc) { return a.file_of(doc.path.empty() ? doc.uri : doc.path); }
+
+struct Sum {
+    long long cycles = 0;
+    long long bytes = 0;
+    long long statements = 0;
+};
+
+// The statements that touch the lines first to last.
+Sum sum_of(const std::vector<Span>& spans, std::size_t first, std::size_t last)
+{
+    Sum sum;
+    for (const Span& s : spans)
+        if (s.last >= first && s.first <= last) {
+            sum.cycles += s.placed->cycles;
+            sum.bytes += s.placed->size;
+            ++sum.statements;
+        }
+    return sum;
+}
+
+std::string plural(long long n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+
+const Assembly& placed_assembly(Server& server, const OpenDoc& doc)
+{
+    const Assembly& a = assembly_for(server, doc);
+    if (!a.pass2)
+        throw RequestError(REQUEST_FAILED, "an error in pass 1 stopped the assembly: no cycles are known");
+    return a;
+}
+
+}  // namespace
+
+json on_inlay_hint(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const json& range = need_object(params, "range");
+    const Position from = need_position(range, "start");
+    const Position to = need_position(range, "end");
+    json hints = json::array();
+    const Assembly& a = assembly_for(server, doc);
+    if (!server.cycle_hints || !a.pass2)
+        return hints;
+    const int file = file_of_doc(a, doc);
+    const Document& text = a.docs[static_cast<std::size_t>(std::max(file, 0))];
+    constexpr int PARAMETER = 2;
+    for (const Span& s : spans_of(a, file))
+        if (s.placed->cycles > 0 && s.last >= from.line && s.last <= to.line)
+            hints.push_back({{"position", position_json(text.line_end(s.last))},
+                             {"label", plural(s.placed->cycles, "cycle")},
+                             {"kind", PARAMETER},
+                             {"paddingLeft", true}});
+    return hints;
+}
+
+json on_code_lens(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    json lenses = json::array();
+    const Assembly& a = assembly_for(server, doc);
+    const int file = file_of_doc(a, doc);
+    if (!a.pass2 || file < 0)
+        return lenses;
+    const Document& text = a.docs[static_cast<std::size_t>(file)];
+    // Every label of the file, by line: a run ends where the next begins.
+    std::vector<std::pair<std::size_t, const Defined*>> labels;
+    for (const Defined& d : a.symbols)
+        if (d.file == file)
+            labels.emplace_back(text.position(a.offset(file, d.line, 0)).line, &d);
+    std::stable_sort(labels.begin(), labels.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    const std::vector<Span> spans = spans_of(a, file);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const auto [line, d] = labels[i];
+        if (symbol_kind(a, *d) != KIND_FUNCTION)
+            continue;
+        std::size_t end = text.lines();
+        for (std::size_t j = i + 1; j < labels.size() && end == text.lines(); ++j)
+            if (labels[j].first > line)
+                end = labels[j].first;
+        const Sum sum = sum_of(spans, line, end - 1);
+        const long long uses = std::count_if(a.references.begin(), a.references.end(),
+                                             [d = d](const Used& u) { return u.name == d->name; });
+        const std::string title =
+            plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " + plural(uses, "reference");
+        lenses.push_back({{"range", range_json({line, 0}, {line, d->name.size()})},
+                          {"command", {{"title", title}, {"command", ""}}}});
+    }
+    return lenses;
+}
+
+json on_cycles(Server& server, const json& params)
+{
+    OpenDoc& doc = document_of(server, params);
+    const json& range = need_object(params, "range");
+    const Position from = need_position(range, "start");
+    Position to = need_position(range, "end");
+    // A selection of whole lines ends at the start of the next: that line
+    // is not in it.
+    if (to.line > from.line && to.character == 0)
+        --to.line;
+    const Assembly& a = placed_assembly(server, doc);
+    const Sum sum = sum_of(spans_of(a, file_of_doc(a, doc)), from.line, std::max(from.line, to.line));
+    return {{"cycles", sum.cycles}, {"bytes", sum.bytes}, {"statements", sum.statements}};
+}
+
+// initializationOptions {"cycleHints": false}, or the client's settings
+// {"asm6801": {"cycleHints": false}}.
+void read_cycle_setting(Server& server, const json& options)
+{
+    if (const json* on = member(options, "cycleHints"); on != nullptr && on->is_boolean())
+        server.cycle_hints = on->get<bool>();
+}
+
+void on_configuration(Server& server, const json& params)
+{
+    const json* settings = member(params, "settings");
+    if (settings == nullptr)
+        return;
+    const bool before = server.cycle_hints;
+    if (const json* ours = member(*settings, "asm6801"))
+        read_cycle_setting(server, *ours);
+    if (server.cycle_hints != before && server.inlay_refresh)
+        send_message(server,
+                     {{"jsonrpc", "2.0"}, {"id", "inlay-hint-refresh"}, {"method", "workspace/inlayHint/refresh"}});
+}
