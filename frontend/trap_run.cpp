@@ -8,52 +8,8 @@
 #include "core/split.h"
 
 TrapRun::TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
-    : switches_(switches), wanted_(switches.any())
+    : switches_(switches), wanted_(switches.any()), feed_(cpu, wanted_ ? sources.size() : 0)
 {
-    if (wanted_)
-        sources_.assign(sources.size(), Source(cpu));
-}
-
-void TrapRun::bytes(int file, std::string_view bytes)
-{
-    if (file >= 0 && static_cast<std::size_t>(file) < sources_.size())
-        keep(sources_[static_cast<std::size_t>(file)], bytes);
-}
-
-// Kept: the bytes from the end of the last line given, or from the start
-// of the line before the last physical one if that is earlier, which is
-// what the raw checks of a line and of the source's end read.
-void TrapRun::keep(Source& s, std::string_view bytes)
-{
-    constexpr std::size_t none = std::string::npos;
-    if (s.head.size() < 252)
-        s.head.append(bytes.substr(0, 252 - s.head.size()));
-    s.carriage_return = s.carriage_return || bytes.find('\r') != none;
-    if (const std::size_t last = bytes.rfind('\n'); last != none) {
-        const std::size_t before = last == 0 ? none : bytes.rfind('\n', last - 1);
-        s.feeds[0] = before != none ? s.total + before : s.feeds[1];
-        s.feeds[1] = s.total + last;
-        s.line_feed = true;
-    }
-    s.total += bytes.size();
-    const std::size_t from = std::min(s.end, s.feeds[0] == none ? 0 : s.feeds[0] + 1);
-    if (from > s.kept_at && from - s.kept_at >= s.kept.size() / 2) {
-        s.kept.erase(0, from - s.kept_at);
-        s.kept_at = from;
-    }
-    s.kept.append(bytes);
-}
-
-void TrapRun::line(int file, std::string_view text, std::int64_t number, std::size_t end, std::size_t pieces)
-{
-    if (file < 0 || static_cast<std::size_t>(file) >= sources_.size())
-        return;
-    Source& s = sources_[static_cast<std::size_t>(file)];
-    std::string_view raw;
-    if (pieces > 1 && s.kept_at <= s.end && s.end <= end && end <= s.total)
-        raw = std::string_view(s.kept).substr(s.end - s.kept_at, end - s.end);
-    s.check.line(text, number, end, raw);
-    s.end = end;
 }
 
 void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool after)
@@ -75,17 +31,14 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
 void TrapRun::add_to(std::vector<Diagnostic>& shown)
 {
     std::vector<Diagnostic> found;
-    for (std::size_t i = 0; i < sources_.size(); ++i) {
-        const Source& s = sources_[i];
-        SourceTraps traps =
-            sources_[i].check.finish(SourceCheck::End{s.kept, s.kept_at, s.head, s.line_feed, s.carriage_return});
-        for (FileTrap& t : traps.traps)
+    std::vector<SourceTraps> sources = feed_.finish();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (FileTrap& t : sources[i].traps)
             if (switches_.on(t.trap.name))
                 found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
                                            t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text),
                                            std::move(t.trap.fix)});
     }
-    sources_.clear();
     found.insert(found.end(), wraps_.begin(), wraps_.end());
     wraps_.clear();
     for (Diagnostic& d : found) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/report.h"
+#include "traps/feed.h"
 #include "traps/traps.h"
 
 class TrapRun {
@@ -19,12 +20,8 @@ public:
 
     // Whether the checks want the lines of pass 1.
     bool wanted() const { return wanted_; }
-    // Pass 1's bytes of a source as the assembler reads them, and each of
-    // its logical lines (text without the newline) with the offset in those
-    // bytes right after it and the number of pieces it was read in. A line
-    // is checked as it comes, while the assembler holds its text.
-    void bytes(int file, std::string_view bytes);
-    void line(int file, std::string_view text, std::int64_t number, std::size_t end, std::size_t pieces);
+    // The checks, fed from the engine's sinks.
+    TrapFeed& feed() { return feed_; }
 
     // A statement of pass 2 at line of file (text as the assembler read it)
     // whose bytes run past $FFFF, or, when after, placed at $0000 right
@@ -36,25 +33,8 @@ public:
     void add_to(std::vector<Diagnostic>& shown);
 
 private:
-    // What is kept of a source's bytes (not all of them: memory for a
-    // whole source costs more than the checks save), and its checks.
-    struct Source {
-        explicit Source(engine::Cpu cpu) : check(cpu) {}
-        std::string kept;  // the bytes from kept_at on
-        std::size_t kept_at = 0;
-        std::size_t total = 0;  // how many came so far
-        std::size_t end = 0;    // where the last line given ended
-        // The offsets of the last two line feeds.
-        std::size_t feeds[2] = {std::string::npos, std::string::npos};
-        std::string head;  // the first 252 bytes
-        bool line_feed = false;
-        bool carriage_return = false;
-        SourceCheck check;
-    };
-    static void keep(Source& s, std::string_view bytes);
-
     const TrapSwitches& switches_;
     bool wanted_;
-    std::vector<Source> sources_;
+    TrapFeed feed_;
     std::vector<Diagnostic> wraps_;
 };
