@@ -252,6 +252,14 @@ bool load_rom(const RomOptions& options, Rom& rom, std::string& failure, bool& l
     return true;
 }
 
+bool placement_ok(const Rom& rom, unsigned address, unsigned count)
+{
+    const RomOptions& o = rom.options;
+    const unsigned end = address + count;  // one past the last byte
+    const unsigned sum_end = o.checksum_at + checksum_size(o.checksum);
+    return count == 0 || (address >= o.low && end - 1 <= o.high && (end <= o.checksum_at || address >= sum_end));
+}
+
 std::string placement_fault(const Rom& rom, unsigned address)
 {
     const RomOptions& o = rom.options;

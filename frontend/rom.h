@@ -56,6 +56,9 @@ struct Rom {
 // image's own, "IMAGE:LINE: error: ...", for a bad record.
 bool load_rom(const RomOptions& options, Rom& rom, std::string& failure, bool& located);
 
+// Whether the program may place count bytes from address on (they wrap at
+// $FFFF): all inside the range, none on the checksum.
+bool placement_ok(const Rom& rom, unsigned address, unsigned count);
 // Why the program may not place a byte at address ("" when it may): it is
 // outside the range, or the checksum's.
 std::string placement_fault(const Rom& rom, unsigned address);

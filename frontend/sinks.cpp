@@ -125,6 +125,8 @@ void FrontSinks::line(const engine::LogicalLine& l)
 // One error for a statement, at its first byte that the ROM does not take.
 void FrontSinks::check_placement(const engine::Statement& s)
 {
+    if (placement_ok(*rom_, s.address, s.size))
+        return;
     for (std::uint32_t i = 0; i < s.size; ++i) {
         std::string fault = placement_fault(*rom_, (s.address + i) & 0xFFFF);
         if (!fault.empty()) {
