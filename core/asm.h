@@ -110,9 +110,19 @@ int get_term(const Term& t);
 // Takes the character at Optr and steps past it; the end of the operand is
 // taken as the character found and never stepped over.
 int take_char();
-// The size an address operand asks for: '>' or a forward reference forces
-// 16 bits, '<' forces 8, otherwise 8 bits hold the values 0 to 255.
-inline bool wants_extended() { return Force_word || (!Force_byte && (Result < 0 || Result > 255)); }
+
+// encode.cpp: what both back ends encode alike
+// The form's prebyte and opcode byte, and its cycle step.
+inline void emit_opcode(int opcode, Encoding form)
+{
+    if (form.prebyte != 0)
+        emit(form.prebyte);
+    emit(opcode + form.offset);
+    Cycles += form.step;
+}
+// An address operand: evaluated, then in the class's direct form where it
+// fits, else in its extended form.
+void do_address(int opcode, const ClassForms& forms);
 
 // pseudo.cpp
 void do_pseudo(int number);

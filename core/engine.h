@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "core/cpu.h"
 
-enum class Cpu : std::uint8_t { hc11, hd6301 };
+namespace engine {
 
 // A source of one assembly: the file called name, or, when has_text, the
 // bytes of text shown under that name (an editor's buffer, saved or not).

@@ -77,7 +77,7 @@ int get_term(const Term& t)
     if (t.kind == TermKind::LOCATION) {
         value = static_cast<std::int16_t>(Old_pc);
     } else if (t.kind == TermKind::CHARACTER) {
-        value = static_cast<std::int16_t>(Char_signed ? static_cast<std::int8_t>(t.value) : t.value);
+        value = character_value(Char_signed, t.value);
     } else if (t.kind == TermKind::SYMBOL) {
         char name[LINE_SIZE];
         const auto length = static_cast<std::size_t>(t.end - t.primary);

@@ -24,6 +24,14 @@ const Device* device_named(std::string_view name)
 
 const Device& default_device(engine::Cpu cpu) { return device_defaults[cpu == engine::Cpu::hc11 ? 0 : 1]; }
 
+std::string part_name(const Device& device)
+{
+    std::string name = device.name;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
 const Register* register_at(const Device& device, unsigned address)
 {
     const auto rows = device.registers;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/engine.h"
@@ -47,6 +48,8 @@ const Device* device_named(std::string_view name);
 // The layout of a CPU's parts when none is named: the 68HC11's, and the
 // HD6301V1's for the HD6301 (the 6801's and 6803's too).
 const Device& default_device(engine::Cpu cpu);
+// The part's name as its maker writes it: "68HC11E1", "HD6301".
+std::string part_name(const Device& device);
 // The register at address, or null.
 const Register* register_at(const Device& device, unsigned address);
 // The vector's name at address, or null.

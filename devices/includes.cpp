@@ -2,7 +2,6 @@
 // Writes DIR/PART.inc for every part: an equ per on-chip register, with
 // its full name as the comment, for asm6801 to read as the first file.
 //   device-includes DIR
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -12,10 +11,7 @@ namespace {
 
 std::string include_text(const Device& d)
 {
-    std::string part;
-    for (const char* c = d.name; *c != '\0'; ++c)
-        part += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    std::string text = "* " + part + ": the on-chip registers at their addresses after reset\n";
+    std::string text = "* " + part_name(d) + ": the on-chip registers at their addresses after reset\n";
     char line[128];
     for (const Register& r : d.registers) {
         std::snprintf(line, sizeof line, "%-15s equ     $%04X                   ; %s\n", r.name, r.address, r.title);

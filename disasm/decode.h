@@ -1,34 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder: every byte sequence an assembler's encoder can produce,
-// derived from that assembler's own opcode table, so that the two
-// directions cannot disagree.
+// derived from the CPU's description that the encoder reads too, so that
+// the two directions cannot disagree.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "core/engine.h"
-#include "core/state.h"
-
-// Operand forms, as the encoders lay them out after the opcode byte.
-enum Mode : std::uint8_t {
-    MD_INHERENT,    // nothing
-    MD_IMM8,        // #byte
-    MD_IMM16,       // #word
-    MD_DIRECT,      // address byte
-    MD_EXTENDED,    // address word
-    MD_INDEXED_X,   // offset byte, X
-    MD_INDEXED_Y,   // offset byte, Y
-    MD_RELATIVE,    // displacement byte
-    MD_BIT_DIRECT,  // address byte, mask byte (bset, bclr)
-    MD_BIT_X,       // offset byte, mask byte
-    MD_BIT_Y,
-    MD_BRANCH_DIRECT,  // address byte, mask byte, displacement (brset, brclr)
-    MD_BRANCH_X,
-    MD_BRANCH_Y,
-    MD_MASK_DIRECT,  // mask byte, address byte (aim, oim, eim, tim)
-    MD_MASK_X,       // mask byte, offset byte
-};
+#include "core/cpu.h"
 
 // What an instruction does to the flow of the program.
 enum Flow_kind : std::uint8_t {
@@ -53,7 +32,7 @@ struct Form {
 // too few bytes).
 const Form* decode(engine::Cpu chip, const std::uint8_t* bytes, std::size_t avail);
 
-// The form of one prebyte (0, 0x18, 0x1A, 0xCD) and opcode byte, or null.
+// The form of one prebyte (0 for none) and opcode byte, or null.
 const Form* form_of(engine::Cpu chip, int prebyte, int opcode);
 
 // Whether a byte is one of the chip's page prebytes.

@@ -35,13 +35,21 @@ const Form* instruction_at(const Follower& w, unsigned address)
 
 void want(Flow& flow, unsigned address) { flow.wanted[address & 0xFFFF] = true; }
 
+// Bytes no instruction has taken; whatever the info file makes of them,
+// the flow steps over them the same way.
+bool untaken(const Follower& w, unsigned address)
+{
+    return address < w.device.vector_base && w.image.has(address) && w.flow.use[address] != U_START &&
+           w.flow.use[address] != U_INSIDE;
+}
+
 // After a call to a routine that the info file says is followed by data:
 // the data's bytes, and where the program goes on.
 unsigned after_inline(Follower& w, unsigned next, int count)
 {
     unsigned a = next;
     for (int n = 0; count < 0 || n < count; ++n, ++a) {
-        if (!free_byte(w, a))
+        if (!untaken(w, a))
             return a;
         w.flow.use[a] = U_INLINE;
         if (count < 0 && w.image.at(a) == 0)
@@ -95,7 +103,7 @@ void run(Follower& w)
         if (f == nullptr) {
             // A prebyte with no valid second byte is a byte of data, and the
             // program goes on after it.
-            if (free_byte(w, address) && is_prebyte(w.device.cpu, w.image.at(address)) &&
+            if (untaken(w, address) && w.flow.use[address] == U_DATA && is_prebyte(w.device.cpu, w.image.at(address)) &&
                 address + 1 < w.device.vector_base)
                 w.queue.push_front(address + 1);
             continue;

@@ -29,22 +29,4 @@ ImageFormat image_format_for(std::string_view path)
     return object_format_for(path, f) ? image_format(f) : ImageFormat::none;
 }
 
-ImageFormat image_format_of(std::string_view content)
-{
-    std::size_t i = 0;
-    while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\r' || content[i] == '\n'))
-        ++i;
-    if (i == content.size())
-        return i == 0 ? ImageFormat::binary : ImageFormat::srec;
-    const char c = content[i];
-    const char next = i + 1 < content.size() ? content[i + 1] : '\0';
-    if (c == 'S' && next >= '0' && next <= '9')
-        return ImageFormat::srec;
-    if (c == ':')
-        return ImageFormat::ihex;
-    if (c == '/')
-        return ImageFormat::tektronix;
-    if (c == '\x02')
-        return ImageFormat::ascii_hex;
-    return ImageFormat::binary;
-}
+ImageFormat image_format_of(std::string_view content) { return image_format(content_format(content)); }

@@ -269,7 +269,7 @@ void check_info(const Info& info, const Image& image, const Device& device, std:
         claim(n, n.address);
     for (const InfoName& v : info.vectors) {
         if (vector_name(device, v.address) == nullptr) {
-            errors.push_back({v.at, hex4(v.address) + " is no vector of the " + std::string(device.name)});
+            errors.push_back({v.at, hex4(v.address) + " is no vector of the " + part_name(device)});
             continue;
         }
         if (!image.has(v.address) || !image.has(v.address + 1))

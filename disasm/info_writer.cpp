@@ -19,24 +19,31 @@ std::string range(const char* kind, unsigned low, unsigned high)
     return std::string(kind) + " " + hex4(low) + "-" + hex4(high) + "\n";
 }
 
+// The code ranges as the info files left them, each range's part and each
+// run of the image apart:
+// the flow, from the same entries, follows them in the same order.
 void code_ranges(const Decisions& d, std::string& out)
 {
+    const Layout& layout = d.flow.layout;
     for (unsigned a = 0; a < 0x10000; ++a) {
-        if (d.flow.use[a] != U_START)
+        if (layout.region[a] != RG_CODE || !d.image.has(a))
             continue;
         unsigned last = a;
-        while (last < 0xFFFF && (d.flow.use[last + 1] == U_START || d.flow.use[last + 1] == U_INSIDE))
+        while (last < 0xFFFF && layout.region[last + 1] == RG_CODE && layout.owner[last + 1] == layout.owner[a] &&
+               d.image.has(last + 1))
             ++last;
         out += range("code", a, last);
         a = last;
     }
 }
 
-// Data the flow and the part's vectors decide alone needs no range.
+// Data the flow, the part's vectors or a code range decide alone needs no
+// range.
 bool decided_alone(const Decisions& d, const DataLine& l)
 {
     const std::uint8_t region = d.flow.layout.region[l.address];
-    return region == RG_AUTO && (l.address >= d.device.vector_base || d.flow.use[l.address] == U_INLINE);
+    return region == RG_CODE ||
+           (region == RG_AUTO && (l.address >= d.device.vector_base || d.flow.use[l.address] == U_INLINE));
 }
 
 // Lines of data as ranges. A range of bytes or words holds the lines that
@@ -103,7 +110,8 @@ std::string info_text(const Decisions& d, const std::string& image_name)
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     for (const unsigned e : entries)
-        out += "entry " + hex4(e) + "\n";
+        if (d.image.has(e))
+            out += "entry " + hex4(e) + "\n";
     code_ranges(d, out);
     data_ranges(d, out);
     for (const auto& [address, count] : d.info.inlines)

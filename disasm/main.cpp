@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dis6801: from a ROM image back to a source that assembles to the same
 // bytes at the same addresses.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,14 +32,9 @@ int fail(const std::string& message)
 
 std::string image_name(const DisOptions& o) { return o.image == "-" ? std::string("standard input") : o.image; }
 
-std::string title_of(const DisOptions& o, const Device& device, bool named)
+std::string title_of(const DisOptions& o, const Device& device)
 {
-    std::string part = device.name;
-    for (char& c : part)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (!named)
-        part = o.chip == engine::Cpu::hc11 ? "68HC11" : "HD6301";
-    return "Disassembled by dis6801 from " + image_name(o) + " for the " + part;
+    return "Disassembled by dis6801 from " + image_name(o) + " for the " + part_name(device);
 }
 
 // The info files, read and checked against the image and the part; their
@@ -49,8 +45,11 @@ struct Told {
     bool device_named = false;
 };
 
-void report(const DisOptions& o, const std::vector<InfoError>& errors)
+void report(const DisOptions& o, std::vector<InfoError>& errors)
 {
+    std::stable_sort(errors.begin(), errors.end(), [](const InfoError& a, const InfoError& b) {
+        return a.at.file != b.at.file ? a.at.file < b.at.file : a.at.line < b.at.line;
+    });
     for (const InfoError& e : errors) {
         const std::string& file = o.infos[static_cast<std::size_t>(e.at.file)];
         std::fprintf(stderr, "%s:%ld: error: %s\n", file == "-" ? "standard input" : file.c_str(), e.at.line,
@@ -78,7 +77,7 @@ bool read_infos(DisOptions& o, const Image& image, Told& told)
     if (!part.empty() && !o.chip_given && told.info.cpu.empty())
         o.chip = told.device->cpu;
     if (told.device->cpu != o.chip) {
-        const std::string text = "the " + part + " is no " + (o.chip == engine::Cpu::hc11 ? "68HC11" : "HD6301");
+        const std::string text = "the " + part_name(*told.device) + " is no " + part_name(default_device(o.chip));
         if (o.device.empty())
             errors.push_back({told.info.device_at, text});
         else
@@ -127,8 +126,9 @@ int disassemble(DisOptions& o)
     const NameSources sources{symbols, told.info, !device.registers.empty()};
     guess_tables(image, device, flow, given_names(image, sources), o.tables);
     const Names names = assign_names(image, device, flow, sources);
-    SourceOptions so{o.cycles,      title_of(o, device, told.device_named),       o.strings,
-                     !flow.entered, o.for_asm6801 ? 0x7FFFFFFFL : FORWARD_BUDGET, &told.info.notes};
+    SourceOptions so{
+        o.cycles,        title_of(o, device), o.strings, !flow.entered, o.for_asm6801 ? 0x7FFFFFFFL : FORWARD_BUDGET,
+        &told.info.notes};
     std::vector<DataLine> decided;
     const std::string text = write_source(image, device, flow, names, so, &decided);
     if (!flow.entered)

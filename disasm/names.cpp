@@ -145,27 +145,21 @@ struct Naming {
     }
 };
 
-// The targets of the part's vectors in the image, RESET's first, then
-// those no other vector points at, then the rest in address order: a
-// routine that several vectors share takes the name of the one that is
-// its own.
+// The targets of the part's vectors in the image, RESET's first, then in
+// address order: a routine that the reset vector shares with others (COP,
+// ILLOP) is the reset routine.
 std::vector<std::pair<unsigned, const char*>> vector_targets(const Image& image, const Device& device)
 {
     std::vector<std::pair<unsigned, const char*>> targets;
-    std::map<unsigned, int> sharing;
     for (unsigned v = device.vector_base; v < 0x10000; v += 2) {
         if (!image.has(v) || !image.has(v + 1))
             continue;
         const unsigned target = word_at(image, v);
-        if (image.has(target) && target < device.vector_base) {
+        if (image.has(target) && target < device.vector_base)
             targets.emplace_back(target, vector_name(device, v));
-            ++sharing[target];
-        }
     }
-    const auto rank = [&](const std::pair<unsigned, const char*>& t) {
-        return t.second == device.vectors.back() ? 0 : sharing[t.first] == 1 ? 1 : 2;
-    };
-    std::stable_sort(targets.begin(), targets.end(), [&](const auto& x, const auto& y) { return rank(x) < rank(y); });
+    std::stable_partition(targets.begin(), targets.end(),
+                          [&](const auto& t) { return t.second == device.vectors.back(); });
     return targets;
 }
 
@@ -219,8 +213,6 @@ Names assign_names(const Image& image, const Device& device, const Flow& flow, c
     // A vector's name that a symbol gave elsewhere leaves its target an L name below.
     std::vector<bool> wanted = flow.wanted;
     for (const auto& [target, name] : vector_targets(image, device)) {
-        if (name == nullptr)
-            continue;
         wanted[target] = true;
         if (names.at[target].empty())
             naming.add(target, name);

@@ -77,6 +77,10 @@ private:
     unsigned data_end(unsigned address, unsigned last) const;
     bool joins(unsigned address, unsigned next) const;
     bool breaks(unsigned address) const;
+    bool vector_at(unsigned address) const
+    {
+        return address >= device_.vector_base && (address - device_.vector_base) % 2 == 0;
+    }
     unsigned text_run(unsigned address, unsigned end) const;
     void statement(Kind kind, unsigned address, unsigned length);
     void add(Kind kind, unsigned address, unsigned length, const std::string* name);
@@ -187,8 +191,7 @@ bool Writer::joins(unsigned address, unsigned next) const
 
 bool Writer::breaks(unsigned address) const
 {
-    const unsigned vectors = device_.vector_base;
-    return named(address) || notes_.count(address) != 0 || (address >= vectors && (address - vectors) % 2 == 0);
+    return named(address) || notes_.count(address) != 0 || vector_at(address);
 }
 
 unsigned Writer::data_end(unsigned address, unsigned last) const
@@ -214,8 +217,9 @@ unsigned Writer::text_run(unsigned address, unsigned end) const
 unsigned Writer::words(unsigned address, unsigned last)
 {
     unsigned end = address;
-    while (end + 1 <= last && end - address < 16 && (end == address || (joins(address, end) && !breaks(end))) &&
-           joins(address, end + 1))
+    // Words go on from the range's start, over the vectors' places too.
+    const auto goes_on = [&](unsigned a) { return joins(address, a) && !named(a) && notes_.count(a) == 0; };
+    while (end + 1 <= last && end - address < 16 && (end == address || goes_on(end)) && joins(address, end + 1))
         end += 2;
     if (end == address)
         return bytes(address, last);
@@ -271,7 +275,6 @@ unsigned Writer::data(unsigned address, unsigned last)
 void Writer::segment(unsigned first, unsigned last)
 {
     add(K_ORG, first, 0, nullptr);
-    const unsigned vectors = device_.vector_base;
     for (unsigned a = first; a <= last;) {
         const std::uint8_t region = flow_.layout.region[a];
         if (flow_.use[a] == U_START) {
@@ -283,7 +286,7 @@ void Writer::segment(unsigned first, unsigned last)
             a = text(a, last);
         } else if (region == RG_BYTES) {
             a = bytes(a, last);
-        } else if (a >= vectors && (a - vectors) % 2 == 0 && a + 1 <= last) {
+        } else if (vector_at(a) && a + 1 <= last && joins(a, a + 1)) {
             statement(K_FDB, a, 2);
             a += 2;
         } else {

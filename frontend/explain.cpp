@@ -28,9 +28,10 @@ MessageLine facts(const Diagnostic& d, engine::Cpu cpu, std::span<const engine::
 
 }  // namespace
 
-void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const engine::Symbol> symbols,
-             std::span<const Placement> placed)
+void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const Placement> placed)
 {
+    std::vector<engine::Symbol> symbols;
+    bool symbols_read = false;
     int suggested = 0;
     const Diagnostic* first = nullptr;  // the first error of the line
     for (Diagnostic& d : shown) {
@@ -44,6 +45,10 @@ void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const en
         }
         if (d.text.empty() || d.severity == Severity::note)
             continue;
+        if (!symbols_read) {
+            symbols = engine::symbols();
+            symbols_read = true;
+        }
         const std::optional<MessageNote> note =
             message_note(d.message, facts(d, cpu, symbols, placed, suggested < suggestions));
         if (!note)

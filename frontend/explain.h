@@ -19,7 +19,6 @@ struct Placement {
     std::uint32_t size;
 };
 
-// shown: the run's diagnostics in the order they came; symbols: the
-// assembly's table, sorted by name.
-void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const engine::Symbol> symbols,
-             std::span<const Placement> placed);
+// shown: the run's diagnostics in the order they came, after the assembly,
+// whose symbols are read only when a message needs them.
+void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const Placement> placed);

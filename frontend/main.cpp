@@ -30,9 +30,9 @@ namespace {
 bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
-    explain(shown, options.cpu, engine::symbols(), sinks.placed());
+    explain(shown, options.cpu, sinks.placed());
     traps.add_to(shown);
-    bool ok = status == 0 && !sinks.fatal();
+    bool ok = status == 0 && !sinks.fatal() && !sinks.misplaced();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
         return d.severity == Severity::warning && options.traps.fails(d.name);
     });
@@ -65,12 +65,6 @@ bool listing_written(const Options& options, const output::File& listing, std::v
     return false;
 }
 
-// The object file's text, when it is not written as it comes.
-std::string object_text(const Options& options, const FrontSinks& sinks)
-{
-    return write_image(sinks.image(), options.format->format);
-}
-
 // The cross-reference from the symbol table and the references of pass 2,
 // whose names the sinks keep.
 std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
@@ -95,7 +89,7 @@ struct Streamed {
 void open_streamed(const Options& options, Streamed& object, FrontSinks& sinks)
 {
     const std::string& name = options.named(Output::object);
-    if (name.empty() || options.format->format != ObjectFormat::srec)
+    if (name.empty() || options.format->format != ObjectFormat::srec || options.rom.wanted())
         return;
     object.streamed = true;
     if (output::open(object.file, name, object.failure))
@@ -107,16 +101,20 @@ struct Results {
     const Options& options;
     const Staged& staged;
     const FrontSinks& sinks;
+    Rom& rom;
     std::vector<MapSymbol> symbols;  // from the assembler's table
     std::vector<std::string> names;  // the sources' names as shown
+    Image object;                    // the ROM's image, when one is made
 };
 
-Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks)
+Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks, Rom& rom)
 {
-    Results r{options, staged, sinks, {}, {}};
+    Results r{options, staged, sinks, rom, {}, {}, {}};
+    if (options.rom.wanted())
+        r.object = rom_image(rom, sinks.image());
     // Only the symbol files read the table.
     if (options.named(Output::map).empty() && options.named(Output::noice).empty() &&
-        options.named(Output::xref).empty())
+        options.named(Output::xref).empty() && options.named(Output::equ).empty())
         return r;
     for (const SourceName& s : staged.sources)
         r.names.push_back(s.shown);
@@ -169,11 +167,15 @@ std::string depfile_text(const Results& r)
 std::string text_of(Output kind, const Results& r)
 {
     switch (kind) {
-    case Output::object: return object_text(r.options, r.sinks);
-    case Output::map: return map_text(r.symbols, r.names);
+    case Output::object:
+        return write_image(r.options.rom.wanted() ? r.object : r.sinks.image(), r.options.format->format,
+                           r.options.rom.fill);
+    case Output::map: return map_text(r.symbols, r.names) + checksum_line(r.rom);
     case Output::noice: return noice_text(r.symbols);
-    case Output::xref: return xref(r.sinks, r.names);
+    case Output::xref: return xref(r.sinks, r.names) + checksum_line(r.rom);
     case Output::depfile: return depfile_text(r);
+    case Output::patch_report: return patch_report(r.rom, r.object);
+    case Output::equ: return equ_text(r.symbols, static_cast<int>(r.staged.sources.size()));
     case Output::listing:
     case Output::none: break;
     }
@@ -211,7 +213,8 @@ bool write_outputs(const Results& r, output::File& listing, bool listed, Streame
         report_failure(failure);
         return false;
     }
-    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::object}) {
+    for (const Output kind : {Output::map, Output::noice, Output::xref, Output::depfile, Output::patch_report,
+                              Output::equ, Output::object}) {
         const std::string& name = r.options.named(kind);
         output::File& file = files[static_cast<std::size_t>(kind)];
         if (name.empty() || (kind == Output::object && object.streamed))
@@ -256,6 +259,17 @@ bool assemble(const Options& options)
     FrontSinks sinks(traps, listing.target.empty() ? nullptr : &listing, listing_name(options) == "-",
                      !options.named(Output::xref).empty());
     sinks.count_cycles(options.cycles);
+    Rom rom;
+    bool located = false;
+    if (!load_rom(options.rom, rom, failure, located)) {
+        if (located)
+            std::fprintf(stderr, "%s\n", failure.c_str());
+        else
+            report_failure(failure);
+        return false;
+    }
+    if (options.rom.wanted())
+        sinks.place_in(&rom);
     Streamed object;
     open_streamed(options, object, sinks);
     const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
@@ -270,7 +284,8 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks), listing, listed, object) && cycles_printed(options, sinks);
+    return write_outputs(results_of(options, staged, sinks, rom), listing, listed, object) &&
+           cycles_printed(options, sinks);
 }
 
 int run(int argc, char** argv)

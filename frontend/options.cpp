@@ -11,7 +11,22 @@
 namespace {
 
 // Long options without a letter.
-enum : int { MAP = 0x100, NOICE, XREF, DEPFILE, NO_EXTENSIONS, CYCLES, NO_LETTER = 0 };
+enum : int {
+    MAP = 0x100,
+    NOICE,
+    XREF,
+    DEPFILE,
+    NO_EXTENSIONS,
+    CYCLES,
+    RANGE,
+    FILL,
+    CHECKSUM,
+    PATCH,
+    PATCH_BASE,
+    PATCH_REPORT,
+    EQU,
+    NO_LETTER = 0
+};
 
 // Every option once: how it is read, what it names and how --help tells it,
 // in the order of --help.
@@ -39,6 +54,17 @@ constexpr OptionRow option_rows[] = {
                                                             "                         conditionals or macros, and their limits on names\n"},
     {NO_LETTER, {"depfile", true,  DEPFILE}, Output::depfile, "      --depfile=FILE     write a make rule of the object's sources to FILE\n"},
     {'M',       {"",        true,  'M'},   Output::none,    "  -MD                    the same, in the object's name with .d for its extension\n"},
+    {NO_LETTER, {"equ",     true,  EQU},   Output::equ,     "      --equ=FILE         write the symbols as NAME equ $HHHH lines to FILE\n"},
+    {NO_LETTER, {"range",   true,  RANGE}, Output::none,    "      --range=LOW-HIGH   the object holds exactly LOW to HIGH, gaps filled\n"},
+    {NO_LETTER, {"fill",    true,  FILL},  Output::none,    "      --fill=BYTE        the gaps' value (default $FF)\n"},
+    {NO_LETTER, {"checksum", true, CHECKSUM}, Output::none, "      --checksum=KIND@ADDR\n"
+                                                            "                         put the range's checksum at ADDR: sum8, sum16,\n"
+                                                            "                         sum16c or crc16 (CRC-16/CCITT-FALSE)\n"},
+    {NO_LETTER, {"patch",   true,  PATCH}, Output::none,    "      --patch=STOCK      lay the program over the image STOCK\n"},
+    {NO_LETTER, {"patch-base", true, PATCH_BASE}, Output::none,
+                                                            "      --patch-base=ADDR  where a binary STOCK starts (default: it ends at $FFFF)\n"},
+    {NO_LETTER, {"patch-report", true, PATCH_REPORT}, Output::patch_report,
+                                                            "      --patch-report=FILE  write what the patch changed to FILE\n"},
     {'W',       {"",        true,  'W'},   Output::none,    "  -W error, -Werror      treat warnings as errors (-Wno-error: do not;\n"
                                                             "                         -Werror=NAME, -Wno-error=NAME: one of them)\n"
                                                             "  -Wno-traps             no warnings about lines that assemble but not as\n"
@@ -234,6 +260,13 @@ void read_cycles(Reading& r, std::string_view word)
     r.note("option '--cycles' needs FILE:FIRST-LAST, as main.asm:10-24, not '" + std::string(word) + "'");
 }
 
+void read_rom(Reading& r, bool (*read)(std::string_view, RomOptions&, std::string&), std::string_view word)
+{
+    std::string problem;
+    if (!read(word, r.options.rom, problem))
+        r.note(problem);
+}
+
 void read_word(Reading& r, int code, const ArgReader& args)
 {
     const OptionRow* row = row_of(code);
@@ -245,6 +278,15 @@ void read_word(Reading& r, int code, const ArgReader& args)
     case 'O': read_format(r, args.value); break;
     case 'W': read_warning(r, args.value); break;
     case CYCLES: read_cycles(r, args.value); break;
+    case RANGE: read_rom(r, read_range, args.value); break;
+    case FILL: read_rom(r, read_fill, args.value); break;
+    case CHECKSUM: read_rom(r, read_checksum, args.value); break;
+    case PATCH_BASE: read_rom(r, read_patch_base, args.value); break;
+    case PATCH:
+        r.options.rom.patch = args.value;
+        if (args.value.empty())
+            r.note("option '--patch' needs a file name, not an empty one");
+        break;
     case 'q': r.options.quiet = true; break;
     case 'I': r.options.language.include_dirs.emplace_back(args.value); break;
     case 'D': r.defines.emplace_back(args.value); break;
@@ -320,6 +362,9 @@ void check_sources(Reading& r)
         if (is_output)
             r.note("'" + source + "' is a source: it cannot be an output too");
     }
+    for (const std::string& name : o.outputs)
+        if (!o.rom.patch.empty() && (name == o.rom.patch || same_file(o.rom.patch, name)))
+            r.note("'" + o.rom.patch + "' is the stock image: it cannot be an output too");
 }
 
 // Two outputs in one file would leave whichever was renamed last, and two
@@ -358,6 +403,12 @@ Action decide(Reading& r)
     }
     if (o.format == nullptr)
         o.format = &format_for(o.named(Output::object));
+    if (!check_rom_options(o.rom, r.problem))
+        return Action::usage_error;
+    if (!o.named(Output::patch_report).empty() && o.rom.patch.empty()) {
+        r.problem = "option '--patch-report' needs --patch=STOCK";
+        return Action::usage_error;
+    }
     if (!o.cycles.file.empty()) {
         for (std::size_t i = 0; i < o.sources.size() && o.cycles.source < 0; ++i)
             if (o.sources[i] == o.cycles.file || same_file(o.sources[i], o.cycles.file))

@@ -11,10 +11,11 @@
 
 #include "core/engine.h"
 #include "frontend/convert.h"
+#include "frontend/rom.h"
 #include "traps/traps.h"
 
 // The files a run can write, each named by an option of its own.
-enum class Output : std::uint8_t { object, listing, map, noice, xref, depfile, none };
+enum class Output : std::uint8_t { object, listing, map, noice, xref, depfile, patch_report, equ, none };
 inline constexpr std::size_t output_count = static_cast<std::size_t>(Output::none);
 
 // --cycles=FILE:FIRST-LAST: the lines, as the listing numbers them, whose
@@ -39,6 +40,7 @@ struct Options {
     // words off.
     engine::Language language{true, {}, {}};
     bool make_depfile = false;  // -MD: the depfile beside the object
+    RomOptions rom;             // --range, --fill, --checksum, --patch
     std::vector<std::string> sources;
 
     std::string& named(Output o) { return outputs[static_cast<std::size_t>(o)]; }

@@ -105,7 +105,7 @@ void FrontSinks::object_end()
 void FrontSinks::source_bytes(int file, std::string_view bytes)
 {
     if (traps_.wanted())
-        traps_.bytes(file, bytes);
+        traps_.feed().bytes(file, bytes);
 }
 
 // The trap checks take the lines of pass 1; the line's messages show it
@@ -115,13 +115,29 @@ void FrontSinks::line(const engine::LogicalLine& l)
     const std::size_t size = std::min(l.text.size(), line_buffer_.size());
     std::memcpy(line_buffer_.data(), l.text.data(), size);
     // The checks read each source's own lines, as its bytes run.
-    if (l.pass == 1 && traps_.wanted() && l.chain.empty())
-        traps_.line(l.file, l.text, l.line, l.end, l.pieces.size());
+    if (l.pass == 1 && traps_.wanted())
+        traps_.feed().line(l);
     line_file_ = l.file;
     line_number_ = l.line;
     line_length_ = size;
     while (line_length_ > 0 && (line_buffer_[line_length_ - 1] == '\n' || line_buffer_[line_length_ - 1] == '\r'))
         --line_length_;
+}
+
+// One error for a statement, at its first byte that the ROM does not take.
+void FrontSinks::check_placement(const engine::Statement& s)
+{
+    if (placement_ok(*rom_, s.address, s.size))
+        return;
+    for (std::uint32_t i = 0; i < s.size; ++i) {
+        std::string fault = placement_fault(*rom_, (s.address + i) & 0xFFFF);
+        if (!fault.empty()) {
+            pass2_.push_back(
+                {s.file, s.first_line, Severity::error, std::move(fault), 0, nullptr, {}, std::string(line_text())});
+            misplaced_ = true;
+            return;
+        }
+    }
 }
 
 void FrontSinks::statement(const engine::Statement& s)
@@ -137,6 +153,8 @@ void FrontSinks::statement(const engine::Statement& s)
     if (!pass2_.empty() && pass2_.back().file == s.file && pass2_.back().line >= s.first_line &&
         pass2_.back().line <= s.last_line)
         placed_.push_back({s.file, pass2_.back().line, s.address, s.size});
+    if (rom_ != nullptr)
+        check_placement(s);
     if (!s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);

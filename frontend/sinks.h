@@ -14,6 +14,7 @@
 #include "frontend/explain.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
+#include "frontend/rom.h"
 #include "frontend/trap_run.h"
 #include "image/image.h"
 #include "output/output.h"
@@ -25,6 +26,9 @@ public:
     FrontSinks(TrapRun& traps, output::File* listing, bool to_stdout, bool references);
     // The S-records go to object as they come; without it, into the image.
     void stream_object(output::File* object) { object_ = object; }
+    // A byte placed where rom does not take one is an error at its statement.
+    void place_in(const Rom* rom) { rom_ = rom; }
+    bool misplaced() const { return misplaced_; }
 
     void pass_start(int pass) override;
     void diagnostic(const engine::Diagnostic& d) override;
@@ -68,6 +72,8 @@ public:
     const CycleSum& cycle_sum() const { return sum_; }
 
 private:
+    void check_placement(const engine::Statement& s);
+
     TrapRun& traps_;
     output::File* listing_;
     bool to_stdout_;
@@ -78,6 +84,8 @@ private:
     std::vector<Diagnostic> fatal_;
     output::File* object_ = nullptr;
     Image image_;
+    const Rom* rom_ = nullptr;
+    bool misplaced_ = false;
     std::vector<Reference> references_;
     std::vector<Placement> placed_;
     CycleQuery query_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -146,5 +147,24 @@ std::string noice_text(const std::vector<MapSymbol>& symbols)
         *out++ = '\n';
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}
+
+std::string equ_text(const std::vector<MapSymbol>& symbols, int defined_first)
+{
+    std::vector<const MapSymbol*> order;
+    for (const MapSymbol& s : symbols)
+        if (expression_name(s.name))
+            order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [defined_first](const MapSymbol* a, const MapSymbol* b) {
+        return std::tuple(a->file != defined_first, a->file, a->line) <
+               std::tuple(b->file != defined_first, b->file, b->line);
+    });
+    std::string text;
+    for (const MapSymbol* s : order) {
+        char value[8];
+        std::snprintf(value, sizeof value, "$%04X", s->value);
+        text += s->name + " equ " + value + "\n";
+    }
     return text;
 }

@@ -36,5 +36,10 @@ void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& 
 // name. files[i] is the name of source i as the user typed it.
 std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<std::string>& files);
 
+// A source of NAME equ $HHHH lines, one per symbol an expression can name,
+// in the order of definition: those of file defined_first (the command
+// line's) first, then by file and line.
+std::string equ_text(const std::vector<MapSymbol>& symbols, int defined_first);
+
 // One DEFINE command per symbol that NoICE takes, in the order given.
 std::string noice_text(const std::vector<MapSymbol>& symbols);

@@ -2,167 +2,14 @@
 #include "frontend/trap_run.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "core/split.h"
-#include "output/cleanup.h"
-
-namespace {
-
-constexpr std::size_t batch_lines = 4096;
-
-}  // namespace
 
 TrapRun::TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
-    : switches_(switches), wanted_(switches.any())
+    : switches_(switches), wanted_(switches.any()), feed_(cpu, wanted_ ? sources.size() : 0)
 {
-    if (!wanted_)
-        return;
-    sources_.assign(sources.size(), Source(cpu));
-    new_batch();
-    checker_ = output::signal_free_thread([this] { check_batches(); });
-}
-
-TrapRun::~TrapRun() { stop(); }
-
-void TrapRun::stop()
-{
-    if (!checker_.joinable())
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        done_ = true;
-    }
-    ready_.notify_one();
-    checker_.join();
-}
-
-void TrapRun::bytes(int file, std::string_view bytes)
-{
-    if (file >= 0 && static_cast<std::size_t>(file) < sources_.size())
-        keep(sources_[static_cast<std::size_t>(file)], bytes);
-}
-
-// Kept: the bytes from the end of the last line given, or from the start
-// of the line before the last physical one if that is earlier, which is
-// what the raw checks of a line and of the source's end read.
-void TrapRun::keep(Source& s, std::string_view bytes)
-{
-    constexpr std::size_t none = std::string::npos;
-    if (s.head.size() < 252)
-        s.head.append(bytes.substr(0, 252 - s.head.size()));
-    s.carriage_return = s.carriage_return || bytes.find('\r') != none;
-    if (const std::size_t last = bytes.rfind('\n'); last != none) {
-        const std::size_t before = last == 0 ? none : bytes.rfind('\n', last - 1);
-        s.feeds[0] = before != none ? s.total + before : s.feeds[1];
-        s.feeds[1] = s.total + last;
-        s.line_feed = true;
-    }
-    s.total += bytes.size();
-    const std::size_t from = std::min(s.end, s.feeds[0] == none ? 0 : s.feeds[0] + 1);
-    if (from > s.kept_at && from - s.kept_at >= s.kept.size() / 2) {
-        s.kept.erase(0, from - s.kept_at);
-        s.kept_at = from;
-    }
-    s.kept.append(bytes);
-}
-
-void TrapRun::line(int file, std::string_view text, std::int64_t number, std::size_t end, std::size_t pieces)
-{
-    if (file < 0 || static_cast<std::size_t>(file) >= sources_.size())
-        return;
-    Source& s = sources_[static_cast<std::size_t>(file)];
-    Item item{file, number, end, put(text), text.size(), 0, 0};
-    if (pieces > 1 && s.kept_at <= s.end && s.end <= end && end <= s.total) {
-        item.raw_size = end - s.end;
-        item.raw_at = put(std::string_view(s.kept).substr(s.end - s.kept_at, item.raw_size));
-    }
-    s.end = end;
-    filling_.items.push_back(item);
-    if (filling_.items.size() >= batch_lines)
-        hand_over();
-}
-
-std::size_t TrapRun::put(std::string_view text)
-{
-    Batch& b = filling_;
-    if (b.room - b.size <= text.size()) {
-        b.room = std::max(2 * b.room, b.size + text.size() + 1);
-        auto bigger = std::make_unique_for_overwrite<char[]>(b.room);
-        std::memcpy(bigger.get(), b.text.get(), b.size);
-        b.text = std::move(bigger);
-    }
-    const std::size_t at = b.size;
-    std::memcpy(b.text.get() + at, text.data(), text.size());
-    b.text[at + text.size()] = '\0';
-    b.size += text.size() + 1;
-    return at;
-}
-
-// A batch the checker is done with is filled again: fresh memory for each
-// would cost a page fault per page.
-void TrapRun::new_batch()
-{
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!spare_.empty()) {
-            filling_ = std::move(spare_.back());
-            spare_.pop_back();
-            filling_.size = 0;
-            filling_.items.clear();
-            return;
-        }
-    }
-    filling_ = Batch{};
-    filling_.room = batch_lines * 48;
-    filling_.text = std::make_unique_for_overwrite<char[]>(filling_.room);
-    filling_.items.reserve(batch_lines);
-}
-
-void TrapRun::hand_over()
-{
-    if (filling_.items.empty())
-        return;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(filling_));
-    }
-    ready_.notify_one();
-    new_batch();
-}
-
-// Memory that runs out here ends the run on the caller's thread.
-void TrapRun::check_batches()
-{
-    try {
-        for (;;) {
-            Batch batch;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                ready_.wait(lock, [this] { return done_ || !queue_.empty(); });
-                if (queue_.empty())
-                    return;
-                batch = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            check(batch);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            spare_.push_back(std::move(batch));
-        }
-    } catch (...) {
-        failed_ = std::current_exception();
-    }
-}
-
-void TrapRun::check(const Batch& batch)
-{
-    const std::string_view text(batch.text.get(), batch.size);
-    for (const Item& i : batch.items)
-        sources_[static_cast<std::size_t>(i.file)].check.line(text.substr(i.text_at, i.text_size), i.number, i.end,
-                                                              text.substr(i.raw_at, i.raw_size));
 }
 
 void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool after)
@@ -183,22 +30,15 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
 
 void TrapRun::add_to(std::vector<Diagnostic>& shown)
 {
-    hand_over();
-    stop();
-    if (failed_)
-        std::rethrow_exception(std::exchange(failed_, nullptr));
     std::vector<Diagnostic> found;
-    for (std::size_t i = 0; i < sources_.size(); ++i) {
-        const Source& s = sources_[i];
-        SourceTraps traps =
-            sources_[i].check.finish(SourceCheck::End{s.kept, s.kept_at, s.head, s.line_feed, s.carriage_return});
-        for (FileTrap& t : traps.traps)
+    std::vector<SourceTraps> sources = feed_.finish();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (FileTrap& t : sources[i].traps)
             if (switches_.on(t.trap.name))
                 found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
                                            t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text),
                                            std::move(t.trap.fix)});
     }
-    sources_.clear();
     found.insert(found.end(), wraps_.begin(), wraps_.end());
     wraps_.clear();
     for (Diagnostic& d : found) {

@@ -1,103 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 68HC11 encoder: operand syntax to addressing mode, mode to bytes and
-// cycles.
+// The 68HC11 encoder: operand syntax to one of the forms the CPU's
+// description gives the class (hc11/cpu.h), then the bytes.
 #include <cstdint>
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "hc11/cpu.h"
 
 ASM_BEGIN
 
 namespace {
 
 // Addressing modes, decided from the operand text:
-//   '#' first                    AM_IMMEDIATE (AM_LONG_IMMEDIATE for 16-bit classes)
+//   '#' first                    AM_IMMEDIATE
 //   comma in the first word,
 //     followed by y or Y         AM_INDEXED_Y
 //     followed by anything else  AM_INDEXED_X
-//   anything else                AM_DIRECT_EXTENDED, sized by the value
-enum {
-    AM_IMMEDIATE = 0,
-    AM_INDEXED_X = 1,
-    AM_INDEXED_Y = 2,
-    AM_LONG_IMMEDIATE = 3,
-    AM_DIRECT_EXTENDED = 4,
-};
+//   anything else                AM_ADDRESS
+enum { AM_ADDRESS, AM_INDEXED_X, AM_INDEXED_Y, AM_IMMEDIATE };
 
-constexpr std::uint8_t PAGE2 = 0x18;
-constexpr std::uint8_t PAGE3 = 0x1A;
-constexpr std::uint8_t PAGE4 = 0xCD;
+constexpr FormIndex class_forms = index_forms(hc11_forms);
 
-// How do_op encodes a class.
-enum class Shape : std::uint8_t { inherent, relative, general, memory_only, bit };
+// The form of each shape for an address, X and Y operand, in that order.
+constexpr std::uint8_t memory_modes[3] = {MD_EXTENDED, MD_INDEXED_X, MD_INDEXED_Y};
+constexpr std::uint8_t bit_modes[3] = {MD_BIT_DIRECT, MD_BIT_X, MD_BIT_Y};
+constexpr std::uint8_t branch_modes[3] = {MD_BRANCH_DIRECT, MD_BRANCH_X, MD_BRANCH_Y};
 
-// Everything a class decides, in one row: its shape, whether it takes a '#'
-// operand and how wide that is, the prebyte (0 for none) of its plain,
-// X-indexed and Y-indexed forms, and whether its cycle column already counts
-// a prebyte, which makes its Y-indexed form one cycle cheaper than the rule.
-struct ClassRule {
-    std::uint8_t op_class;
-    Shape shape;
-    bool immediate;
-    bool long_immediate;
-    std::uint8_t page;
-    std::uint8_t x_page;
-    std::uint8_t y_page;
-    bool y_counted;
-};
-
-// clang-format off
-constexpr ClassRule class_rules[] = {
-    // class                  shape               '#'    16-bit page   x_page y_page counted
-    {CL_INHERENT,             Shape::inherent,    true,  false, 0,     0,     0,     false},
-    {CL_PAGE2_INHERENT,       Shape::inherent,    true,  false, PAGE2, 0,     0,     false},
-    {CL_RELATIVE,             Shape::relative,    true,  false, 0,     0,     0,     false},
-    {CL_GENERAL,              Shape::general,     true,  false, 0,     0,     PAGE2, false},
-    {CL_NO_IMMEDIATE,         Shape::general,     false, false, 0,     0,     PAGE2, false},
-    {CL_LONG_IMMEDIATE,       Shape::general,     true,  true,  0,     0,     PAGE2, false},
-    {CL_PAGE3_LONG_IMMEDIATE, Shape::general,     true,  true,  PAGE3, PAGE3, PAGE4, true},
-    {CL_X_LONG_IMMEDIATE,     Shape::general,     true,  true,  0,     0,     PAGE4, false},
-    {CL_X_NO_IMMEDIATE,       Shape::general,     false, false, 0,     0,     PAGE4, false},
-    {CL_Y_LONG_IMMEDIATE,     Shape::general,     true,  true,  PAGE2, PAGE3, PAGE2, true},
-    {CL_Y_NO_IMMEDIATE,       Shape::general,     false, false, PAGE2, PAGE3, PAGE2, true},
-    // The evaluator skips a '#', so these read it as an address.
-    {CL_MEMORY_ONLY,          Shape::memory_only, true,  false, 0,     0,     PAGE2, false},
-    {CL_BIT_BRANCH,           Shape::bit,         true,  false, 0,     0,     PAGE2, false},
-    {CL_BIT_SET_CLEAR,        Shape::bit,         true,  false, 0,     0,     PAGE2, false},
-};
-// clang-format on
-
-static_assert(
-    [] {
-        for (const ClassRule& a : class_rules)
-            for (const ClassRule& b : class_rules)
-                if (&a != &b && a.op_class == b.op_class)
-                    return false;
-        return true;
-    }(),
-    "one rule per class");
-
-// The rows by class code, null for a code without one.
-constexpr int CLASS_CODES = 256;
-constexpr auto rule_by_code = [] {
-    struct {
-        const ClassRule* of[CLASS_CODES];
-    } t{};
-    for (const ClassRule& rule : class_rules)
-        t.of[rule.op_class] = &rule;
-    return t;
-}();
-
-const ClassRule& rule_for(int op_class)
-{
-    if (op_class < 0 || op_class >= CLASS_CODES || rule_by_code.of[op_class] == nullptr)
-        fatal("Error in Mnemonic table");
-    return *rule_by_code.of[op_class];
-}
-
-// Set for a Y-indexed operand of a class whose cycle column already counts a
-// page prebyte.
-int yflag = 0;
+// Every class has the forms its shape reads.
+static_assert([] {
+    for (int c = 0; c < CLASS_CODES; ++c) {
+        const ClassForms& forms = class_forms.of[c];
+        const auto has_all = [&forms](const std::uint8_t(&modes)[3]) {
+            return forms.has(modes[0]) && forms.has(modes[1]) && forms.has(modes[2]);
+        };
+        const bool bit = has_all(bit_modes) || has_all(branch_modes);
+        if ((class_forms.shape[c] == Shape::general && !(has_all(memory_modes) && forms.has(MD_DIRECT))) ||
+            (class_forms.shape[c] == Shape::memory_only && !has_all(memory_modes)) ||
+            (class_forms.shape[c] == Shape::bit && !bit))
+            return false;
+    }
+    return true;
+}());
 
 int find_mode()
 {
@@ -105,18 +48,12 @@ int find_mode()
         return AM_IMMEDIATE;
     if (const char* comma = word_comma(Optr))
         return mapdn(static_cast<unsigned char>(comma[1])) == 'y' ? AM_INDEXED_Y : AM_INDEXED_X;
-    return AM_DIRECT_EXTENDED;
+    return AM_ADDRESS;
 }
 
-void epage(int prebyte)
+// The operand of an indexed form, after its opcode.
+void indexed_operand()
 {
-    if (prebyte != 0)
-        emit(prebyte);
-}
-
-void do_indexed(int opcode)
-{
-    emit(opcode);
     eval();
     if (take_char() != ',')
         error("Syntax");
@@ -128,47 +65,22 @@ void do_indexed(int opcode)
     emit(lobyte(Result));
 }
 
-void do_gen(int opcode, int mode, int page, int x_page, int y_page)
+void do_gen(int opcode, const ClassForms& forms, int mode)
 {
-    switch (mode) {
-    case AM_IMMEDIATE:
+    if (mode == AM_IMMEDIATE) {
+        const Encoding f = forms.at[forms.has(MD_IMM8) ? MD_IMM8 : MD_IMM16];
         ++Optr;
-        epage(page);
-        emit(opcode);
+        emit_opcode(opcode, f);
         eval();
-        emit(lobyte(Result));
-        break;
-    case AM_LONG_IMMEDIATE:
-        ++Optr;
-        epage(page);
-        emit(opcode);
-        eval();
-        eword(Result);
-        break;
-    case AM_INDEXED_X:
-        Cycles += 2;
-        epage(x_page);
-        do_indexed(opcode + 0x20);
-        break;
-    case AM_INDEXED_Y:
-        Cycles += yflag ? 2 : 3;
-        epage(y_page);
-        do_indexed(opcode + 0x20);
-        break;
-    case AM_DIRECT_EXTENDED:
-        eval();
-        epage(page);
-        if (wants_extended()) {
-            emit(opcode + 0x30);
-            eword(Result);
-            Cycles += 2;
-        } else {
-            emit(opcode + 0x10);
+        if (f.mode == MD_IMM8)
             emit(lobyte(Result));
-            Cycles += 1;
-        }
-        break;
-    default: error("Unknown Addressing Mode");
+        else
+            eword(Result);
+    } else if (mode == AM_ADDRESS) {
+        do_address(opcode, forms);
+    } else {
+        emit_opcode(opcode, forms.at[memory_modes[mode]]);
+        indexed_operand();
     }
 }
 
@@ -191,54 +103,35 @@ void do_relative(int opcode)
     emit(lobyte(displacement(Pc, 0xFE)));
 }
 
-void do_memory_only(int opcode, int mode, int y_page)
+// The evaluator skips a '#', so an immediate operand reads as an address.
+void do_memory_only(int opcode, const ClassForms& forms, int mode)
 {
-    if (mode == AM_INDEXED_Y) {
-        Cycles += 1;
-        epage(y_page);
-        mode = AM_INDEXED_X;
-    }
-    if (mode == AM_INDEXED_X) {
-        do_indexed(opcode);
+    if (mode == AM_INDEXED_X || mode == AM_INDEXED_Y) {
+        emit_opcode(opcode, forms.at[memory_modes[mode]]);
+        indexed_operand();
         return;
     }
     // Always extended: the direct page has no such instruction.
     eval();
-    emit(opcode + 0x10);
+    emit_opcode(opcode, forms.at[MD_EXTENDED]);
     eword(Result);
 }
 
-int bitop(int opcode, int mode, int op_class)
+void do_bit(int opcode, const ClassForms& forms, int mode)
 {
-    if (mode == AM_INDEXED_X || mode == AM_INDEXED_Y)
-        return opcode;
-    if (op_class == CL_BIT_SET_CLEAR)
-        return opcode - 0x08;
-    if (op_class == CL_BIT_BRANCH)
-        return opcode - 0x0C;
-    fatal("bitop");
-}
-
-void do_bit(int opcode, int mode, int op_class, int y_page)
-{
-    opcode = bitop(opcode, mode, op_class);
-    if (mode == AM_INDEXED_Y) {
-        Cycles += 2;
-        epage(y_page);
-    } else if (mode == AM_INDEXED_X) {
-        Cycles += 1;
-    }
-    emit(opcode);
+    const bool branch = forms.has(MD_BRANCH_DIRECT);
+    const bool indexed = mode == AM_INDEXED_X || mode == AM_INDEXED_Y;
+    emit_opcode(opcode, forms.at[(branch ? branch_modes : bit_modes)[indexed ? mode : AM_ADDRESS]]);
     eval();
     emit(lobyte(Result));
-    if (mode == AM_INDEXED_X || mode == AM_INDEXED_Y) {
+    if (indexed) {
         take_char();
         take_char();
     }
     Optr = skip_white(Optr);
     eval();
     emit(lobyte(Result));
-    if (op_class == CL_BIT_SET_CLEAR)
+    if (!branch)
         return;
     Optr = skip_white(Optr);
     eval();
@@ -246,35 +139,54 @@ void do_bit(int opcode, int mode, int op_class, int y_page)
     emit(lobyte(displacement(Pc, static_cast<std::int16_t>(Old_pc - (Pc + 1)))));
 }
 
+// One class, its forms known at compile time: the shape they give it
+// picks the operand syntax.
+template <std::uint8_t C>
+void encode(int opcode)
+{
+    constexpr const ClassForms& forms = class_forms.of[C];
+    constexpr Shape shape = class_forms.shape[C];
+    static_assert(shape != Shape::none, "a class without forms");
+    const int mode = find_mode();
+    if constexpr (shape == Shape::inherent) {
+        emit_opcode(opcode, forms.at[MD_INHERENT]);
+    } else if constexpr (shape == Shape::relative) {
+        do_relative(opcode);
+    } else if constexpr (shape == Shape::general) {
+        if (mode == AM_IMMEDIATE && !forms.has(MD_IMM8) && !forms.has(MD_IMM16))
+            error("Immediate Addressing Illegal");
+        else
+            do_gen(opcode, forms, mode);
+    } else if constexpr (shape == Shape::memory_only) {
+        do_memory_only(opcode, forms, mode);
+    } else {
+        do_bit(opcode, forms, mode);
+    }
+}
+
 }  // namespace
 
 void localinit() {}
 
+// The classes of the CPU's table.
 void do_op(int opcode, int op_class)
 {
-    const ClassRule& rule = rule_for(op_class);
-    int mode = find_mode();
-    yflag = 0;
-    if (mode == AM_IMMEDIATE) {
-        if (!rule.immediate) {
-            error("Immediate Addressing Illegal");
-            return;
-        }
-        if (rule.long_immediate)
-            mode = AM_LONG_IMMEDIATE;
-    }
-    if (mode == AM_INDEXED_Y && rule.y_counted)
-        yflag = 1;
-
-    switch (rule.shape) {
-    case Shape::inherent:
-        epage(rule.page);
-        emit(opcode);
-        break;
-    case Shape::relative: do_relative(opcode); break;
-    case Shape::general: do_gen(opcode, mode, rule.page, rule.x_page, rule.y_page); break;
-    case Shape::memory_only: do_memory_only(opcode, mode, rule.y_page); break;
-    case Shape::bit: do_bit(opcode, mode, op_class, rule.y_page); break;
+    switch (op_class) {
+    case CL_INHERENT: encode<CL_INHERENT>(opcode); break;
+    case CL_PAGE2_INHERENT: encode<CL_PAGE2_INHERENT>(opcode); break;
+    case CL_RELATIVE: encode<CL_RELATIVE>(opcode); break;
+    case CL_GENERAL: encode<CL_GENERAL>(opcode); break;
+    case CL_NO_IMMEDIATE: encode<CL_NO_IMMEDIATE>(opcode); break;
+    case CL_LONG_IMMEDIATE: encode<CL_LONG_IMMEDIATE>(opcode); break;
+    case CL_PAGE3_LONG_IMMEDIATE: encode<CL_PAGE3_LONG_IMMEDIATE>(opcode); break;
+    case CL_X_LONG_IMMEDIATE: encode<CL_X_LONG_IMMEDIATE>(opcode); break;
+    case CL_X_NO_IMMEDIATE: encode<CL_X_NO_IMMEDIATE>(opcode); break;
+    case CL_Y_LONG_IMMEDIATE: encode<CL_Y_LONG_IMMEDIATE>(opcode); break;
+    case CL_Y_NO_IMMEDIATE: encode<CL_Y_NO_IMMEDIATE>(opcode); break;
+    case CL_MEMORY_ONLY: encode<CL_MEMORY_ONLY>(opcode); break;
+    case CL_BIT_BRANCH: encode<CL_BIT_BRANCH>(opcode); break;
+    case CL_BIT_SET_CLEAR: encode<CL_BIT_SET_CLEAR>(opcode); break;
+    default: fatal("Error in Mnemonic table");
     }
 }
 

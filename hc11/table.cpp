@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/optable.h"
+#include "hc11/cpu.h"
 #include "hc11/table.h"
 
 // clang-format off
@@ -182,3 +183,6 @@ static_assert(rows_of_class(hc11_table, CL_X_LONG_IMMEDIATE) == 3);
 static_assert(rows_of_class(hc11_table, CL_X_NO_IMMEDIATE) == 1);
 static_assert(rows_of_class(hc11_table, CL_Y_LONG_IMMEDIATE) == 3);
 static_assert(rows_of_class(hc11_table, CL_Y_NO_IMMEDIATE) == 1);
+static_assert(rows_fit(hc11_table, hc11_forms), "every row has forms, each opcode a byte");
+
+const CpuDescription& hc11_description() { return hc11_cpu; }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The HD6301 encoder: one index register, no prebytes, and the mask and
-// bit-number instructions.
+// The HD6301 encoder: operand syntax to one of the forms the CPU's
+// description gives the class (hd6301/cpu.h), then the bytes; one forms
+// register, and the mask and bit-number instructions.
 #include "core/asm.h"
 #include "core/lex.h"
+#include "hd6301/cpu.h"
 
 ASM_BEGIN
 
@@ -11,21 +13,40 @@ namespace {
 // Addressing modes, decided from the operand text:
 //   '#' first                AM_IMMEDIATE
 //   comma in the first word  AM_INDEXED_X
-//   anything else            AM_DIRECT_EXTENDED, sized by the value
-enum {
-    AM_IMMEDIATE,
-    AM_INDEXED_X,
-    AM_DIRECT_EXTENDED,
-};
+//   anything else            AM_ADDRESS
+enum { AM_IMMEDIATE, AM_INDEXED_X, AM_ADDRESS };
 
-constexpr int JSR = 0x8D;
+// bclr's row is aim's: its mask has the bit clear.
 constexpr int AND_MASK = 0x61;
+
+constexpr FormIndex class_forms = index_forms(hd6301_forms);
+
+// Every class has the forms its shape reads.
+static_assert([] {
+    for (int c = 0; c < CLASS_CODES; ++c) {
+        const ClassForms& forms = class_forms.of[c];
+        const bool memory = forms.has(MD_EXTENDED) && forms.has(MD_INDEXED_X);
+        if ((class_forms.shape[c] == Shape::general && !(memory && forms.has(MD_DIRECT))) ||
+            (class_forms.shape[c] == Shape::memory_only && !memory) ||
+            (class_forms.shape[c] == Shape::bit && !(forms.has(MD_MASK_DIRECT) && forms.has(MD_MASK_X))))
+            return false;
+    }
+    return true;
+}());
+
+// The encoder looks for a changed step in the indexed forms alone.
+static_assert([] {
+    for (const StepException& e : hd6301_exceptions)
+        if (e.mode != MD_INDEXED_X)
+            return false;
+    return true;
+}());
 
 int find_mode()
 {
     if (*Optr == '#')
         return AM_IMMEDIATE;
-    return word_comma(Optr) != nullptr ? AM_INDEXED_X : AM_DIRECT_EXTENDED;
+    return word_comma(Optr) != nullptr ? AM_INDEXED_X : AM_ADDRESS;
 }
 
 void warn_if_not_byte()
@@ -34,9 +55,13 @@ void warn_if_not_byte()
         warn("Value Truncated");
 }
 
-void do_indexed(int opcode)
+// An indexed form: its opcode, then the offset.
+void do_indexed(int opcode, Encoding f)
 {
-    emit(opcode);
+    for (const StepException& e : hd6301_exceptions)
+        if (e.opcode == opcode && e.mode == f.mode)
+            f.step = e.step;
+    emit_opcode(opcode, f);
     eval();
     take_char();
     if (mapdn(static_cast<unsigned char>(*Optr)) != 'x')
@@ -45,33 +70,21 @@ void do_indexed(int opcode)
     emit(lobyte(Result));
 }
 
-void do_gen(int opcode, int mode)
+void do_gen(int opcode, const ClassForms& forms, int mode)
 {
-    switch (mode) {
-    case AM_IMMEDIATE:
+    if (mode == AM_IMMEDIATE) {
+        const Encoding f = forms.at[forms.has(MD_IMM8) ? MD_IMM8 : MD_IMM16];
         ++Optr;
-        emit(opcode);
+        emit_opcode(opcode, f);
         eval();
-        emit(lobyte(Result));
-        break;
-    case AM_INDEXED_X:
-        // The data sheet gives jsr indexed 5 cycles, one less than the rule.
-        Cycles += opcode == JSR ? 1 : 2;
-        do_indexed(opcode + 0x20);
-        break;
-    case AM_DIRECT_EXTENDED:
-        eval();
-        if (wants_extended()) {
-            emit(opcode + 0x30);
-            eword(Result);
-            Cycles += 2;
-        } else {
-            emit(opcode + 0x10);
+        if (f.mode == MD_IMM8)
             emit(lobyte(Result));
-            Cycles += 1;
-        }
-        break;
-    default: error("Unknown Addressing Mode");
+        else
+            eword(Result);
+    } else if (mode == AM_INDEXED_X) {
+        do_indexed(opcode, forms.at[MD_INDEXED_X]);
+    } else {
+        do_address(opcode, forms);
     }
 }
 
@@ -88,9 +101,21 @@ void do_relative(int opcode)
     }
 }
 
+void do_memory_only(int opcode, const ClassForms& forms, int mode)
+{
+    if (mode == AM_INDEXED_X) {
+        do_indexed(opcode, forms.at[MD_INDEXED_X]);
+        return;
+    }
+    // Always extended: the direct page has no such instruction.
+    eval();
+    emit_opcode(opcode, forms.at[MD_EXTENDED]);
+    eword(Result);
+}
+
 // aim/oim/eim/tim take "#mask,addr" or "#mask,offset,x"; the bit-number forms
 // take "n,addr" or "n,offset,x" and become the mask instruction of their row.
-void do_bit(int opcode, int mode, int op_class)
+void do_bit(int opcode, int op_class, const ClassForms& forms, int mode)
 {
     int mask = 0;
     if (op_class == CL_MASK_MEMORY) {
@@ -114,58 +139,56 @@ void do_bit(int opcode, int mode, int op_class)
     if (take_char() != ',')
         error("Comma expected");
     eval();
-    if (take_char() == ',') {
-        Cycles += 1;
-        if (mapdn(static_cast<unsigned char>(*Optr)) != 'x')
-            warn("Indexed addressing assumed");
-    } else {
-        opcode += 0x10;
-    }
-    emit(opcode);
+    const bool indexed = take_char() == ',';
+    if (indexed && mapdn(static_cast<unsigned char>(*Optr)) != 'x')
+        warn("Indexed addressing assumed");
+    emit_opcode(opcode, forms.at[indexed ? MD_MASK_X : MD_MASK_DIRECT]);
     emit(lobyte(mask));
     warn_if_not_byte();
     emit(lobyte(Result));
+}
+
+// One class, its forms known at compile time: the shape they give it
+// picks the operand syntax.
+template <std::uint8_t C>
+void encode(int opcode)
+{
+    constexpr const ClassForms& forms = class_forms.of[C];
+    constexpr Shape shape = class_forms.shape[C];
+    static_assert(shape != Shape::none, "a class without forms");
+    const int mode = find_mode();
+    if constexpr (shape == Shape::inherent) {
+        emit_opcode(opcode, forms.at[MD_INHERENT]);
+    } else if constexpr (shape == Shape::relative) {
+        do_relative(opcode);
+    } else if constexpr (shape == Shape::general) {
+        if (mode == AM_IMMEDIATE && !forms.has(MD_IMM8) && !forms.has(MD_IMM16))
+            error("Immediate Addressing Illegal");
+        else
+            do_gen(opcode, forms, mode);
+    } else if constexpr (shape == Shape::memory_only) {
+        do_memory_only(opcode, forms, mode);
+    } else {
+        do_bit(opcode, C, forms, mode);
+    }
 }
 
 }  // namespace
 
 void localinit() {}
 
+// The classes of the CPU's table.
 void do_op(int opcode, int op_class)
 {
-    const int mode = find_mode();
     switch (op_class) {
-    case CL_INHERENT: emit(opcode); break;
-    case CL_GENERAL: do_gen(opcode, mode); break;
-    case CL_RELATIVE: do_relative(opcode); break;
-    case CL_NO_IMMEDIATE:
-        if (mode == AM_IMMEDIATE)
-            error("Immediate Addressing Illegal");
-        else
-            do_gen(opcode, mode);
-        break;
-    case CL_LONG_IMMEDIATE:
-        if (mode == AM_IMMEDIATE) {
-            emit(opcode);
-            ++Optr;
-            eval();
-            eword(Result);
-        } else {
-            do_gen(opcode, mode);
-        }
-        break;
-    case CL_MEMORY_ONLY:
-        if (mode == AM_INDEXED_X) {
-            do_indexed(opcode);
-        } else {
-            // Always extended: the direct page has no such instruction.
-            eval();
-            emit(opcode + 0x10);
-            eword(Result);
-        }
-        break;
-    case CL_MASK_MEMORY:
-    case CL_BIT_SET_CLEAR: do_bit(opcode, mode, op_class); break;
+    case CL_INHERENT: encode<CL_INHERENT>(opcode); break;
+    case CL_RELATIVE: encode<CL_RELATIVE>(opcode); break;
+    case CL_GENERAL: encode<CL_GENERAL>(opcode); break;
+    case CL_NO_IMMEDIATE: encode<CL_NO_IMMEDIATE>(opcode); break;
+    case CL_LONG_IMMEDIATE: encode<CL_LONG_IMMEDIATE>(opcode); break;
+    case CL_MEMORY_ONLY: encode<CL_MEMORY_ONLY>(opcode); break;
+    case CL_BIT_SET_CLEAR: encode<CL_BIT_SET_CLEAR>(opcode); break;
+    case CL_MASK_MEMORY: encode<CL_MASK_MEMORY>(opcode); break;
     default: fatal("Error in Mnemonic table");
     }
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/optable.h"
+#include "hd6301/cpu.h"
 #include "hd6301/table.h"
 
 // clang-format off
@@ -156,3 +157,6 @@ static_assert(rows_of_class(hd6301_table, CL_MEMORY_ONLY) == 13);
 static_assert(rows_of_class(hd6301_table, CL_LONG_IMMEDIATE) == 6);
 static_assert(rows_of_class(hd6301_table, CL_BIT_SET_CLEAR) == 5);
 static_assert(rows_of_class(hd6301_table, CL_MASK_MEMORY) == 4);
+static_assert(rows_fit(hd6301_table, hd6301_forms), "every row has forms, each opcode a byte");
+
+const CpuDescription& hd6301_description() { return hd6301_cpu; }

@@ -33,6 +33,10 @@ struct ImageError {
 // not well formed is an error.
 bool read_image(std::string_view content, ObjectFormat format, long base, Image& image, ImageError& error);
 
+// The format content is in, by its first bytes: an S-record, an Intel HEX
+// record, a Tektronix record or an ASCII-Hex STX; else a binary.
+ObjectFormat content_format(std::string_view content);
+
 // Every byte of image in format, in address order, as records of 32 bytes
 // at most; a binary runs from the lowest byte held to the highest, its gaps
 // fill.

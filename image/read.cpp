@@ -278,6 +278,26 @@ bool binary(std::string_view content, long base, Image& image, ImageError& error
 
 }  // namespace
 
+ObjectFormat content_format(std::string_view content)
+{
+    std::size_t i = 0;
+    while (i < content.size() && (content[i] == ' ' || content[i] == '\t' || content[i] == '\r' || content[i] == '\n'))
+        ++i;
+    if (i == content.size())
+        return i == 0 ? ObjectFormat::binary : ObjectFormat::srec;
+    const char c = content[i];
+    const char next = i + 1 < content.size() ? content[i + 1] : '\0';
+    if (c == 'S' && next >= '0' && next <= '9')
+        return ObjectFormat::srec;
+    if (c == ':')
+        return ObjectFormat::ihex;
+    if (c == '/')
+        return ObjectFormat::tektronix;
+    if (c == '\x02')
+        return ObjectFormat::ascii_hex;
+    return ObjectFormat::binary;
+}
+
 bool read_image(std::string_view content, ObjectFormat format, long base, Image& image, ImageError& error)
 {
     Loader load{image};

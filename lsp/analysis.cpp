@@ -3,15 +3,14 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <future>
 #include <sys/stat.h>
-#include <system_error>
 #include <tuple>
 #include <unistd.h>
 
 #include "core/bounds.h"
 #include "lsp/utf8.h"
 #include "output/files.h"
+#include "traps/feed.h"
 
 namespace {
 
@@ -23,11 +22,15 @@ constexpr std::size_t MAX_PROGRAM = INPUT_BOUND;
 // the second copy of a message is dropped.
 class Collector : public engine::Sinks {
 public:
-    // The line reader's own lines are cut again from the text where needed.
-    explicit Collector(Assembly& a) : a_(a) { want_lines = false; }
+    // The trap checks, when wanted, take the lines of pass 1; the answers
+    // cut the lines again from the text where they need them.
+    Collector(Assembly& a, TrapFeed* traps) : a_(a), traps_(traps) { want_lines = traps != nullptr; }
+    void line(const engine::LogicalLine& l) override { traps_->line(l); }
+    void source_bytes(int file, std::string_view bytes) override { traps_->bytes(file, bytes); }
     // Pass 1 places no bytes, and no answer reads its statements.
     void pass_start(int pass) override
     {
+        want_lines = traps_ != nullptr && pass == 1;
         want_statements = pass == 2;
         if (pass != 2)
             return;
@@ -57,6 +60,7 @@ public:
 
 private:
     Assembly& a_;
+    TrapFeed* traps_;
 };
 
 }  // namespace
@@ -141,23 +145,11 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
         sources.push_back(std::move(source));
     }
-    // The trap checks read the same texts as the assembler, on a thread of
-    // their own while it runs; they share no state with it.
-    const auto check = [&sources, cpu = program.cpu, wanted = program.traps.any()] {
-        std::vector<SourceTraps> traps(sources.size());
-        for (std::size_t i = 0; i < sources.size() && wanted; ++i)
-            traps[i] = source_traps(sources[i].text, cpu);
-        return traps;
-    };
-    std::future<std::vector<SourceTraps>> traps;
-    try {
-        traps = std::async(std::launch::async, check);
-    } catch (const std::system_error&) {
-        traps = std::async(std::launch::deferred, check);
-    }
-    Collector sinks(*a);
+    TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0);
+    Collector sinks(*a, program.traps.any() ? &traps : nullptr);
     a->status = engine::assemble(program.cpu, sources, sinks);
-    a->traps = traps.get();
+    a->traps = traps.finish();
+    a->traps.resize(sources.size());
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));

@@ -37,9 +37,7 @@ std::int16_t constant_value(std::string_view text, engine::Cpu cpu)
     std::memcpy(term, text.data(), n);
     term[n] = '\0';
     const Term t = scan_term(term);
-    if (t.kind == TermKind::CHARACTER && cpu == engine::Cpu::hc11 && t.value > 0x7F)
-        return static_cast<std::int16_t>(t.value - 0x100);
-    return t.value;
+    return t.kind == TermKind::CHARACTER ? character_value(description(cpu).char_signed, t.value) : t.value;
 }
 
 // What the statement of the line at offset placed, as the listing would

@@ -10,93 +10,6 @@
 
 namespace {
 
-struct Form {
-    std::uint8_t op_class;
-    const char* form;
-    const char* sample;  // an operand of that form
-    int operand_bytes;   // the bytes after the opcode that the operand makes
-};
-
-// clang-format off
-// class                     form              sample         operand bytes
-constexpr Form hc11_forms[] = {
-    {CL_INHERENT,             "inherent",       "",            0},
-    {CL_PAGE2_INHERENT,       "inherent",       "",            0},
-    {CL_RELATIVE,             "rel",            "*",           1},
-    {CL_GENERAL,              "#imm8",          "#1",          1},
-    {CL_GENERAL,              "direct",         "$10",         1},
-    {CL_GENERAL,              "extended",       "$1000",       2},
-    {CL_GENERAL,              "off,x",          "1,x",         1},
-    {CL_GENERAL,              "off,y",          "1,y",         1},
-    {CL_NO_IMMEDIATE,         "direct",         "$10",         1},
-    {CL_NO_IMMEDIATE,         "extended",       "$1000",       2},
-    {CL_NO_IMMEDIATE,         "off,x",          "1,x",         1},
-    {CL_NO_IMMEDIATE,         "off,y",          "1,y",         1},
-    {CL_MEMORY_ONLY,          "extended",       "$1000",       2},
-    {CL_MEMORY_ONLY,          "off,x",          "1,x",         1},
-    {CL_MEMORY_ONLY,          "off,y",          "1,y",         1},
-    {CL_LONG_IMMEDIATE,       "#imm16",         "#$1234",      2},
-    {CL_LONG_IMMEDIATE,       "direct",         "$10",         1},
-    {CL_LONG_IMMEDIATE,       "extended",       "$1000",       2},
-    {CL_LONG_IMMEDIATE,       "off,x",          "1,x",         1},
-    {CL_LONG_IMMEDIATE,       "off,y",          "1,y",         1},
-    {CL_BIT_BRANCH,           "dir mask rel",   "$10 $01 *",   3},
-    {CL_BIT_BRANCH,           "off,x mask rel", "1,x $01 *",   3},
-    {CL_BIT_BRANCH,           "off,y mask rel", "1,y $01 *",   3},
-    {CL_BIT_SET_CLEAR,        "dir mask",       "$10 $01",     2},
-    {CL_BIT_SET_CLEAR,        "off,x mask",     "1,x $01",     2},
-    {CL_BIT_SET_CLEAR,        "off,y mask",     "1,y $01",     2},
-    {CL_PAGE3_LONG_IMMEDIATE, "#imm16",         "#$1234",      2},
-    {CL_PAGE3_LONG_IMMEDIATE, "direct",         "$10",         1},
-    {CL_PAGE3_LONG_IMMEDIATE, "extended",       "$1000",       2},
-    {CL_PAGE3_LONG_IMMEDIATE, "off,x",          "1,x",         1},
-    {CL_PAGE3_LONG_IMMEDIATE, "off,y",          "1,y",         1},
-    {CL_X_LONG_IMMEDIATE,     "#imm16",         "#$1234",      2},
-    {CL_X_LONG_IMMEDIATE,     "direct",         "$10",         1},
-    {CL_X_LONG_IMMEDIATE,     "extended",       "$1000",       2},
-    {CL_X_LONG_IMMEDIATE,     "off,x",          "1,x",         1},
-    {CL_X_LONG_IMMEDIATE,     "off,y",          "1,y",         1},
-    {CL_X_NO_IMMEDIATE,       "direct",         "$10",         1},
-    {CL_X_NO_IMMEDIATE,       "extended",       "$1000",       2},
-    {CL_X_NO_IMMEDIATE,       "off,x",          "1,x",         1},
-    {CL_X_NO_IMMEDIATE,       "off,y",          "1,y",         1},
-    {CL_Y_LONG_IMMEDIATE,     "#imm16",         "#$1234",      2},
-    {CL_Y_LONG_IMMEDIATE,     "direct",         "$10",         1},
-    {CL_Y_LONG_IMMEDIATE,     "extended",       "$1000",       2},
-    {CL_Y_LONG_IMMEDIATE,     "off,x",          "1,x",         1},
-    {CL_Y_LONG_IMMEDIATE,     "off,y",          "1,y",         1},
-    {CL_Y_NO_IMMEDIATE,       "direct",         "$10",         1},
-    {CL_Y_NO_IMMEDIATE,       "extended",       "$1000",       2},
-    {CL_Y_NO_IMMEDIATE,       "off,x",          "1,x",         1},
-    {CL_Y_NO_IMMEDIATE,       "off,y",          "1,y",         1},
-};
-// clang-format on
-
-// clang-format off
-// class                     form              sample         operand bytes
-constexpr Form hd6301_forms[] = {
-    {CL_INHERENT,             "inherent",       "",            0},
-    {CL_RELATIVE,             "rel",            "*",           1},
-    {CL_GENERAL,              "#imm8",          "#1",          1},
-    {CL_GENERAL,              "direct",         "$10",         1},
-    {CL_GENERAL,              "extended",       "$1000",       2},
-    {CL_GENERAL,              "off,x",          "1,x",         1},
-    {CL_NO_IMMEDIATE,         "direct",         "$10",         1},
-    {CL_NO_IMMEDIATE,         "extended",       "$1000",       2},
-    {CL_NO_IMMEDIATE,         "off,x",          "1,x",         1},
-    {CL_MEMORY_ONLY,          "extended",       "$1000",       2},
-    {CL_MEMORY_ONLY,          "off,x",          "1,x",         1},
-    {CL_LONG_IMMEDIATE,       "#imm16",         "#$1234",      2},
-    {CL_LONG_IMMEDIATE,       "direct",         "$10",         1},
-    {CL_LONG_IMMEDIATE,       "extended",       "$1000",       2},
-    {CL_LONG_IMMEDIATE,       "off,x",          "1,x",         1},
-    {CL_BIT_SET_CLEAR,        "bit,dir",        "3,$10",       2},
-    {CL_BIT_SET_CLEAR,        "bit,off,x",      "3,1,x",       2},
-    {CL_MASK_MEMORY,          "#mask,dir",      "#1,$10",      2},
-    {CL_MASK_MEMORY,          "#mask,off,x",    "#1,1,x",      2},
-};
-// clang-format on
-
 class Probe : public engine::Sinks {
 public:
     Probe()
@@ -115,10 +28,10 @@ public:
     }
 };
 
-FormBytes shown(const Form& f, const std::vector<std::uint8_t>& b, int cycles)
+FormBytes shown(const ClassForm& f, const std::vector<std::uint8_t>& b, int cycles)
 {
     std::string text;
-    const auto operand = static_cast<std::size_t>(f.operand_bytes);
+    const std::size_t operand = mode_bytes[f.mode];
     const std::size_t opcode = b.size() > operand ? b.size() - operand : 0;
     for (std::size_t k = 0; k < b.size(); ++k) {
         char hex[4];
@@ -127,19 +40,18 @@ FormBytes shown(const Form& f, const std::vector<std::uint8_t>& b, int cycles)
             text += ' ';
         text.append(k < opcode ? hex : "nn");
     }
-    return {f.form, text, cycles};
+    return {f.syntax, text, cycles};
 }
 
 // Every form of every row in one assembly, a line each; empty when the
 // assembler did not give each line its statement.
 std::vector<std::vector<FormBytes>> probe(engine::Cpu cpu, std::span<const OpEntry> rows)
 {
-    const std::span<const Form> forms =
-        cpu == engine::Cpu::hd6301 ? std::span<const Form>(hd6301_forms) : std::span<const Form>(hc11_forms);
-    std::vector<std::pair<std::size_t, const Form*>> lines;
+    const std::span<const ClassForm> forms = description(cpu).forms;
+    std::vector<std::pair<std::size_t, const ClassForm*>> lines;
     engine::Source source{"forms", true, {}};
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (const Form& f : forms)
+        for (const ClassForm& f : forms)
             if (f.op_class == rows[r].op_class) {
                 lines.emplace_back(r, &f);
                 source.text += std::string(" ") + rows[r].mnemonic + " " + f.sample + "\n";

@@ -2,8 +2,6 @@
 #include "lsp/mnemonics.h"
 
 #include "core/optable.h"
-#include "hc11/table.h"
-#include "hd6301/table.h"
 #include "lsp/forms.h"
 
 namespace {
@@ -39,12 +37,9 @@ static_assert(std::size(pseudo_texts) == 17);
 
 }  // namespace
 
-std::span<const OpEntry> opcode_table(engine::Cpu cpu)
-{
-    return cpu == engine::Cpu::hd6301 ? std::span<const OpEntry>(hd6301_table) : std::span<const OpEntry>(hc11_table);
-}
+std::span<const OpEntry> opcode_table(engine::Cpu cpu) { return description(cpu).table; }
 
-std::string_view cpu_name(engine::Cpu cpu) { return cpu == engine::Cpu::hd6301 ? "HD6301" : "68HC11"; }
+std::string_view cpu_name(engine::Cpu cpu) { return description(cpu).name; }
 
 const OpEntry* find_mnemonic(engine::Cpu cpu, std::string_view field)
 {

@@ -51,6 +51,7 @@ constexpr Method methods[] = {
     {"initialize",                         on_initialize,      nullptr},
     {"initialized",                        nullptr,            on_initialized},
     {"shutdown",                           on_shutdown,        nullptr},
+    {"textDocument/codeAction",            on_code_action,     nullptr},
     {"textDocument/codeLens",              on_code_lens,       nullptr},
     {"textDocument/completion",            on_completion,      nullptr},
     {"textDocument/definition",            on_definition,      nullptr},
@@ -155,6 +156,20 @@ void on_message(Server& server, const json& message)
     run_notification(server, find_method(name), name, p);
 }
 
+// What the client can do that changes what the server sends.
+void read_capabilities(Server& server, const json& caps)
+{
+    const auto on = [](const json* j, std::initializer_list<const char*> path) {
+        for (const char* key : path)
+            j = j != nullptr ? member(*j, key) : nullptr;
+        return j != nullptr && *j == true;
+    };
+    server.watch_program_files = on(&caps, {"workspace", "didChangeWatchedFiles", "dynamicRegistration"});
+    server.inlay_refresh = on(&caps, {"workspace", "inlayHint", "refreshSupport"});
+    server.document_changes = on(&caps, {"workspace", "workspaceEdit", "documentChanges"});
+    server.related_information = on(&caps, {"textDocument", "publishDiagnostics", "relatedInformation"});
+}
+
 }  // namespace
 
 void send_message(Server& server, const json& message) { server.send(frame(message_text(message))); }
@@ -216,21 +231,7 @@ json on_initialize(Server& server, const json& params)
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/')
         server.home = normal_path(home);
     if (const json* caps = member(params, "capabilities"))
-        if (const json* workspace = member(*caps, "workspace"))
-            if (const json* watched = member(*workspace, "didChangeWatchedFiles"))
-                if (const json* dynamic = member(*watched, "dynamicRegistration");
-                    dynamic != nullptr && *dynamic == true)
-                    server.watch_program_files = true;
-    if (const json* caps = member(params, "capabilities"))
-        if (const json* workspace = member(*caps, "workspace"))
-            if (const json* hints = member(*workspace, "inlayHint"))
-                if (const json* refresh = member(*hints, "refreshSupport"); refresh != nullptr && *refresh == true)
-                    server.inlay_refresh = true;
-    if (const json* caps = member(params, "capabilities"))
-        if (const json* text = member(*caps, "textDocument"))
-            if (const json* diag = member(*text, "publishDiagnostics"))
-                if (const json* rel = member(*diag, "relatedInformation"); rel != nullptr && *rel == true)
-                    server.related_information = true;
+        read_capabilities(server, *caps);
     server.phase = Phase::running;
     json legend = {{"tokenTypes", json::array()}, {"tokenModifiers", json::array()}};
     for (const char* type : token_types)
@@ -248,6 +249,7 @@ json on_initialize(Server& server, const json& params)
           {"workspaceSymbolProvider", true},
           {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
           {"inlayHintProvider", true},
+          {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
           {"codeLensProvider", {{"resolveProvider", false}}}}},
         {"serverInfo", {{"name", "asm6801-lsp"}, {"version", ASM6801_VERSION}}},
     };

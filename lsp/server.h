@@ -37,6 +37,7 @@ struct Server {
     bool watch_program_files = false;  // the client watches files when asked
     bool cycle_hints = true;           // asm6801.cycleHints
     bool inlay_refresh = false;        // the client asks for hints again when told
+    bool document_changes = false;     // the client takes edits as documentChanges
     std::vector<std::string> roots;    // workspace folders, normal paths
     std::string home;
     std::map<std::string, OpenDoc> docs;  // by URI
@@ -72,6 +73,7 @@ json on_workspace_symbol(Server& server, const json& params);
 json on_inlay_hint(Server& server, const json& params);
 json on_code_lens(Server& server, const json& params);
 json on_cycles(Server& server, const json& params);
+json on_code_action(Server& server, const json& params);
 void on_configuration(Server& server, const json& params);
 void read_cycle_setting(Server& server, const json& options);
 

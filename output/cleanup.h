@@ -10,7 +10,6 @@
 #include <string>
 #include <sys/types.h>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 namespace output {
@@ -54,15 +53,6 @@ public:
 private:
     sigset_t before_;
 };
-
-// A thread that never takes the fatal signals: it starts with them held, as
-// a new thread inherits the mask, so no moment is left before it holds them.
-template <class... Args>
-std::thread signal_free_thread(Args&&... args)
-{
-    SignalsHeld held;
-    return std::thread(std::forward<Args>(args)...);
-}
 
 // Ends the process from any thread as a failed run ends: "PROGRAM: error:
 // MESSAGE" on standard error, everything registered removed, status 1.

@@ -242,8 +242,8 @@ std::optional<std::int16_t> value_of(const char* p, const MessageLine& line)
         std::int16_t v = t.value;
         if (t.kind == TermKind::LOCATION) {
             v = static_cast<std::int16_t>(line.address);
-        } else if (t.kind == TermKind::CHARACTER && line.cpu == engine::Cpu::hc11 && t.value > 0x7F) {
-            v = static_cast<std::int16_t>(t.value - 256);
+        } else if (t.kind == TermKind::CHARACTER) {
+            v = character_value(description(line.cpu).char_signed, t.value);
         } else if (t.kind == TermKind::SYMBOL) {
             const std::string_view name(t.primary, static_cast<std::size_t>(t.end - t.primary));
             const engine::Symbol* s = symbol(line.symbols, name);

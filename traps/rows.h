@@ -9,15 +9,8 @@
 #include "core/engine.h"
 #include "core/lex.h"
 #include "core/optable.h"
-#include "hc11/table.h"
-#include "hd6301/table.h"
 
-inline std::span<const OpEntry> rows_of(engine::Cpu cpu)
-{
-    if (cpu == engine::Cpu::hc11)
-        return std::span<const OpEntry>(hc11_table);
-    return std::span<const OpEntry>(hd6301_table);
-}
+inline std::span<const OpEntry> rows_of(engine::Cpu cpu) { return description(cpu).table; }
 
 // Folded to lower case and cut to the 9 characters of the assembler's
 // buffer; null where the assembler finds no row (the pseudo-ops included).

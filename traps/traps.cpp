@@ -259,7 +259,7 @@ Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
             x = written_value(t);
             v = t.value;
         } else if (t.kind == TermKind::CHARACTER) {
-            x = cpu == engine::Cpu::hc11 && t.value > 0x7F ? t.value - 256 : t.value;
+            x = character_value(description(cpu).char_signed, t.value);
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
             const auto known = values->find(text_of(t.primary, t.end));

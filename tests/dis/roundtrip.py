@@ -147,14 +147,72 @@ def run(cmd, cwd, stdin=None):
     return subprocess.run(cmd, cwd=cwd, input=stdin, capture_output=True)
 
 
-def check(build, cpu, image, entries, text, work, cycles):
-    """What is wrong with one round trip, or None."""
+NAME_CHARS = 'abcdefghijklmnopqrstuvwxyz0123456789_.$'
+# No '"', which ends a text, and nothing that reads as bytes first.
+COMMENT_CHARS = ''.join(chr(c) for c in range(0x20, 0x7F) if chr(c) != '"')
+RANGES = ['code', 'bytes', 'words', 'text', 'vectors']
+
+
+def random_info(rng, cpu, image):
+    """An info file of random directives that dis6801 takes without an error."""
+    addrs = sorted(image)
+    names, named = set(), {}
+    vbase = CPUS[cpu][2]
+
+    def fresh_name():
+        while True:
+            n = 'n' + ''.join(rng.choice(NAME_CHARS) for _ in range(rng.randint(0, 14)))
+            if n not in names:
+                names.add(n)
+                return n
+
+    def comment():
+        return 'g' + ''.join(rng.choice(COMMENT_CHARS) for _ in range(rng.randint(0, 30)))
+
+    lines = []
+    for _ in range(rng.randint(1, 30)):
+        kind = rng.choice(RANGES * 2 + ['entry', 'label', 'comment', 'inline', 'vector', '#'])
+        i = rng.randrange(len(addrs))
+        a = addrs[i]
+        if kind in RANGES:
+            b = rng.choice([x for x in addrs[i:i + 80] if x - a < 80])
+            lines.append('%s $%04X-$%04X' % (kind, a, b))
+        elif kind == 'entry':
+            lines.append('entry %d' % a)
+        elif kind == 'label':
+            a = a if rng.random() < 0.8 else rng.randrange(0x10000)
+            if a not in named:
+                named[a] = fresh_name()
+                lines.append('label 0x%04X %s%s' % (a, named[a], ' "%s"' % comment() if rng.random() < 0.5 else ''))
+        elif kind == 'comment':
+            lines.append('comment $%04X "%s"   # a comment of the info file' % (a, comment()))
+        elif kind == 'inline':
+            lines.append('inline $%04X %s' % (a, rng.choice(['zero', str(rng.randint(1, 6))])))
+        elif kind == 'vector':
+            v = rng.randrange(vbase, 0x10000, 2)
+            if v in image and v + 1 in image:
+                target = image[v] << 8 | image[v + 1]
+                if target not in named and all(not l.startswith('vector $%04X' % v) for l in lines):
+                    named[target] = fresh_name()
+                    lines.append('vector $%04X %s' % (v, named[target]))
+        else:
+            lines.append('# nothing')
+    return '\n'.join(lines) + '\n'
+
+
+def check(build, cpu, image, entries, text, work, cycles, info=None):
+    """What is wrong with one round trip, or None. With an info file, the
+    info file dis6801 writes back gives the same source too."""
     name, program, _ = CPUS[cpu]
     with open(os.path.join(work, 'image.s19'), 'w') as f:
         f.write(text)
     cmd = [os.path.join(build, 'dis6801'), '-m', name] + (['-c'] if cycles else []) + ['-o', 'out.asm', 'image.s19']
     for e in entries:
         cmd += ['-e', '$%04X' % e]
+    if info is not None:
+        with open(os.path.join(work, 'given.info'), 'w') as f:
+            f.write(info)
+        cmd += ['--info', 'given.info', '--write-info', 'written.info']
     p = run(cmd, work)
     if p.returncode != 0 or (p.stderr and not p.stderr.startswith(b'dis6801: no entry point found')):
         return 'dis6801 exit %d: %s' % (p.returncode, p.stderr.decode(errors='replace'))
@@ -178,7 +236,7 @@ def check(build, cpu, image, entries, text, work, cycles):
     if faults:
         return 'comments: ' + faults[0]
     with open(source) as f:
-        statements = sum(1 for line in f if ' ; ' in line)
+        statements = sum(1 for line in f if ' ; ' in line and line[16:24] != 'equ     ')
     if len(annotations.annotated([source])) != statements:
         return 'comments: not every statement has one in the form the check reads'
     p = run([os.path.join(build, 'asm6801'), '-m', name, '-Werror', '-o', 'again.s19', 'out.asm'], work)
@@ -186,6 +244,15 @@ def check(build, cpu, image, entries, text, work, cycles):
         return 'asm6801 -Werror exit %d: %s' % (p.returncode, p.stderr.decode(errors='replace')[:400])
     if srec.image(os.path.join(work, 'again.s19')) != image:
         return 'asm6801: the image differs'
+    if info is not None:
+        cmd[cmd.index('given.info')] = 'written.info'
+        cmd[cmd.index('out.asm')] = 'again.asm'
+        p = run(cmd[:-2], work)
+        if p.returncode != 0:
+            return 'dis6801 --info written.info exit %d: %s' % (p.returncode, p.stderr.decode(errors='replace')[:400])
+        with open(source) as a, open(os.path.join(work, 'again.asm')) as b:
+            if a.read() != b.read():
+                return 'the info file written back gives another source'
     return None
 
 
@@ -201,14 +268,18 @@ def main():
             image, entries, *text = kind(rng, cpu)
             text = text[0] if text else records(image, rng)
             # With and without -c, each kind in turn from one round to the next.
-            fault = check(build, cpu, image, entries, text, work, (n + n // (2 * len(KINDS))) % 2 == 0)
+            cycles = (n + n // (2 * len(KINDS))) % 2 == 0
+            fault = check(build, cpu, image, entries, text, work, cycles)
+            if not fault and image:
+                fault = check(build, cpu, image, entries, text, work, cycles, random_info(rng, cpu, image))
             if fault:
                 keep = os.path.join(build, 'tests', 'dis', 'fail-%s-%s' % (cpu, kind.__name__))
                 shutil.rmtree(keep, ignore_errors=True)
                 shutil.copytree(work, keep)
                 print('FAIL round %d (%s, %s, seed %d): %s; files in %s' % (n, cpu, kind.__name__, seed, fault, keep))
                 return 1
-    print('%d round trips, seed %d: all assemble back to their images' % (len(rounds), seed))
+    print('%d round trips, with and without info files, seed %d: all assemble back to their images' %
+          (len(rounds), seed))
     return 0
 
 

@@ -81,6 +81,7 @@ done
 # The front end's page names every option and format.
 render asm6801
 for word in -m --cpu -o --output -O --format -l --listing --map --noice -Werror -q --quiet --help --version \
+            --range --fill --checksum --patch --patch-base --patch-report --equ sum8 sum16 sum16c crc16 \
             srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open"; do
     grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
 done
@@ -253,6 +254,7 @@ session() {     # file, heading, tools it needs...
 session "$root/README.md" "A short session" asm6801
 session "$docs/guide.md" "Building with make" asm6801 make
 session "$docs/guide.md" "Symbol maps for debuggers" asm6801
+session "$docs/guide.md" "Making the ROM" asm6801
 session "$docs/guide.md" "From a ROM dump to an editable source" asm6801 dis6801
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make

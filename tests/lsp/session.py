@@ -37,6 +37,7 @@ CAPABILITIES = {
                    "tokenModifiers": []},
         "full": True},
     "inlayHintProvider": True,
+    "codeActionProvider": {"codeActionKinds": ["quickfix"]},
     "codeLensProvider": {"resolveProvider": False},
 }
 

@@ -1,0 +1,4 @@
+        org  $E000
+start   bra  start
+        org  $FFFE
+        fdb  start
