@@ -10,10 +10,11 @@ namespace engine {
 
 namespace {
 
-Cpu last = Cpu::hc11;
 // A sink that starts an assembly of its own would reset the state of the
 // one that calls it.
 bool running = false;
+// The assemblies started: a result reads the table only of the last one.
+unsigned long runs = 0;
 
 struct Running {
     Running() { running = true; }
@@ -24,25 +25,33 @@ struct Running {
 
 }  // namespace
 
-int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language)
+Result assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language)
 {
+    Result result;
     if (running) {
         sinks.diagnostic(Diagnostic{-1, 0, 0, Severity::fatal, "as: an assembly is already running"});
-        return 255;
+        result.read_ = true;
+        return result;
     }
     const Running guard;
-    last = cpu;
+    result.cpu_ = cpu;
+    result.run_ = ++runs;
     if (cpu == Cpu::hc11) {
         core_hd6301::engine_release();
-        return core_hc11::engine_run(sources, sinks, language);
+        result.status = core_hc11::engine_run(sources, sinks, language);
+    } else {
+        core_hc11::engine_release();
+        result.status = core_hd6301::engine_run(sources, sinks, language);
     }
-    core_hc11::engine_release();
-    return core_hd6301::engine_run(sources, sinks, language);
+    return result;
 }
 
-std::vector<Symbol> symbols()
+const std::vector<Symbol>& Result::symbols() const
 {
-    return last == Cpu::hc11 ? core_hc11::engine_symbols() : core_hd6301::engine_symbols();
+    if (!read_ && run_ == runs && !running)
+        symbols_ = cpu_ == Cpu::hc11 ? core_hc11::engine_symbols() : core_hd6301::engine_symbols();
+    read_ = true;
+    return symbols_;
 }
 
 }  // namespace engine

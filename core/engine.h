@@ -129,15 +129,8 @@ struct Statement {
     bool wraps;
 };
 
-// A label's definition, or a symbol term the evaluator read: column is the
-// byte offset of the name's first character in the logical line's text.
-struct SymbolDefinition {
-    std::string_view name;
-    std::int16_t value;
-    int file;
-    std::int64_t line;
-    int pass;
-};
+// A symbol term the evaluator read: column is the byte offset of the name's
+// first character in the logical line's text.
 struct SymbolReference {
     std::string_view name;
     int file;
@@ -178,11 +171,10 @@ public:
     // An included file, the first time it is read: the sources' indexes
     // go on from the last source given.
     virtual void file(int /*index*/, std::string_view /*name*/) {}
-    virtual void definition(const SymbolDefinition&) {}
     virtual void reference(const SymbolReference&) {}
 };
 
-// A symbol of the last assembly's table.
+// A symbol of an assembly's table.
 struct Symbol {
     std::string_view name;
     std::int16_t value;
@@ -190,15 +182,28 @@ struct Symbol {
     std::int64_t line;
 };
 
-// One assembly; returns the status the bare program would exit with (the
-// error count capped at 255, 255 after a fatal message, 1 for no source).
-// An exception thrown by a sink passes through, the assembly abandoned. A
-// sink that calls assemble gets 255 and a fatal message, and the running
-// assembly goes on.
-int assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language = {});
+// What one assembly comes to: the status the bare program would exit with
+// (the error count capped at 255, 255 after a fatal message, 1 for no
+// source), and its symbol table.
+class Result {
+public:
+    int status = 255;
+    // The table sorted by name in byte order, made at the first call (a
+    // sort a caller that needs no table is spared); its names stay valid
+    // until the next assembly starts, and after that it is empty.
+    const std::vector<Symbol>& symbols() const;
 
-// The symbols of the last assembly, sorted by name in byte order; valid
-// until the next call of assemble.
-std::vector<Symbol> symbols();
+private:
+    friend Result assemble(Cpu, std::span<const Source>, Sinks&, const Language&);
+    Cpu cpu_ = Cpu::hc11;
+    unsigned long run_ = 0;
+    mutable bool read_ = false;
+    mutable std::vector<Symbol> symbols_;
+};
+
+// One assembly. An exception thrown by a sink passes through, the assembly
+// abandoned. A sink that calls assemble gets 255 and a fatal message, and
+// the running assembly goes on.
+Result assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language = {});
 
 }  // namespace engine

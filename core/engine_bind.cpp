@@ -180,11 +180,6 @@ void seen_reserve(std::uint16_t count) { reserved = count; }
 
 void seen_origin() { origin = true; }
 
-void seen_definition(const SymEntry& entry)
-{
-    sinks->definition(engine::SymbolDefinition{entry.name, entry.value, Cfn - 1, Line_num, Pass});
-}
-
 void seen_reference(const char* name, std::size_t length)
 {
     if (!want_references)

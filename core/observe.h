@@ -32,8 +32,6 @@ void seen_statement_end();
 // rmb reserved count bytes; org set the counter.
 void seen_reserve(std::uint16_t count);
 void seen_origin();
-// install defined a label (or pass 2 found it with the same value).
-void seen_definition(const SymEntry& entry);
 
 // The engine's reader (expand.cpp): the next logical line into Line, from
 // the source that reader reads, a file it includes, or an expansion; Cfn
@@ -77,7 +75,6 @@ inline void seen_statement_start() {}
 inline void seen_statement_end() {}
 inline void seen_reserve(std::uint16_t) {}
 inline void seen_origin() {}
-inline void seen_definition(const SymEntry&) {}
 inline int expand_getaline(LineReader&, const LineReader*&) { return 0; }
 inline constexpr bool Reading_plain = true;
 inline bool Line_assembled = true;

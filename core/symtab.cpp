@@ -201,10 +201,8 @@ int install(const char* name, int value)
     const NameKey key = name_key(name);
     if (SymEntry* old = lookup_keyed(name, key); old != nullptr) {
         if (Pass == 2) {
-            if (old->value == v) {
-                seen_definition(*old);
+            if (old->value == v)
                 return 1;
-            }
             error("Phasing Error");
             return 0;
         }
@@ -229,7 +227,6 @@ int install(const char* name, int value)
     chain.tags[chain.count] = tag_of(key.hash);
     chain.slots[chain.count] = SymSlot{key.hash, entry};
     ++chain.count;
-    seen_definition(*entry);
     return 1;
 }
 

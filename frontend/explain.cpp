@@ -28,10 +28,9 @@ MessageLine facts(const Diagnostic& d, engine::Cpu cpu, std::span<const engine::
 
 }  // namespace
 
-void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const Placement> placed)
+void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, const engine::Result& result,
+             std::span<const Placement> placed)
 {
-    std::vector<engine::Symbol> symbols;
-    bool symbols_read = false;
     int suggested = 0;
     const Diagnostic* first = nullptr;  // the first error of the line
     for (Diagnostic& d : shown) {
@@ -45,12 +44,8 @@ void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const Pl
         }
         if (d.text.empty() || d.severity == Severity::note)
             continue;
-        if (!symbols_read) {
-            symbols = engine::symbols();
-            symbols_read = true;
-        }
         const std::optional<MessageNote> note =
-            message_note(d.message, facts(d, cpu, symbols, placed, suggested < suggestions));
+            message_note(d.message, facts(d, cpu, result.symbols(), placed, suggested < suggestions));
         if (!note)
             continue;
         suggested += note->note.find("did you mean") != std::string::npos;

@@ -21,4 +21,5 @@ struct Placement {
 
 // shown: the run's diagnostics in the order they came, after the assembly,
 // whose symbols are read only when a message needs them.
-void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, std::span<const Placement> placed);
+void explain(std::vector<Diagnostic>& shown, engine::Cpu cpu, const engine::Result& result,
+             std::span<const Placement> placed);

@@ -27,12 +27,13 @@ namespace {
 
 // What the assembly comes to: the diagnostics to show, and whether it
 // succeeded.
-bool judge(const Options& options, int status, const FrontSinks& sinks, TrapRun& traps, std::vector<Diagnostic>& shown)
+bool judge(const Options& options, const engine::Result& result, const FrontSinks& sinks, TrapRun& traps,
+           std::vector<Diagnostic>& shown)
 {
     shown = sinks.final_diagnostics();
-    explain(shown, options.cpu, sinks.placed());
+    explain(shown, options.cpu, result, sinks.placed());
     traps.add_to(shown);
-    bool ok = status == 0 && !sinks.fatal() && !sinks.misplaced();
+    bool ok = result.status == 0 && !sinks.fatal() && !sinks.misplaced();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
         return d.severity == Severity::warning && options.traps.fails(d.name);
     });
@@ -67,13 +68,13 @@ bool listing_written(const Options& options, const output::File& listing, std::v
 
 // The cross-reference from the symbol table and the references of pass 2,
 // whose names the sinks keep.
-std::string xref(const FrontSinks& sinks, const std::vector<std::string>& names)
+std::string xref(const FrontSinks& sinks, const std::vector<engine::Symbol>& symbols,
+                 const std::vector<std::string>& names)
 {
     std::vector<engine::SymbolReference> refs;
     refs.reserve(sinks.references().size());
     for (const FrontSinks::Reference& r : sinks.references())
         refs.push_back({r.name, r.file, r.line, 0, 2});
-    const std::vector<engine::Symbol> symbols = engine::symbols();
     return format_xref(symbols, refs, names);
 }
 
@@ -101,15 +102,17 @@ struct Results {
     const Options& options;
     const Staged& staged;
     const FrontSinks& sinks;
+    const engine::Result& result;
     Rom& rom;
     std::vector<MapSymbol> symbols;  // from the assembler's table
     std::vector<std::string> names;  // the sources' names as shown
     Image object;                    // the ROM's image, when one is made
 };
 
-Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks, Rom& rom)
+Results results_of(const Options& options, const Staged& staged, const FrontSinks& sinks, const engine::Result& result,
+                   Rom& rom)
 {
-    Results r{options, staged, sinks, rom, {}, {}, {}};
+    Results r{options, staged, sinks, result, rom, {}, {}, {}};
     if (options.rom.wanted())
         r.object = rom_image(rom, sinks.image());
     // Only the symbol files read the table.
@@ -121,7 +124,7 @@ Results results_of(const Options& options, const Staged& staged, const FrontSink
     // A symbol of -D is defined before any source.
     const int command_line = static_cast<int>(r.names.size());
     bool defined_by_option = false;
-    for (const engine::Symbol& s : engine::symbols()) {
+    for (const engine::Symbol& s : result.symbols()) {
         const bool option = s.file < 0;
         defined_by_option = defined_by_option || option;
         r.symbols.push_back(
@@ -172,7 +175,7 @@ std::string text_of(Output kind, const Results& r)
                            r.options.rom.fill);
     case Output::map: return map_text(r.symbols, r.names) + checksum_line(r.rom);
     case Output::noice: return noice_text(r.symbols);
-    case Output::xref: return xref(r.sinks, r.names) + checksum_line(r.rom);
+    case Output::xref: return xref(r.sinks, r.result.symbols(), r.names) + checksum_line(r.rom);
     case Output::depfile: return depfile_text(r);
     case Output::patch_report: return patch_report(r.rom, r.object);
     case Output::equ: return equ_text(r.symbols, static_cast<int>(r.staged.sources.size()));
@@ -272,11 +275,11 @@ bool assemble(const Options& options)
         sinks.place_in(&rom);
     Streamed object;
     open_streamed(options, object, sinks);
-    const int status = engine::assemble(options.cpu, staged.engine, sinks, options.language);
+    const engine::Result result = engine::assemble(options.cpu, staged.engine, sinks, options.language);
     for (const std::string& name : sinks.included())
         staged.sources.push_back({name, name});
     std::vector<Diagnostic> shown;
-    bool ok = judge(options, status, sinks, traps, shown);
+    bool ok = judge(options, result, sinks, traps, shown);
     ok = listing_written(options, listing, shown) && ok;
     report(std::move(shown), staged.sources, options.quiet);
     const bool listed = sinks.pass2_ran() && !sinks.fatal();
@@ -284,7 +287,7 @@ bool assemble(const Options& options)
         place(options, listing, {}, listed);
         return false;
     }
-    return write_outputs(results_of(options, staged, sinks, rom), listing, listed, object) &&
+    return write_outputs(results_of(options, staged, sinks, result, rom), listing, listed, object) &&
            cycles_printed(options, sinks);
 }
 

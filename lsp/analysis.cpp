@@ -147,16 +147,16 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     }
     TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0);
     Collector sinks(*a, program.traps.any() ? &traps : nullptr);
-    a->status = engine::assemble(program.cpu, sources, sinks);
+    const engine::Result result = engine::assemble(program.cpu, sources, sinks);
+    a->status = result.status;
     a->traps = traps.finish();
     a->traps.resize(sources.size());
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
     a->maps_.resize(a->docs.size());
-    const std::vector<engine::Symbol> symbols = engine::symbols();
-    for (const engine::Symbol& s : symbols)
+    for (const engine::Symbol& s : result.symbols())
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
-    explain_messages(*a, symbols);
+    explain_messages(*a, result.symbols());
     return a;
 }

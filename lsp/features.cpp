@@ -70,6 +70,24 @@ std::string line_bytes(const Assembly& a, const OpenDoc& doc, std::size_t offset
     return "this line: no bytes";
 }
 
+// The comment of the line that defines a symbol, on a line of its own: a
+// register's full name in a part's include file ("SCI baud rate control").
+std::string defining_comment(const Assembly& a, const Defined& d)
+{
+    const std::string& all = a.docs[static_cast<std::size_t>(d.file)].text();
+    const std::size_t start = std::min(a.offset(d.file, d.line, 0), all.size());
+    const std::string_view line = std::string_view(all).substr(start, all.find('\n', start) - start);
+    const std::size_t semi = line.find(" ;");
+    if (semi == std::string_view::npos || line.find_first_of("'\"") < semi)
+        return {};
+    std::string_view comment = line.substr(semi + 2);
+    while (!comment.empty() && (comment.front() == ' ' || comment.front() == '\t'))
+        comment.remove_prefix(1);
+    while (!comment.empty() && (comment.back() == ' ' || comment.back() == '\r' || comment.back() == '\t'))
+        comment.remove_suffix(1);
+    return comment.empty() ? std::string() : "\n\n" + std::string(comment);
+}
+
 // A symbol's value in hex and decimal, and where it is defined.
 std::string symbol_text(const Assembly& a, const Defined& d)
 {
@@ -84,6 +102,7 @@ std::string symbol_text(const Assembly& a, const Defined& d)
         const std::string& path = a.program.sources[static_cast<std::size_t>(d.file)];
         const Position at = a.docs[static_cast<std::size_t>(d.file)].position(a.offset(d.file, d.line, 0));
         text += ", defined at " + path.substr(path.rfind('/') + 1) + ":" + std::to_string(at.line + 1);
+        text += defining_comment(a, d);
     }
     return text;
 }

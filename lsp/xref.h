@@ -14,7 +14,7 @@
 
 #include "core/engine.h"
 
-// symbols as engine::symbols() gives them (sorted by name), references as
+// symbols as engine::assemble gives them (sorted by name), references as
 // the engine reported them in pass 2, file names in the order of the
 // sources.
 std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const engine::SymbolReference> references,

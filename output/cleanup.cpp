@@ -10,8 +10,6 @@
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace output {
@@ -27,7 +25,6 @@ enum State : int { free_slot, filling, armed, taken };
 struct Slot {
     std::atomic<int> state{free_slot};
     Removal how = Removal::file;
-    unsigned long order = 0;  // when it was registered: a directory goes after those made in it
     char path[PATH_MAX];
 };
 
@@ -42,12 +39,6 @@ struct Block {
     std::atomic<Block*> next{nullptr};
 };
 Block first_block;
-std::atomic<unsigned long> registered{0};
-// The children running now; 0 marks a free slot.
-std::atomic<pid_t> children[16];
-std::atomic<int> starting{0};      // spawns under way
-std::atomic<bool> closing{false};  // a final cleanup has begun: no new child
-static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 // The signals that a user, a shell, a timeout or a build tool ends a run
 // with, and SIGXFSZ, a file size limit reached; not those a debugger or a
@@ -69,33 +60,10 @@ bool is_regular(const char* path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Takes the armed slot of a kind registered last; safe in a signal handler.
-Slot* take_last(Removal how)
-{
-    for (;;) {
-        Slot* last = nullptr;
-        for (Block* b = &first_block; b != nullptr; b = b->next.load(std::memory_order_acquire))
-            for (Slot& s : b->slots)
-                if (s.state.load(std::memory_order_acquire) == armed && s.how == how &&
-                    (last == nullptr || s.order > last->order))
-                    last = &s;
-        if (last == nullptr)
-            return nullptr;
-        int expected = armed;
-        if (last->state.compare_exchange_strong(expected, taken, std::memory_order_acq_rel))
-            return last;
-    }
-}
-
 // Takes every armed slot of one kind and removes its file; safe in a
 // signal handler.
 void take_all(Removal how)
 {
-    if (how == Removal::directory) {
-        while (Slot* s = take_last(how))
-            rmdir(s->path);
-        return;
-    }
     for (Block* b = &first_block; b != nullptr; b = b->next.load(std::memory_order_acquire))
         for (Slot& s : b->slots) {
             if (s.state.load(std::memory_order_acquire) != armed || s.how != how)
@@ -108,29 +76,9 @@ void take_all(Removal how)
         }
 }
 
-// A spawn under way on another thread is waited for, so that its child is
-// ended too.
-void end_children()
-{
-    closing.store(true);
-    const timespec pause{0, 100000};
-    while (starting.load() != 0)
-        nanosleep(&pause, nullptr);
-    for (std::atomic<pid_t>& c : children) {
-        const pid_t pid = c.exchange(0, std::memory_order_acq_rel);
-        if (pid <= 0)
-            continue;
-        kill(pid, SIGKILL);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }
-}
-
-// The files first, so that the directories they were in are empty.
 void take_everything()
 {
     take_all(Removal::file);
-    take_all(Removal::directory);
     take_all(Removal::output);
 }
 
@@ -148,7 +96,6 @@ void release_taken()
 extern "C" void on_fatal_signal(int signal)
 {
     const int saved = errno;
-    end_children();
     take_everything();
     errno = saved;
     std::signal(signal, SIG_DFL);
@@ -204,7 +151,6 @@ Slot* remember(const std::string& path, Removal how)
     }
     Slot* s = claim_free_slot();
     s->how = how;
-    s->order = registered.fetch_add(1, std::memory_order_relaxed);
     std::memcpy(s->path, path.c_str(), path.size() + 1);
     s->state.store(armed, std::memory_order_release);
     return s;
@@ -225,35 +171,6 @@ void remove_remembered()
     release_taken();
 }
 
-void child_starting()
-{
-    ++starting;
-    if (closing.load()) {
-        --starting;
-        for (;;)
-            pause();
-    }
-}
-
-void child_started(pid_t pid)
-{
-    for (std::atomic<pid_t>& c : children) {
-        pid_t expected = 0;
-        if (pid > 0 && c.compare_exchange_strong(expected, pid, std::memory_order_acq_rel))
-            break;
-    }
-    --starting;
-}
-
-void child_ended(pid_t pid)
-{
-    for (std::atomic<pid_t>& c : children) {
-        pid_t expected = pid;
-        if (c.compare_exchange_strong(expected, 0, std::memory_order_acq_rel))
-            return;
-    }
-}
-
 SignalsHeld::SignalsHeld()
 {
     const sigset_t set = fatal_set();
@@ -272,14 +189,12 @@ void fail_now(const char* program, const char* message)
 {
     // The first to fail speaks; another thread that fails too only ends.
     if (failing.exchange(true, std::memory_order_acq_rel)) {
-        end_children();
         take_everything();
         _exit(1);
     }
     for (const char* part : {program, ": error: ", message, "\n"})
         if (write(STDERR_FILENO, part, std::strlen(part)) < 0)
             break;
-    end_children();
     take_everything();
     _exit(1);
 }

@@ -8,16 +8,14 @@
 #include <csignal>
 #include <new>
 #include <string>
-#include <sys/types.h>
 #include <system_error>
 #include <utility>
 
 namespace output {
 
 enum class Removal : unsigned char {
-    file,       // a temporary: always removed
-    directory,  // removed when empty, after the files
-    output,     // an output not kept: removed if it is a regular file (or a link to one)
+    file,    // a temporary: always removed
+    output,  // an output not kept: removed if it is a regular file (or a link to one)
 };
 
 struct Slot;
@@ -29,17 +27,6 @@ Slot* remember(const std::string& path, Removal how);
 void forget(Slot* slot);
 // Removes and unregisters everything registered, as a failed run ends.
 void remove_remembered();
-
-// A child process that must not outlive a run ended by a signal or by
-// fail_now: it is killed and waited for before the files are removed, so
-// that it makes none after them. The spawn stands between child_starting
-// and child_started (pid 0: it failed), with the fatal signals held, so
-// that a cleanup on another thread meanwhile waits for its number;
-// child_ended comes once the child has ended and before it is reaped, so
-// that the number cannot have been reused.
-void child_starting();
-void child_started(pid_t pid);
-void child_ended(pid_t pid);
 
 // Blocks the fatal signals on the calling thread while it lives, so that a
 // file made and registered in two steps is never left between them.

@@ -86,6 +86,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/editors/vim/syntax/asm6801.vim DESTINATION ${A
 if(TARGET asm6801-lsp)
   install(FILES ${CMAKE_SOURCE_DIR}/editors/nvim/lua/asm6801.lua DESTINATION ${ASM_NVIM_DIR}/lua)
 endif()
+# The parts' registers, one include file each, written from the table that
+# dis6801 names them by.
+install(FILES ${ASM_DEVICE_INCLUDES} DESTINATION ${CMAKE_INSTALL_DATADIR}/asm6801/devices)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME asm6801)
 

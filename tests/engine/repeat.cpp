@@ -125,7 +125,7 @@ bool run(const Case& c, const char* order, const engine::Language& language = {}
 {
     fs::current_path(c.work);
     Transcript t(c.sources);
-    const int status = engine::assemble(c.cpu, c.sources, t, language);
+    const int status = engine::assemble(c.cpu, c.sources, t, language).status;
     if (!t.fatal)
         t.out += "Errors: " + std::to_string(t.errors) + "\n";
     bool ok = true;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own products: the statements and their wrap flag, the lines
-// and their pieces, definitions, references, the symbol table, messages of
+// and their pieces, references, the symbol table, messages of
 // text and file sources, both CPUs in one program, and a fatal message that
 // ends one assembly and not the next.
 #include <cstdio>
@@ -24,7 +24,7 @@ struct Recorder : engine::Sinks {
     std::vector<engine::Statement> statements;  // pass 2 only; spans dropped
     std::set<std::int64_t> wraps[3];            // by pass: first lines of wrapping statements
     std::vector<std::vector<engine::Piece>> pieces;
-    std::vector<std::string> texts, definitions, references, messages;
+    std::vector<std::string> texts, references, messages;
     std::string object;
     bool several = false;  // more than one source: messages name their file
 
@@ -46,11 +46,6 @@ struct Recorder : engine::Sinks {
         texts.emplace_back(l.text);
         pieces.emplace_back(l.pieces.begin(), l.pieces.end());
     }
-    void definition(const engine::SymbolDefinition& d) override
-    {
-        definitions.push_back(std::to_string(d.pass) + " " + std::string(d.name) + "=" + std::to_string(d.value) +
-                              " " + std::to_string(d.file) + ":" + std::to_string(d.line));
-    }
     void reference(const engine::SymbolReference& r) override
     {
         if (r.pass == 2)
@@ -59,15 +54,21 @@ struct Recorder : engine::Sinks {
     void diagnostic(const engine::Diagnostic& d) override
     {
         std::string text;
-        bare_form(d, several && d.file >= 0 ? "x.asm" : nullptr, [&text](const char* p, std::size_t n) { text.append(p, n); });
+        bare_form(d, several && d.file >= 0 ? "x.asm" : nullptr,
+                  [&text](const char* p, std::size_t n) { text.append(p, n); });
         messages.push_back(std::to_string(d.pass) + " " + text);
     }
 };
 
-int run_text(const std::string& text, Recorder& r, engine::Cpu cpu = engine::Cpu::hc11)
+engine::Result assemble_text(const std::string& text, Recorder& r, engine::Cpu cpu = engine::Cpu::hc11)
 {
     const std::vector<engine::Source> sources{{"x.asm", true, text}};
     return engine::assemble(cpu, sources, r);
+}
+
+int run_text(const std::string& text, Recorder& r, engine::Cpu cpu = engine::Cpu::hc11)
+{
+    return assemble_text(text, r, cpu).status;
 }
 
 struct WrapCase {
@@ -80,25 +81,25 @@ struct WrapCase {
 TEST(EngineTest, WrapsFlagsWhatCountsPastTheTop)
 {
     const WrapCase cases[] = {
-        {" org $fffe\n ldx $1234\n", {2}},                      // instruction
-        {" org $ffff\n fcb 1,2\n", {2}},                        // fcb
-        {" org $ffff\n fdb 1\n", {2}},                          // fdb
-        {" org $fffe\n fcc /abc/\n", {2}},                      // fcc
-        {" org $fff0\n zmb $20\n", {2}},                        // zmb
-        {" org $fff0\n bsz $11\n", {2}},                        // bsz
-        {" org $ffff\n fill 0,2\n", {2}},                       // fill
-        {" org $ffc0\n zmb 65\n", {2}},                         // the byte after the listing's 64
-        {" org $ffc0\n zmb 64\n", {}},                          // 64 bytes up to $FFFF
-        {" org $fff0\n rmb $11\n", {2}},                        // an rmb block past the top
-        {" org $fff0\n rmb $10\n", {}},                         // an rmb block up to $FFFF
-        {" org $1000\n rmb -1\n", {2}},                         // 65535 bytes reserved
-        {" org $fffe\n fdb 1\n", {}},                           // the program ends at $FFFF
-        {" org $fffe\n fdb 1\n nop\n nop\n", {3}},              // the first byte at $0000 only
-        {" org $fff0\n rmb $10\n nop\n", {3}},                  // after a block up to $FFFF
+        {" org $fffe\n ldx $1234\n", {2}},                            // instruction
+        {" org $ffff\n fcb 1,2\n", {2}},                              // fcb
+        {" org $ffff\n fdb 1\n", {2}},                                // fdb
+        {" org $fffe\n fcc /abc/\n", {2}},                            // fcc
+        {" org $fff0\n zmb $20\n", {2}},                              // zmb
+        {" org $fff0\n bsz $11\n", {2}},                              // bsz
+        {" org $ffff\n fill 0,2\n", {2}},                             // fill
+        {" org $ffc0\n zmb 65\n", {2}},                               // the byte after the listing's 64
+        {" org $ffc0\n zmb 64\n", {}},                                // 64 bytes up to $FFFF
+        {" org $fff0\n rmb $11\n", {2}},                              // an rmb block past the top
+        {" org $fff0\n rmb $10\n", {}},                               // an rmb block up to $FFFF
+        {" org $1000\n rmb -1\n", {2}},                               // 65535 bytes reserved
+        {" org $fffe\n fdb 1\n", {}},                                 // the program ends at $FFFF
+        {" org $fffe\n fdb 1\n nop\n nop\n", {3}},                    // the first byte at $0000 only
+        {" org $fff0\n rmb $10\n nop\n", {3}},                        // after a block up to $FFFF
         {" org $ffff\n fcb 1\nx equ 5\n* c\n opt nol\n nop\n", {6}},  // lines placing nothing between
-        {" org $fffe\n fdb 1\n org 0\n nop\n", {}},             // set by org
-        {" org $fffe\n fdb 1\n rmb 0\n nop\n", {4}},            // an empty block places nothing
-        {" nop\n", {}},                                         // $0000 at the start
+        {" org $fffe\n fdb 1\n org 0\n nop\n", {}},                   // set by org
+        {" org $fffe\n fdb 1\n rmb 0\n nop\n", {4}},                  // an empty block places nothing
+        {" nop\n", {}},                                               // $0000 at the start
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.source);
@@ -110,12 +111,13 @@ TEST(EngineTest, WrapsFlagsWhatCountsPastTheTop)
 }
 
 // Address, size, reserved block, cycles with opt c off, the physical lines of
-// a joined statement, references by byte column, definitions in both passes.
-TEST(EngineTest, StatementsLinesDefinitionsAndReferences)
+// a joined statement, references by byte column, the symbol table.
+TEST(EngineTest, StatementsLinesReferencesAndSymbols)
 {
     Recorder r;
     const char* text = " org $100\nstart ldaa #1\n rmb 4\n fdb start\\\n,fin\nfin equ *\n";
-    ASSERT_EQ(run_text(text, r), 0);
+    const engine::Result result = assemble_text(text, r);
+    ASSERT_EQ(result.status, 0);
     ASSERT_EQ(r.statements.size(), 5u);
     const auto& ldaa = r.statements[1];
     EXPECT_EQ(ldaa.address, 0x100);
@@ -139,9 +141,7 @@ TEST(EngineTest, StatementsLinesDefinitionsAndReferences)
     EXPECT_EQ(r.pieces[3][1].line, 5);
     EXPECT_EQ(r.pieces[3][1].offset, 10u);
     EXPECT_EQ(r.references, (std::vector<std::string>{"start 5:5", "fin 5:11"}));
-    EXPECT_EQ(r.definitions, (std::vector<std::string>{"1 start=256 0:2", "1 fin=266 0:6", "2 start=256 0:2",
-                                                       "2 fin=266 0:6"}));
-    const std::vector<engine::Symbol> table = engine::symbols();
+    const std::vector<engine::Symbol>& table = result.symbols();
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].name, "fin");
     EXPECT_EQ(table[0].line, 6);
@@ -155,10 +155,11 @@ TEST(EngineTest, MessagesOfTextAndMissingSources)
     Recorder r;
     r.several = true;
     const std::vector<engine::Source> sources{{"x.asm", true, " nop\n bad\n"}, {"/nonexistent/y.asm", false, {}}};
-    EXPECT_EQ(engine::assemble(engine::Cpu::hc11, sources, r), 2);
+    const engine::Result result = engine::assemble(engine::Cpu::hc11, sources, r);
+    EXPECT_EQ(result.status, 2);
     EXPECT_EQ(r.messages, (std::vector<std::string>{"1 x.asm,2: Unrecognized Mnemonic\n",
                                                     "1 as: can't open /nonexistent/y.asm\n"}));
-    EXPECT_TRUE(engine::symbols().empty());
+    EXPECT_TRUE(result.symbols().empty());
 }
 
 TEST(EngineTest, BothCpusInOneProgram)
@@ -177,14 +178,20 @@ TEST(EngineTest, FatalEndsOneAssemblyOnly)
 {
     Recorder r;
     const std::vector<engine::Source> sources{{"/dev/zero", false, {}}};
-    EXPECT_EQ(engine::assemble(engine::Cpu::hc11, sources, r), 255);
+    EXPECT_EQ(engine::assemble(engine::Cpu::hc11, sources, r).status, 255);
     ASSERT_FALSE(r.messages.empty());
     EXPECT_EQ(r.messages.back(),
               "1 as: can't read /dev/zero: more than 64 MiB from a source that is not a regular file\n");
     Recorder again;
-    EXPECT_EQ(run_text("a nop\n", again), 0);
+    const engine::Result result = assemble_text("a nop\n", again);
+    EXPECT_EQ(result.status, 0);
     EXPECT_EQ(again.object, "1 ");
-    EXPECT_EQ(engine::symbols().size(), 1u);
+    EXPECT_EQ(result.symbols().size(), 1u);
+    // A result read after the next assembly started has no table left.
+    const engine::Result unread = assemble_text("b nop\n", again);
+    Recorder later;
+    EXPECT_EQ(run_text("c nop\n", later), 0);
+    EXPECT_TRUE(unread.symbols().empty());
 }
 
 // A sink cannot start an assembly inside one: it is refused, and the
@@ -209,7 +216,7 @@ TEST(EngineTest, AssemblyInsideASinkIsRefused)
 }
 
 // Switched off, lines, statements and references are not handed over; the
-// definitions and the messages still are.
+// messages still are.
 TEST(EngineTest, SwitchesLeaveOutWhatIsNotWanted)
 {
     Recorder r;
@@ -218,7 +225,6 @@ TEST(EngineTest, SwitchesLeaveOutWhatIsNotWanted)
     EXPECT_TRUE(r.texts.empty());
     EXPECT_TRUE(r.statements.empty());
     EXPECT_TRUE(r.references.empty());
-    EXPECT_EQ(r.definitions, (std::vector<std::string>{"1 a=0 0:1"}));
     EXPECT_EQ(r.messages, (std::vector<std::string>{"1 2: Unrecognized Mnemonic\n"}));
 }
 
@@ -258,11 +264,36 @@ struct Transcript : engine::Sinks {
 // top, forward references, errors, continuations, CR LF, NUL bytes.
 std::string random_program(std::mt19937& rng)
 {
-    static const char* const pieces[] = {
-        "start", "lp:", " ldaa #1", " ldx 5,y", " staa fwd", " bra start", " fcb 1,2,300", " fdb start,fwd",
-        " fcc /text/", " zmb 3", " rmb 70000", " org $fff0", " org $fffe", " opt c", " opt nol", " opt l",
-        "fwd equ *", " bset 5 #1", " brclr 1,x #2 lp", " bogus", "* comment", "", "\\", " fcb 1,\\",
-        "\r", "NUL", " ldaa 'x", " jmp >start", " ldab <fwd", " fill 1,40"};
+    static const char* const pieces[] = {"start",
+                                         "lp:",
+                                         " ldaa #1",
+                                         " ldx 5,y",
+                                         " staa fwd",
+                                         " bra start",
+                                         " fcb 1,2,300",
+                                         " fdb start,fwd",
+                                         " fcc /text/",
+                                         " zmb 3",
+                                         " rmb 70000",
+                                         " org $fff0",
+                                         " org $fffe",
+                                         " opt c",
+                                         " opt nol",
+                                         " opt l",
+                                         "fwd equ *",
+                                         " bset 5 #1",
+                                         " brclr 1,x #2 lp",
+                                         " bogus",
+                                         "* comment",
+                                         "",
+                                         "\\",
+                                         " fcb 1,\\",
+                                         "\r",
+                                         "NUL",
+                                         " ldaa 'x",
+                                         " jmp >start",
+                                         " ldab <fwd",
+                                         " fill 1,40"};
     std::string text;
     const int lines = static_cast<int>(rng() % 40);
     for (int i = 0; i < lines; ++i) {
@@ -291,10 +322,10 @@ TEST(EngineTest, TextFileAndRepeatAgreeOnRandomPrograms)
         Transcript from_text, from_file, again;
         const std::vector<engine::Source> text{{path, true, program}};
         const std::vector<engine::Source> file{{path, false, {}}};
-        const int status = engine::assemble(cpu, text, from_text);
+        const int status = engine::assemble(cpu, text, from_text).status;
         through_pass_2 += from_text.text.find("E\n") != std::string::npos;
-        EXPECT_EQ(engine::assemble(cpu, file, from_file), status);
-        EXPECT_EQ(engine::assemble(cpu, text, again), status);
+        EXPECT_EQ(engine::assemble(cpu, file, from_file).status, status);
+        EXPECT_EQ(engine::assemble(cpu, text, again).status, status);
         EXPECT_EQ(from_file.text, from_text.text);
         EXPECT_EQ(again.text, from_text.text);
     }
