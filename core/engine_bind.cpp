@@ -68,10 +68,17 @@ bool statement_wraps(std::uint32_t extent)
     return wraps;
 }
 
+// A symbol beside its name's first eight bytes as one integer, which
+// orders the names as their bytes do and decides most comparisons alone.
+struct Keyed {
+    std::uint64_t key;
+    engine::Symbol symbol;
+};
+
 void collect(const SymEntry& entry, void* context)
 {
-    static_cast<std::vector<engine::Symbol>*>(context)->push_back(
-        engine::Symbol{entry.name, entry.value, entry.file - 1, entry.line});
+    static_cast<std::vector<Keyed>*>(context)->push_back(
+        {mnemonic_key(entry.name), engine::Symbol{entry.name, entry.value, entry.file - 1, entry.line}});
 }
 
 }  // namespace
@@ -228,10 +235,15 @@ int engine_run(std::span<const engine::Source> sources, engine::Sinks& out, cons
 
 std::vector<engine::Symbol> engine_symbols()
 {
+    std::vector<Keyed> keyed;
+    sym_walk(collect, &keyed);
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : a.symbol.name < b.symbol.name;
+    });
     std::vector<engine::Symbol> table;
-    sym_walk(collect, &table);
-    std::sort(table.begin(), table.end(),
-              [](const engine::Symbol& a, const engine::Symbol& b) { return a.name < b.name; });
+    table.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        table.push_back(k.symbol);
     return table;
 }
 
