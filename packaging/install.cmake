@@ -25,7 +25,7 @@ set(ASM_NVIM_DIR ${CMAKE_INSTALL_DATADIR}/nvim/site
 
 # Every program this tree builds, with its manual page.
 set(programs)
-foreach(program asm68hc11 asm6301 asm6801 dis6801 asm6801-lsp)
+foreach(program asm68hc11 asm6301 asm6801 dis6801 sim6801 asm6801-lsp)
   if(TARGET ${program})
     list(APPEND programs ${program})
   endif()
@@ -115,6 +115,12 @@ if(TARGET dis6801)
  The disassembler
 dis6801 turns a ROM image back into a source that either assembler
 turns into the same bytes at the same addresses.]=])
+endif()
+if(TARGET sim6801)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION [=[
+ The simulator
+sim6801 runs an image, or one routine of it, on either CPU and counts
+every cycle, for tests of firmware without the board.]=])
 endif()
 if(TARGET asm6801-lsp)
   string(APPEND CPACK_PACKAGE_DESCRIPTION [=[

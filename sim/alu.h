@@ -5,6 +5,7 @@
 // agree for every instruction both CPUs have.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "sim/machine.h"
@@ -16,10 +17,15 @@ inline void set_flags(std::uint8_t mask, std::uint8_t value)
     M.r.cc = static_cast<std::uint8_t>((M.r.cc & ~mask) | value);
 }
 
-inline std::uint8_t nz8(unsigned r)
-{
-    return static_cast<std::uint8_t>(((r & 0x80) != 0 ? CC_N : 0) | ((r & 0xFF) == 0 ? CC_Z : 0));
-}
+// N and Z of each byte, looked up: one load instead of two tests.
+inline constexpr auto NZ8 = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (unsigned r = 0; r < 256; ++r)
+        t[r] = static_cast<std::uint8_t>(((r & 0x80) != 0 ? CC_N : 0) | (r == 0 ? CC_Z : 0));
+    return t;
+}();
+
+inline std::uint8_t nz8(unsigned r) { return NZ8[r & 0xFF]; }
 
 inline std::uint8_t nz16(unsigned r)
 {

@@ -6,7 +6,12 @@
 #include <iterator>
 #include <string_view>
 
+#include "sim/exec.h"
 #include "sim/machine.h"
+#include "sim/ops_arith.h"
+#include "sim/ops_branch.h"
+#include "sim/ops_data.h"
+#include "sim/ops_logic.h"
 
 namespace sim {
 
@@ -16,7 +21,7 @@ namespace {
 
 struct Row {
     const char* mnemonic;
-    Handler run;
+    std::array<Exec, MODES> run;  // by mode
 };
 
 // The mnemonics the decoder names, and what runs each; bsr is a jsr to its
@@ -24,149 +29,149 @@ struct Row {
 // clang-format off
 // mnemonic  handler
 constexpr Row handlers[] = {
-    {"aba",   op_aba},
-    {"abx",   op_abx},
-    {"aby",   op_aby},
-    {"adca",  op_adca},
-    {"adcb",  op_adcb},
-    {"adda",  op_adda},
-    {"addb",  op_addb},
-    {"addd",  op_addd},
-    {"aim",   op_aim},
-    {"anda",  op_anda},
-    {"andb",  op_andb},
-    {"asl",   op_asl},
-    {"asla",  op_asla},
-    {"aslb",  op_aslb},
-    {"asld",  op_asld},
-    {"asr",   op_asr},
-    {"asra",  op_asra},
-    {"asrb",  op_asrb},
-    {"bcc",   op_bcc},
-    {"bclr",  op_bclr},
-    {"bcs",   op_bcs},
-    {"beq",   op_beq},
-    {"bge",   op_bge},
-    {"bgt",   op_bgt},
-    {"bhi",   op_bhi},
-    {"bita",  op_bita},
-    {"bitb",  op_bitb},
-    {"ble",   op_ble},
-    {"bls",   op_bls},
-    {"blt",   op_blt},
-    {"bmi",   op_bmi},
-    {"bne",   op_bne},
-    {"bpl",   op_bpl},
-    {"bra",   op_bra},
-    {"brclr", op_brclr},
-    {"brn",   op_brn},
-    {"brset", op_brset},
-    {"bset",  op_oim},
-    {"bsr",   op_jsr},
-    {"bvc",   op_bvc},
-    {"bvs",   op_bvs},
-    {"cba",   op_cba},
-    {"clc",   op_clc},
-    {"cli",   op_cli},
-    {"clr",   op_clr},
-    {"clra",  op_clra},
-    {"clrb",  op_clrb},
-    {"clv",   op_clv},
-    {"cmpa",  op_cmpa},
-    {"cmpb",  op_cmpb},
-    {"com",   op_com},
-    {"coma",  op_coma},
-    {"comb",  op_comb},
-    {"cpd",   op_cpd},
-    {"cpx",   op_cpx},
-    {"cpy",   op_cpy},
-    {"daa",   op_daa},
-    {"dec",   op_dec},
-    {"deca",  op_deca},
-    {"decb",  op_decb},
-    {"des",   op_des},
-    {"dex",   op_dex},
-    {"dey",   op_dey},
-    {"eim",   op_eim},
-    {"eora",  op_eora},
-    {"eorb",  op_eorb},
-    {"fdiv",  op_fdiv},
-    {"idiv",  op_idiv},
-    {"inc",   op_inc},
-    {"inca",  op_inca},
-    {"incb",  op_incb},
-    {"ins",   op_ins},
-    {"inx",   op_inx},
-    {"iny",   op_iny},
-    {"jmp",   op_jmp},
-    {"jsr",   op_jsr},
-    {"ldaa",  op_ldaa},
-    {"ldab",  op_ldab},
-    {"ldd",   op_ldd},
-    {"lds",   op_lds},
-    {"ldx",   op_ldx},
-    {"ldy",   op_ldy},
-    {"lsr",   op_lsr},
-    {"lsra",  op_lsra},
-    {"lsrb",  op_lsrb},
-    {"lsrd",  op_lsrd},
-    {"mul",   op_mul},
-    {"neg",   op_neg},
-    {"nega",  op_nega},
-    {"negb",  op_negb},
-    {"nop",   op_nop},
-    {"oim",   op_oim},
-    {"oraa",  op_oraa},
-    {"orab",  op_orab},
-    {"psha",  op_psha},
-    {"pshb",  op_pshb},
-    {"pshx",  op_pshx},
-    {"pshy",  op_pshy},
-    {"pula",  op_pula},
-    {"pulb",  op_pulb},
-    {"pulx",  op_pulx},
-    {"puly",  op_puly},
-    {"rol",   op_rol},
-    {"rola",  op_rola},
-    {"rolb",  op_rolb},
-    {"ror",   op_ror},
-    {"rora",  op_rora},
-    {"rorb",  op_rorb},
-    {"rti",   op_rti},
-    {"rts",   op_rts},
-    {"sba",   op_sba},
-    {"sbca",  op_sbca},
-    {"sbcb",  op_sbcb},
-    {"sec",   op_sec},
-    {"sei",   op_sei},
-    {"sev",   op_sev},
-    {"slp",   op_slp},
-    {"staa",  op_staa},
-    {"stab",  op_stab},
-    {"std",   op_std},
-    {"stop",  op_stop},
-    {"sts",   op_sts},
-    {"stx",   op_stx},
-    {"sty",   op_sty},
-    {"suba",  op_suba},
-    {"subb",  op_subb},
-    {"subd",  op_subd},
-    {"swi",   op_swi},
-    {"tab",   op_tab},
-    {"tap",   op_tap},
-    {"tba",   op_tba},
-    {"tim",   op_tim},
-    {"tpa",   op_tpa},
-    {"tst",   op_tst},
-    {"tsta",  op_tsta},
-    {"tstb",  op_tstb},
-    {"tsx",   op_tsx},
-    {"tsy",   op_tsy},
-    {"txs",   op_txs},
-    {"tys",   op_tys},
-    {"wai",   op_wai},
-    {"xgdx",  op_xgdx},
-    {"xgdy",  op_xgdy},
+    {"aba",   execs<op_aba>()},
+    {"abx",   execs<op_abx>()},
+    {"aby",   execs<op_aby>()},
+    {"adca",  execs<op_adca>()},
+    {"adcb",  execs<op_adcb>()},
+    {"adda",  execs<op_adda>()},
+    {"addb",  execs<op_addb>()},
+    {"addd",  execs<op_addd>()},
+    {"aim",   execs<op_aim>()},
+    {"anda",  execs<op_anda>()},
+    {"andb",  execs<op_andb>()},
+    {"asl",   execs<op_asl>()},
+    {"asla",  execs<op_asla>()},
+    {"aslb",  execs<op_aslb>()},
+    {"asld",  execs<op_asld>()},
+    {"asr",   execs<op_asr>()},
+    {"asra",  execs<op_asra>()},
+    {"asrb",  execs<op_asrb>()},
+    {"bcc",   execs<op_bcc>()},
+    {"bclr",  execs<op_bclr>()},
+    {"bcs",   execs<op_bcs>()},
+    {"beq",   execs<op_beq>()},
+    {"bge",   execs<op_bge>()},
+    {"bgt",   execs<op_bgt>()},
+    {"bhi",   execs<op_bhi>()},
+    {"bita",  execs<op_bita>()},
+    {"bitb",  execs<op_bitb>()},
+    {"ble",   execs<op_ble>()},
+    {"bls",   execs<op_bls>()},
+    {"blt",   execs<op_blt>()},
+    {"bmi",   execs<op_bmi>()},
+    {"bne",   execs<op_bne>()},
+    {"bpl",   execs<op_bpl>()},
+    {"bra",   execs<op_bra>()},
+    {"brclr", execs<op_brclr>()},
+    {"brn",   execs<op_brn>()},
+    {"brset", execs<op_brset>()},
+    {"bset",  execs<op_oim>()},
+    {"bsr",   execs<op_jsr>()},
+    {"bvc",   execs<op_bvc>()},
+    {"bvs",   execs<op_bvs>()},
+    {"cba",   execs<op_cba>()},
+    {"clc",   execs<op_clc>()},
+    {"cli",   execs<op_cli>()},
+    {"clr",   execs<op_clr>()},
+    {"clra",  execs<op_clra>()},
+    {"clrb",  execs<op_clrb>()},
+    {"clv",   execs<op_clv>()},
+    {"cmpa",  execs<op_cmpa>()},
+    {"cmpb",  execs<op_cmpb>()},
+    {"com",   execs<op_com>()},
+    {"coma",  execs<op_coma>()},
+    {"comb",  execs<op_comb>()},
+    {"cpd",   execs<op_cpd>()},
+    {"cpx",   execs<op_cpx>()},
+    {"cpy",   execs<op_cpy>()},
+    {"daa",   execs<op_daa>()},
+    {"dec",   execs<op_dec>()},
+    {"deca",  execs<op_deca>()},
+    {"decb",  execs<op_decb>()},
+    {"des",   execs<op_des>()},
+    {"dex",   execs<op_dex>()},
+    {"dey",   execs<op_dey>()},
+    {"eim",   execs<op_eim>()},
+    {"eora",  execs<op_eora>()},
+    {"eorb",  execs<op_eorb>()},
+    {"fdiv",  execs<op_fdiv>()},
+    {"idiv",  execs<op_idiv>()},
+    {"inc",   execs<op_inc>()},
+    {"inca",  execs<op_inca>()},
+    {"incb",  execs<op_incb>()},
+    {"ins",   execs<op_ins>()},
+    {"inx",   execs<op_inx>()},
+    {"iny",   execs<op_iny>()},
+    {"jmp",   execs<op_jmp>()},
+    {"jsr",   execs<op_jsr>()},
+    {"ldaa",  execs<op_ldaa>()},
+    {"ldab",  execs<op_ldab>()},
+    {"ldd",   execs<op_ldd>()},
+    {"lds",   execs<op_lds>()},
+    {"ldx",   execs<op_ldx>()},
+    {"ldy",   execs<op_ldy>()},
+    {"lsr",   execs<op_lsr>()},
+    {"lsra",  execs<op_lsra>()},
+    {"lsrb",  execs<op_lsrb>()},
+    {"lsrd",  execs<op_lsrd>()},
+    {"mul",   execs<op_mul>()},
+    {"neg",   execs<op_neg>()},
+    {"nega",  execs<op_nega>()},
+    {"negb",  execs<op_negb>()},
+    {"nop",   execs<op_nop>()},
+    {"oim",   execs<op_oim>()},
+    {"oraa",  execs<op_oraa>()},
+    {"orab",  execs<op_orab>()},
+    {"psha",  execs<op_psha>()},
+    {"pshb",  execs<op_pshb>()},
+    {"pshx",  execs<op_pshx>()},
+    {"pshy",  execs<op_pshy>()},
+    {"pula",  execs<op_pula>()},
+    {"pulb",  execs<op_pulb>()},
+    {"pulx",  execs<op_pulx>()},
+    {"puly",  execs<op_puly>()},
+    {"rol",   execs<op_rol>()},
+    {"rola",  execs<op_rola>()},
+    {"rolb",  execs<op_rolb>()},
+    {"ror",   execs<op_ror>()},
+    {"rora",  execs<op_rora>()},
+    {"rorb",  execs<op_rorb>()},
+    {"rti",   execs<op_rti>()},
+    {"rts",   execs<op_rts>()},
+    {"sba",   execs<op_sba>()},
+    {"sbca",  execs<op_sbca>()},
+    {"sbcb",  execs<op_sbcb>()},
+    {"sec",   execs<op_sec>()},
+    {"sei",   execs<op_sei>()},
+    {"sev",   execs<op_sev>()},
+    {"slp",   execs<op_slp>()},
+    {"staa",  execs<op_staa>()},
+    {"stab",  execs<op_stab>()},
+    {"std",   execs<op_std>()},
+    {"stop",  execs<op_stop>()},
+    {"sts",   execs<op_sts>()},
+    {"stx",   execs<op_stx>()},
+    {"sty",   execs<op_sty>()},
+    {"suba",  execs<op_suba>()},
+    {"subb",  execs<op_subb>()},
+    {"subd",  execs<op_subd>()},
+    {"swi",   execs<op_swi>()},
+    {"tab",   execs<op_tab>()},
+    {"tap",   execs<op_tap>()},
+    {"tba",   execs<op_tba>()},
+    {"tim",   execs<op_tim>()},
+    {"tpa",   execs<op_tpa>()},
+    {"tst",   execs<op_tst>()},
+    {"tsta",  execs<op_tsta>()},
+    {"tstb",  execs<op_tstb>()},
+    {"tsx",   execs<op_tsx>()},
+    {"tsy",   execs<op_tsy>()},
+    {"txs",   execs<op_txs>()},
+    {"tys",   execs<op_tys>()},
+    {"wai",   execs<op_wai>()},
+    {"xgdx",  execs<op_xgdx>()},
+    {"xgdy",  execs<op_xgdy>()},
 };
 // clang-format on
 
@@ -177,18 +182,36 @@ constexpr bool sorted_strictly()
             return false;
     return true;
 }
-static_assert(sorted_strictly(), "handler_of bisects: rows must ascend");
+static_assert(sorted_strictly(), "exec_of bisects: rows must ascend");
 
-Handler handler_of(const char* mnemonic)
+// The function that runs mnemonic in mode, or null.
+Exec exec_of(const char* mnemonic, std::uint8_t mode)
 {
     const std::string_view name(mnemonic);
     const auto* row =
         std::lower_bound(std::begin(handlers), std::end(handlers), name,
                          [](const Row& r, std::string_view n) { return std::string_view(r.mnemonic) < n; });
-    return row != std::end(handlers) && name == row->mnemonic ? row->run : nullptr;
+    return row != std::end(handlers) && name == row->mnemonic && mode < MODES ? row->run[mode] : nullptr;
 }
 
 constexpr int prebytes[] = {0, 0x18, 0x1A, 0xCD};
+
+// A prebyte runs the slot of its page that the next byte selects.
+template <int Page>
+void prebyte(const Slot*, unsigned at)
+{
+    const Slot* s = &Ops[Page][M.mem[at & 0xFFFF]];
+    s->run(s, at + 1);
+}
+
+// An undefined opcode, or a prebyte with no instruction after it, traps:
+// the opcode's address is one byte before its operand, the prebyte's two.
+template <unsigned Back>
+void trap(const Slot* self, unsigned at)
+{
+    M.cycles += self->cycles;
+    trap_at(at - Back);
+}
 
 }  // namespace
 
@@ -196,21 +219,19 @@ bool build_dispatch(engine::Cpu chip, const char*& missing)
 {
     M.swi_cycles = form_of(chip, 0, 0x3F)->cycles;
     M.wai_cycles = form_of(chip, 0, 0x3E)->cycles;
-    // An undefined opcode, or a prebyte with no instruction after it, traps.
-    const Slot trap{op_trap, MD_INHERENT, 1, static_cast<std::uint8_t>(M.swi_cycles), 0};
+    const Exec prebyte_of[] = {nullptr, prebyte<1>, prebyte<2>, prebyte<3>};
     for (int page = 0; page < 4; ++page)
         for (int op = 0; op < 256; ++op) {
             Slot& s = Ops[page][op];
-            s = trap;
+            s = {page == 0 ? trap<1> : trap<2>, static_cast<std::uint8_t>(M.swi_cycles)};
             if (page == 0 && is_prebyte(chip, op)) {
-                const int* p = std::find(std::begin(prebytes), std::end(prebytes), op);
-                s = {nullptr, MD_PREBYTE, 1, 0, static_cast<std::uint8_t>(p - std::begin(prebytes))};
+                s = {prebyte_of[std::find(std::begin(prebytes), std::end(prebytes), op) - std::begin(prebytes)], 0};
                 continue;
             }
             const Form* f = form_of(chip, prebytes[page], op);
             if (f == nullptr)
                 continue;
-            s = {handler_of(f->row->mnemonic), f->mode, f->length, f->cycles, 0};
+            s = {exec_of(f->row->mnemonic, f->mode), f->cycles};
             if (s.run == nullptr) {
                 missing = f->row->mnemonic;
                 return false;

@@ -11,15 +11,15 @@
 
 namespace sim {
 
-// A page-1 byte that is a prebyte: the slot's page says which.
-inline constexpr std::uint8_t MD_PREBYTE = 0xFF;
+struct Slot;
+
+// Runs the instruction of slot self, whose operand bytes (or, after a
+// prebyte, whose opcode) begin at at, and counts its cycles.
+using Exec = void (*)(const Slot* self, unsigned at);
 
 struct Slot {
-    Handler run = nullptr;
-    std::uint8_t mode = MD_INHERENT;  // MD_*, or MD_PREBYTE
-    std::uint8_t length = 1;          // prebyte included
-    std::uint8_t cycles = 0;
-    std::uint8_t page = 0;  // a prebyte's page
+    Exec run = nullptr;
+    std::uint8_t cycles = 0;  // 0 for a prebyte: its page's slot counts them
 };
 
 // Pages: 0 none, 1 $18, 2 $1A, 3 $CD.

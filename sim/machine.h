@@ -94,16 +94,19 @@ struct Machine {
 
 extern Machine M;
 
-std::uint8_t read_port(std::uint16_t address);
-void write_port(std::uint16_t address, std::uint8_t value);
+// Out of line and apart: the plain reads and writes stay short.
+[[gnu::cold, gnu::noinline]] std::uint8_t read_port(std::uint16_t address);
+[[gnu::cold, gnu::noinline]] void write_port(std::uint16_t address, std::uint8_t value);
+[[gnu::cold, gnu::noinline]] std::uint16_t read16_port(std::uint16_t address);
+[[gnu::cold, gnu::noinline]] void write16_port(std::uint16_t address, std::uint16_t value);
 
-inline std::uint8_t read8(unsigned address)
+[[gnu::always_inline]] inline std::uint8_t read8(unsigned address)
 {
     const auto a = static_cast<std::uint16_t>(address);
     return (M.attr[a] & AT_READ) != 0 ? read_port(a) : M.mem[a];
 }
 
-inline void write8(unsigned address, std::uint8_t value)
+[[gnu::always_inline]] inline void write8(unsigned address, std::uint8_t value)
 {
     const auto a = static_cast<std::uint16_t>(address);
     if ((M.attr[a] & AT_WRITE) != 0)
@@ -112,15 +115,24 @@ inline void write8(unsigned address, std::uint8_t value)
         M.mem[a] = value;
 }
 
-inline std::uint16_t read16(unsigned address)
+// A word, high byte first; one look at both bytes' ports.
+[[gnu::always_inline]] inline std::uint16_t read16(unsigned address)
 {
-    return static_cast<std::uint16_t>(read8(address) << 8 | read8(address + 1));
+    const auto a = static_cast<std::uint16_t>(address);
+    const auto b = static_cast<std::uint16_t>(address + 1);
+    if (((M.attr[a] | M.attr[b]) & AT_READ) != 0)
+        return read16_port(a);
+    return static_cast<std::uint16_t>(M.mem[a] << 8 | M.mem[b]);
 }
 
-inline void write16(unsigned address, std::uint16_t value)
+[[gnu::always_inline]] inline void write16(unsigned address, std::uint16_t value)
 {
-    write8(address, static_cast<std::uint8_t>(value >> 8));
-    write8(address + 1, static_cast<std::uint8_t>(value));
+    const auto a = static_cast<std::uint16_t>(address);
+    const auto b = static_cast<std::uint16_t>(address + 1);
+    if (((M.attr[a] | M.attr[b]) & AT_WRITE) != 0)
+        return write16_port(a, value);
+    M.mem[a] = static_cast<std::uint8_t>(value >> 8);
+    M.mem[b] = static_cast<std::uint8_t>(value);
 }
 
 // The stack as the CPUs use it: a push stores at SP, then decrements it.

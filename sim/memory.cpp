@@ -59,6 +59,18 @@ void write_port(std::uint16_t address, std::uint8_t value)
     }
 }
 
+std::uint16_t read16_port(std::uint16_t address)
+{
+    const std::uint8_t high = read8(address);
+    return static_cast<std::uint16_t>(high << 8 | read8(address + 1u));
+}
+
+void write16_port(std::uint16_t address, std::uint16_t value)
+{
+    write8(address, static_cast<std::uint8_t>(value >> 8));
+    write8(address + 1u, static_cast<std::uint8_t>(value));
+}
+
 void mark(unsigned low, unsigned high, std::uint8_t what)
 {
     for (unsigned a = low; a <= high && a <= 0xFFFF; ++a)

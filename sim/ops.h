@@ -146,7 +146,6 @@ void op_tap(unsigned ea);
 void op_tba(unsigned ea);
 void op_tim(unsigned ea);
 void op_tpa(unsigned ea);
-void op_trap(unsigned ea);
 void op_tst(unsigned ea);
 void op_tsta(unsigned ea);
 void op_tstb(unsigned ea);
@@ -158,6 +157,8 @@ void op_wai(unsigned ea);
 void op_xgdx(unsigned ea);
 void op_xgdy(unsigned ea);
 
+// The trap of the undefined instruction at address.
+void trap_at(unsigned address);
 // CC as tap and rti set it.
 void set_cc(std::uint8_t value);
 // The IRQ taken: stacked (unless wai stacked already) and vectored.

@@ -12,69 +12,11 @@ Machine M;
 
 namespace {
 
-inline std::uint16_t word_at(unsigned address)
-{
-    return static_cast<std::uint16_t>(M.mem[address & 0xFFFF] << 8 | M.mem[(address + 1) & 0xFFFF]);
-}
-
-inline std::uint16_t relative(unsigned next, unsigned address)
-{
-    return static_cast<std::uint16_t>(next + static_cast<std::int8_t>(M.mem[address & 0xFFFF]));
-}
-
-// The operand's address from the bytes after the opcode (at), by mode;
-// the bit and mask forms leave their mask in Mask, the bit branches their
-// target in Target.
-inline unsigned operand(std::uint8_t mode, unsigned at, unsigned next)
-{
-    const unsigned b1 = M.mem[at & 0xFFFF];
-    switch (mode) {
-    case MD_IMM8:
-    case MD_IMM16: return at;
-    case MD_DIRECT: return b1;
-    case MD_EXTENDED: return word_at(at);
-    case MD_INDEXED_X: return static_cast<std::uint16_t>(M.r.x + b1);
-    case MD_INDEXED_Y: return static_cast<std::uint16_t>(M.r.y + b1);
-    case MD_RELATIVE: return relative(next, at);
-    case MD_BIT_DIRECT: Mask = M.mem[(at + 1) & 0xFFFF]; return b1;
-    case MD_BIT_X: Mask = M.mem[(at + 1) & 0xFFFF]; return static_cast<std::uint16_t>(M.r.x + b1);
-    case MD_BIT_Y: Mask = M.mem[(at + 1) & 0xFFFF]; return static_cast<std::uint16_t>(M.r.y + b1);
-    case MD_BRANCH_DIRECT:
-        Mask = M.mem[(at + 1) & 0xFFFF];
-        Target = relative(next, at + 2);
-        return b1;
-    case MD_BRANCH_X:
-        Mask = M.mem[(at + 1) & 0xFFFF];
-        Target = relative(next, at + 2);
-        return static_cast<std::uint16_t>(M.r.x + b1);
-    case MD_BRANCH_Y:
-        Mask = M.mem[(at + 1) & 0xFFFF];
-        Target = relative(next, at + 2);
-        return static_cast<std::uint16_t>(M.r.y + b1);
-    case MD_MASK_DIRECT: Mask = static_cast<std::uint8_t>(b1); return M.mem[(at + 1) & 0xFFFF];
-    case MD_MASK_X:
-        Mask = static_cast<std::uint8_t>(b1);
-        return static_cast<std::uint16_t>(M.r.x + M.mem[(at + 1) & 0xFFFF]);
-    default: return 0;
-    }
-}
-
 // One instruction, counted whole.
 inline void step()
 {
-    const std::uint16_t pc = M.r.pc;
-    M.insn_pc = pc;
-    const Slot* s = &Ops[0][M.mem[pc]];
-    unsigned at = pc + 1u;
-    if (s->mode == MD_PREBYTE) {
-        s = &Ops[s->page][M.mem[at & 0xFFFF]];
-        ++at;
-    }
-    const unsigned next = (pc + s->length) & 0xFFFFu;
-    const unsigned ea = operand(s->mode, at, next);
-    M.r.pc = static_cast<std::uint16_t>(next);
-    s->run(ea);
-    M.cycles += s->cycles;
+    const Slot* s = &Ops[0][M.mem[M.r.pc]];
+    s->run(s, M.r.pc + 1u);
 }
 
 // An IRQ every irq_every cycles: one held pending however many come.
@@ -132,6 +74,23 @@ bool events()
     return true;
 }
 
+// The loop without a trace: the address of the instruction under way is
+// kept only for what ends the run (a wai, a write to ROM), which always
+// leaves the inner loop at once.
+void run_fast()
+{
+    for (;;) {
+        std::uint16_t pc = M.r.pc;
+        while (M.cycles < M.event_at) {
+            pc = M.r.pc;
+            step();
+        }
+        M.insn_pc = pc;
+        if (!events())
+            return;
+    }
+}
+
 }  // namespace
 
 void run(TraceHook trace)
@@ -139,18 +98,15 @@ void run(TraceHook trace)
     M.next_irq = M.irq_every;
     M.event_at = 0;
     if (trace == nullptr) {
-        for (;;) {
-            while (M.cycles < M.event_at)
-                step();
-            if (!events())
-                return;
-        }
+        run_fast();
+        return;
     }
     for (;;) {
         if (M.cycles >= M.event_at && !events())
             return;
         const std::uint16_t pc = M.r.pc;
         const std::uint64_t before = M.cycles;
+        M.insn_pc = pc;
         step();
         trace(pc, before);
     }

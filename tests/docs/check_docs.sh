@@ -65,7 +65,7 @@ done
 
 # Each page's footer gives the version of the project.
 version=$(sed -n 's/^project(asm6801 VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-for page in asm68hc11 asm6301 asm6801 dis6801 asm6801-lsp; do
+for page in asm68hc11 asm6301 asm6801 dis6801 sim6801 asm6801-lsp; do
     grep -q "^\.TH [A-Z0-9-]* 1 [0-9-]* \"asm6801 $version\" " "$docs/$page.1" ||
         fail "$page.1: the footer does not give version $version"
 done
@@ -92,6 +92,15 @@ for word in -m --cpu -I --input-format -b --base -e --entry --symbols -c --cycle
             srec ihex binary ascii-hex tektronix "EXIT STATUS" "No space for fwd refs" RESET IRQ2 S9030000FC --info --write-info --device --no-guess --for \
             "INFO FILE"; do
     grep -qF -- "$word" "$work/dis6801.txt" || fail "dis6801.1 does not mention \"$word\""
+done
+
+# The simulator's page names every option, status and message of its own.
+render sim6801
+for word in -m --cpu -I --input-format -b --base -e --entry --symbols --call --set --poke --rom --putchar \
+            --getchar --exit --read --irq-every --max-cycles --dump --registers --trace --help --version \
+            "EXIT STATUS" 124 125 126 "cycle limit reached at" "write of" "wai with no interrupt to come" \
+            "wai with the I bit set" "stop at" "slp at" '$FFF8' '$FFEE' '$FFF2'; do
+    grep -qF -- "$word" "$work/sim6801.txt" || fail "sim6801.1 does not mention \"$word\""
 done
 
 # Every warning name of asm6801 has its entry under WARNINGS.
@@ -257,6 +266,7 @@ session "$docs/guide.md" "Building with make" asm6801 make
 session "$docs/guide.md" "Symbol maps for debuggers" asm6801
 session "$docs/guide.md" "Making the ROM" asm6801
 session "$docs/guide.md" "From a ROM dump to an editable source" asm6801 dis6801
+session "$docs/guide.md" "Testing firmware without the board" asm6801 sim6801 make
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make
 session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm

@@ -1,25 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Branches, jumps, calls and returns, and the interrupts: swi, wai, rti,
-// stop, slp, the IRQ pin and the trap of an undefined opcode.
-#include "sim/alu.h"
-#include "sim/ops.h"
+// The interrupts: swi, wai, rti, stop, slp, the IRQ pin and the trap of an
+// undefined opcode; and CC as tap and rti set it.
+#include "sim/ops_branch.h"
 
 namespace sim {
 
+std::uint8_t Mask = 0;
 std::uint16_t Target = 0;
 
 namespace {
-
-bool c() { return (M.r.cc & CC_C) != 0; }
-bool z() { return (M.r.cc & CC_Z) != 0; }
-bool n() { return (M.r.cc & CC_N) != 0; }
-bool v() { return (M.r.cc & CC_V) != 0; }
-
-void branch_if(bool taken, unsigned target)
-{
-    if (taken)
-        M.r.pc = static_cast<std::uint16_t>(target);
-}
 
 // The vectors (M68HC11RM table 5-4; HD6301V1 data sheet, table 1).
 std::uint16_t swi_vector() { return M.chip == engine::Cpu::hc11 ? 0xFFF6 : 0xFFFA; }
@@ -45,49 +34,21 @@ void vector_to(std::uint16_t vector)
     M.r.pc = read16(vector);
 }
 
-// A return to --call's caller ends the run.
-void check_return()
-{
-    if (M.calling && M.r.pc == M.return_pc && M.r.sp == M.return_sp)
-        stop_run(STOP_RETURN);
-}
-
 }  // namespace
 
-void op_bra(unsigned ea) { M.r.pc = static_cast<std::uint16_t>(ea); }
-void op_brn(unsigned) {}
-void op_bcc(unsigned ea) { branch_if(!c(), ea); }
-void op_bcs(unsigned ea) { branch_if(c(), ea); }
-void op_bne(unsigned ea) { branch_if(!z(), ea); }
-void op_beq(unsigned ea) { branch_if(z(), ea); }
-void op_bpl(unsigned ea) { branch_if(!n(), ea); }
-void op_bmi(unsigned ea) { branch_if(n(), ea); }
-void op_bvc(unsigned ea) { branch_if(!v(), ea); }
-void op_bvs(unsigned ea) { branch_if(v(), ea); }
-void op_bhi(unsigned ea) { branch_if(!c() && !z(), ea); }
-void op_bls(unsigned ea) { branch_if(c() || z(), ea); }
-void op_bge(unsigned ea) { branch_if(n() == v(), ea); }
-void op_blt(unsigned ea) { branch_if(n() != v(), ea); }
-void op_bgt(unsigned ea) { branch_if(!z() && n() == v(), ea); }
-void op_ble(unsigned ea) { branch_if(z() || n() != v(), ea); }
-
-// brset: every bit of the mask set in the byte; brclr: every one clear.
-void op_brset(unsigned ea) { branch_if((~read8(ea) & Mask) == 0, Target); }
-void op_brclr(unsigned ea) { branch_if((read8(ea) & Mask) == 0, Target); }
-
-void op_jmp(unsigned ea) { M.r.pc = static_cast<std::uint16_t>(ea); }
-
-void op_jsr(unsigned ea)
+// tap and rti may clear X but never set it (M68HC11RM 6.3.1: only a reset
+// or an XIRQ sets it); the HD6301 reads its two top bits as 1s. A cleared
+// I bit may let a pending IRQ in.
+void set_cc(std::uint8_t value)
 {
-    push16(M.r.pc);
-    M.r.pc = static_cast<std::uint16_t>(ea);
+    if (M.chip == engine::Cpu::hd6301)
+        M.r.cc = static_cast<std::uint8_t>(value | 0xC0);
+    else
+        M.r.cc = static_cast<std::uint8_t>(value & (M.r.cc | ~CC_X));
+    M.event_at = 0;
 }
 
-void op_rts(unsigned)
-{
-    M.r.pc = pull16();
-    check_return();
-}
+void op_tap(unsigned) { set_cc(M.r.a); }
 
 void op_swi(unsigned)
 {
@@ -133,9 +94,9 @@ void op_slp(unsigned)
 // An undefined opcode, or a prebyte with no instruction after it, is
 // taken as an interrupt through the trap vector, with the address of its
 // first byte stacked (M68HC11RM 5.4.2; HD6301V1 data sheet, "TRAP").
-void op_trap(unsigned)
+void trap_at(unsigned address)
 {
-    stack_registers(M.insn_pc);
+    stack_registers(static_cast<std::uint16_t>(address));
     vector_to(trap_vector());
 }
 
