@@ -14,7 +14,7 @@ TrapRun::TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const 
 
 void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool after)
 {
-    if (!switches_.on("address-wrap"))
+    if (!switches_.on(Warning::address_wrap))
         return;
     const std::string copy(text);
     Fields f;
@@ -24,7 +24,7 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
                                   "bytes are placed at $0000"
                                 : "the bytes of this statement run past $FFFF: the location counter "
                                   "wraps to $0000";
-    wraps_.push_back(Diagnostic{file, line, Severity::warning, message, column, "address-wrap",
+    wraps_.push_back(Diagnostic{file, line, Severity::warning, message, column, warning_name(Warning::address_wrap),
                                 "place the code with org so that it ends at $FFFF", copy});
 }
 

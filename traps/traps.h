@@ -16,6 +16,45 @@
 
 #include "core/engine.h"
 
+// The warnings, in the order of the manual page; each has a name, as in
+// -Wno-NAME. A check names its warning by this type, so that a misspelt
+// name does not compile.
+enum class Warning : std::uint8_t {
+    parentheses,
+    precedence,
+    char_quote,
+    label_colon,
+    comment,
+    opt_case,
+    number_prefix,
+    bset_comma,
+    lost_line,
+    cr_line_ends,
+    bom,
+    address_wrap,
+    comment_continued,
+    complement,
+    shift,
+    high_byte,
+    immediate_range,
+    overflow,
+    number_suffix,
+    fcc_list,
+    double_quote,
+    trailing_comma,
+    operand_blank,
+    opt_list,
+    org_label,
+    bit_direct,
+    comma_blank,
+    direct_star,
+    missing_operand,
+    number_digit,
+};
+inline constexpr std::size_t warning_count = static_cast<std::size_t>(Warning::number_digit) + 1;
+
+const char* warning_name(Warning w);
+
 // A replacement that a note spells: length bytes of the line from column
 // (1-based) become text.
 struct Fix {
@@ -134,6 +173,7 @@ public:
     // Takes the text after "-W"; false when it names no warning here.
     bool set(std::string_view option);
     bool on(std::string_view name) const;
+    bool on(Warning w) const { return on_[static_cast<std::size_t>(w)]; }
     bool any() const;
     // Whether a warning called name fails the run; null for one of the
     // assembler's own, which only "error" makes fail.
