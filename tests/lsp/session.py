@@ -37,6 +37,8 @@ CAPABILITIES = {
                    "tokenModifiers": []},
         "full": True},
     "inlayHintProvider": True,
+    "documentFormattingProvider": True,
+    "documentRangeFormattingProvider": True,
     "codeActionProvider": {"codeActionKinds": ["quickfix"]},
     "codeLensProvider": {"resolveProvider": False},
 }
