@@ -35,6 +35,7 @@ peers' precedence agree.
 """
 
 import argparse
+import os
 import random
 import sys
 
@@ -774,6 +775,38 @@ class Gen:
                 where[text.split("\t", 1)[0]] = n
         put(prefix + ".syms", ["%s %04X %d" % (name, value, where[name])
                                for name, value in self.defined])
+        self.write_modular(prefix, put)
+
+    # The same program as asm6801's larger programs are written: modules
+    # included by one file, and every loop closed by a macro call, whose
+    # expansion is the branch the plain form writes.
+    def write_modular(self, prefix, put, modules=20):
+        branches = set(BRANCHES)
+        seen = set()
+        body = []
+        for text in self.out["ours"]:
+            parts = text.split("\t")
+            if (text.startswith("\t") and len(parts) >= 3 and parts[1] in branches
+                    and parts[2] in seen):
+                rest = "\t".join(parts[3:])
+                text = "\tback\t%s,%s" % (parts[1], parts[2]) + ("\t" + rest if rest else "")
+            if text[:1] not in ("", "\t", "*"):
+                seen.add(parts[0].rstrip(":"))
+            body.append(text)
+        main = ["* the modules of " + os.path.basename(prefix) + ".asm, loops closed by back",
+                "back\tmacro\tbranch,to", "\t\\branch\t\\to", "\tendm"]
+        size = -(-len(body) // modules)
+        start = 0
+        for k in range(modules):
+            end = min(len(body), start + size)
+            # a continued statement stays in one module
+            while 0 < end < len(body) and body[end - 1].endswith("\\"):
+                end += 1
+            name = "%s_mod%02d.inc" % (os.path.basename(prefix), k)
+            put(os.path.join(os.path.dirname(prefix), name), body[start:end])
+            main.append('\tinclude\t"%s"' % name)
+            start = end
+        put(prefix + "_mod.asm", main)
 
     def stats(self):
         chains = [0] * 100

@@ -59,6 +59,8 @@ void print_line();
 
 // reader.cpp: source files, logical lines and statement dispatch
 bool source_open(const char* name);
+// The reader of the file being read: the source's, or an included file's.
+LineReader& source_reader();
 // A reader of text held in memory, which warns of a continuation too long
 // as a source's reader does.
 LineReader held_reader(std::string_view text);

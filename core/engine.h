@@ -50,7 +50,7 @@ struct Language {
     std::vector<Define> defines;
 };
 
-// One step of the chain that led to a line, innermost first: the include
+// One step of the chain that led to a line, outermost first: the include
 // line of a file, the call of a macro, or the rept whose lines these are.
 // file and line say where that line is; column is that of its mnemonic.
 struct Step {

@@ -26,8 +26,15 @@ void substitute(const Frame& f, const std::string& text, std::string& out)
 {
     out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t backslash = text.find('\\', i);
+        if (backslash == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            return;
+        }
+        out.append(text, i, backslash - i);
+        i = backslash;
         const char c = text[i];
-        if (c != '\\' || i + 1 == text.size()) {
+        if (i + 1 == text.size()) {
             out += c;
             continue;
         }
@@ -89,7 +96,7 @@ bool next_body_line(Frame& f)
     return true;
 }
 
-// A line of the top frame into Line; false when the frame has ended.
+// A line of the expansion on top into Line; false when it has ended.
 bool frame_line(Frame& f, const LineReader*& used)
 {
     for (;;) {
@@ -103,15 +110,6 @@ bool frame_line(Frame& f, const LineReader*& used)
                 return true;
             }
             f.has_pending = false;
-        }
-        if (f.kind == engine::Step::Kind::include) {
-            Cfn = f.file;
-            Line_num = f.number;
-            const bool got = ::cut_line_pieces(f.reader, Line, Line_num);
-            f.number = Line_num;
-            used = &f.reader;
-            X.line_expanded = false;
-            return got;
         }
         if (!next_body_line(f))
             return false;
@@ -164,7 +162,7 @@ void collect_line()
     if (!c.is_macro && w == "rept")
         ++c.nest;
     if (!c.is_macro && w == "endr" && c.nest-- == 0) {
-        auto f = std::make_unique<Frame>();
+        auto f = new_frame();
         f->kind = engine::Step::Kind::rept;
         f->at_file = c.file;
         f->at_line = c.line;
@@ -183,15 +181,48 @@ void collect_line()
 
 }  // namespace
 
-void update_plain() { Reading_plain = X.frames.empty() && !X.collect.on && (X.conds.empty() || X.conds.back().active); }
+void update_plain()
+{
+    const bool file = X.frames.empty() || X.frames.back()->kind == engine::Step::Kind::include;
+    Reading_plain = file && !X.collect.on && (X.conds.empty() || X.conds.back().active);
+}
 
+// A frame of the spare ones, or a new one: a program makes many calls.
+std::unique_ptr<Frame> new_frame()
+{
+    if (X.spare.empty())
+        return std::make_unique<Frame>();
+    std::unique_ptr<Frame> f = std::move(X.spare.back());
+    X.spare.pop_back();
+    f->macro = nullptr;
+    f->rept_body.clear();
+    f->pos = 0;
+    f->args.clear();
+    f->left = 0;
+    f->has_pending = false;
+    f->at_column = 0;
+    return f;
+}
+
+// A frame keeps where the file being read stood, and an include the
+// file's reader, which the included text's takes the place of.
 void push_frame(std::unique_ptr<Frame> frame)
 {
-    if (X.frames.empty()) {
+    if (X.frames.empty())
         X.base_file = Cfn;
-        X.base_number = Line_num;
-    }
     frame->conds = X.conds.size();
+    frame->saved_file = Cfn;
+    frame->saved_line = Line_num;
+    if (frame->kind == engine::Step::Kind::include) {
+        std::swap(source_reader(), frame->reader);
+        Cfn = frame->file;
+        Line_num = 0;
+    }
+    const Frame& f = *frame;
+    const std::string_view name = f.kind == engine::Step::Kind::include ? std::string_view(file_path(f.file))
+                                  : f.macro != nullptr                  ? std::string_view(f.macro->name)
+                                                                        : std::string_view();
+    X.chain.push_back(engine::Step{f.kind, f.at_file - 1, f.at_line, f.at_column, name});
     X.frames.push_back(std::move(frame));
     update_plain();
 }
@@ -206,11 +237,14 @@ void pop_frame()
         X.conds.resize(conds);
         X.skip_nest = 0;
     }
+    Frame& f = *X.frames.back();
+    if (f.kind == engine::Step::Kind::include)
+        source_reader() = f.reader;
+    Cfn = f.saved_file;
+    Line_num = f.saved_line;
+    X.spare.push_back(std::move(X.frames.back()));
     X.frames.pop_back();
-    if (X.frames.empty()) {
-        Cfn = X.base_file;
-        Line_num = X.base_number;
-    }
+    X.chain.pop_back();
     update_plain();
 }
 
@@ -218,16 +252,21 @@ int expand_getaline(LineReader& reader, const LineReader*& used)
 {
     X.line_expanded = false;
     for (;;) {
-        if (X.frames.empty()) {
-            if (!::cut_line_pieces(reader, Line, Line_num))
+        if (X.frames.empty() || X.frames.back()->kind == engine::Step::Kind::include) {
+            if (::cut_line_pieces(reader, Line, Line_num)) {
+                used = &reader;
+                break;
+            }
+            if (X.frames.empty())
                 return 0;
-            used = &reader;
+            pop_frame();
+        } else if (!frame_line(*X.frames.back(), used)) {
+            pop_frame();
+        } else if (expansion_bounded()) {
             break;
         }
-        if (!frame_line(*X.frames.back(), used))
-            pop_frame();
-        else if (expansion_bounded())
-            break;
+        if (Reading_plain)
+            return -1;
     }
     Line_assembled = true;
     if (X.collect.on) {
@@ -250,18 +289,8 @@ std::string line_word(const char* line)
     return w;
 }
 
-std::span<const engine::Step> current_chain()
-{
-    X.chain.clear();
-    for (std::size_t i = X.frames.size(); i-- > 0;) {
-        const Frame& f = *X.frames[i];
-        std::string_view name = f.macro != nullptr ? std::string_view(f.macro->name) : std::string_view();
-        if (f.kind == engine::Step::Kind::include)
-            name = file_path(f.file);
-        X.chain.push_back(engine::Step{f.kind, f.at_file - 1, f.at_line, f.at_column, name});
-    }
-    return X.chain;
-}
+// Kept beside the frames: each step names where its frame was opened.
+std::span<const engine::Step> current_chain() { return X.chain; }
 
 int file_count() { return N_files + static_cast<int>(X.included.size()); }
 
@@ -301,6 +330,7 @@ void expand_reset(const engine::Language* language)
 void expand_pass_start()
 {
     X.frames.clear();
+    X.chain.clear();
     X.conds.clear();
     X.skip_nest = 0;
     X.collect = Collect{};

@@ -52,10 +52,12 @@ struct Frame {
     int at_file = 0;
     std::int64_t at_line = 0;
     int at_column = 0;
-    // An include: its reader and line count.
-    LineReader reader;
+    // Where the file being read stood; an include's file, and the reader
+    // of the file that includes it while the included text is read.
+    int saved_file = 0;
+    std::int64_t saved_line = 0;
     int file = 0;
-    std::int64_t number = 0;
+    LineReader reader;
     // An expansion: its body, the next line of it, the arguments, the
     // number \@ stands for, how many repetitions are left.
     const Macro* macro = nullptr;
@@ -105,6 +107,7 @@ struct Included {
 struct Expander {
     const engine::Language* language = nullptr;
     std::vector<std::unique_ptr<Frame>> frames;
+    std::vector<std::unique_ptr<Frame>> spare;  // popped, kept for reuse
     std::vector<Cond> conds;
     int skip_nest = 0;  // conditionals opened inside the lines skipped
     Collect collect;
@@ -116,9 +119,7 @@ struct Expander {
     std::size_t decided = 0;
     std::vector<int> includes;
     std::size_t included_next = 0;
-    // The source's own line count while an include or expansion reads.
-    int base_file = 0;
-    std::int64_t base_number = 0;
+    int base_file = 0;  // the source the outermost frame was opened in
     std::uint64_t unique = 0;
     std::uint64_t expanded = 0;
     bool line_expanded = false;
@@ -134,12 +135,13 @@ void expand_reset(const engine::Language* language);
 void expand_pass_start();
 // The lifted limits for a run (lifted.cpp).
 void lift_limits(bool lifted);
-// The chain of the current line, innermost first.
+// The chain of the current line, outermost first.
 std::span<const engine::Step> current_chain();
 int file_count();
 const std::string& file_path(int file);
 
 // The reader's own steps, for the words.
+std::unique_ptr<Frame> new_frame();
 void push_frame(std::unique_ptr<Frame> frame);
 void pop_frame();
 void update_plain();

@@ -37,9 +37,9 @@ void seen_origin();
 // the source that reader reads, a file it includes, or an expansion; Cfn
 // and Line_num then name the file and line that hold the text. 0 at the end
 // of the source. The reader replays in pass 2 what it read in pass 1.
-// from is set to the reader that cut the line. Reading_plain: the next line
-// comes straight from the source, the common case, which getaline reads
-// itself.
+// from is set to the reader that cut the line; -1 when the next line comes
+// from a file again. Reading_plain: the next line comes straight from the
+// file being read, the common case, which getaline reads itself.
 int expand_getaline(LineReader& reader, const LineReader*& from);
 inline bool Reading_plain = true;
 // Whether the line just read is to be assembled: a skipped line, or a line

@@ -114,6 +114,8 @@ constexpr auto lower_case = [] {
 
 }  // namespace
 
+LineReader& source_reader() { return reader; }
+
 LineReader held_reader(std::string_view text)
 {
     LineReader r = memory_reader(text);
@@ -180,12 +182,20 @@ int getaline()
     if constexpr (watching) {
         ++Line_seq;
         const LineReader* from = &reader;
-        if (Reading_plain) {
-            Line_assembled = true;
-            if (!cut_line_pieces(reader, Line, Line_num))
+        // The file's lines are cut here; the reader of includes and
+        // expansions hands back to here whenever the lines come from a file
+        // again (-1), at an included file's end too.
+        for (;;) {
+            if (Reading_plain) {
+                Line_assembled = true;
+                if (cut_line_pieces(reader, Line, Line_num))
+                    break;
+            }
+            const int got = expand_getaline(reader, from);
+            if (got == 0)
                 return 0;
-        } else if (!expand_getaline(reader, from)) {
-            return 0;
+            if (got > 0)
+                break;
         }
         seen_line(*from);
         return 1;

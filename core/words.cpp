@@ -390,7 +390,7 @@ void do_include(const Statement& s)
     const int file = include_file(s);
     if (file == 0)
         return;
-    auto f = std::make_unique<Frame>();
+    auto f = new_frame();
     f->kind = engine::Step::Kind::include;
     f->at_file = Cfn;
     f->at_line = Line_num;
@@ -488,24 +488,22 @@ bool arguments(std::vector<std::string>& args)
     if (*p == '\0' || delim(static_cast<unsigned char>(*p)))
         return true;
     for (;;) {
-        std::string a;
+        const char* start = p;
         while (*p != '\0' && *p != ',' && !delim(static_cast<unsigned char>(*p))) {
             if (*p == '\'') {
-                a += *p++;
-                if (*p == '\0')
+                if (*++p == '\0')
                     return false;
-                a += *p++;
+                ++p;
             } else if (*p == '"') {
-                const char* close = std::strchr(p + 1, '"');
-                if (close == nullptr)
+                p = std::strchr(p + 1, '"');
+                if (p == nullptr)
                     return false;
-                a.append(p, static_cast<std::size_t>(close - p + 1));
-                p = close + 1;
+                ++p;
             } else {
-                a += *p++;
+                ++p;
             }
         }
-        args.push_back(std::move(a));
+        args.emplace_back(start, static_cast<std::size_t>(p - start));
         if (*p != ',')
             return true;
         ++p;
@@ -523,7 +521,7 @@ bool expansion_room()
 void do_call(const Macro& m, const Statement& s)
 {
     define_label();
-    auto f = std::make_unique<Frame>();
+    auto f = new_frame();
     if (!arguments(f->args)) {
         error("unbalanced quote in a macro argument");
         return;

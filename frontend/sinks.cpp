@@ -27,7 +27,9 @@ namespace {
 std::vector<Note> notes_of(std::span<const engine::Step> chain)
 {
     std::vector<Note> notes;
-    for (const engine::Step& s : chain) {
+    // Innermost first, as compilers tell it.
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        const engine::Step& s = *step;
         switch (s.kind) {
         case engine::Step::Kind::macro:
             notes.push_back(

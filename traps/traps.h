@@ -16,6 +16,45 @@
 
 #include "core/engine.h"
 
+// The warnings, in the order of the manual page; each has a name, as in
+// -Wno-NAME. A check names its warning by this type, so that a misspelt
+// name does not compile.
+enum class Warning : std::uint8_t {
+    parentheses,
+    precedence,
+    char_quote,
+    label_colon,
+    comment,
+    opt_case,
+    number_prefix,
+    bset_comma,
+    lost_line,
+    cr_line_ends,
+    bom,
+    address_wrap,
+    comment_continued,
+    complement,
+    shift,
+    high_byte,
+    immediate_range,
+    overflow,
+    number_suffix,
+    fcc_list,
+    double_quote,
+    trailing_comma,
+    operand_blank,
+    opt_list,
+    org_label,
+    bit_direct,
+    comma_blank,
+    direct_star,
+    missing_operand,
+    number_digit,
+};
+inline constexpr std::size_t warning_count = static_cast<std::size_t>(Warning::number_digit) + 1;
+
+const char* warning_name(Warning w);
+
 // A replacement that a note spells: length bytes of the line from column
 // (1-based) become text.
 struct Fix {
@@ -37,6 +76,11 @@ struct Trap {
 // NUL-terminated text that may end in a newline. line is its number in
 // the file; a byte-order mark is looked for on line 1 only.
 std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu);
+
+// The warning of a statement whose bytes run past $FFFF, or, when after,
+// that is placed at $0000 right after one that ended at $FFFF: text is its
+// line as the assembler read it, without the newline.
+Trap wrap_trap(std::string_view text, bool after);
 
 struct FileTrap {
     std::int64_t line;
@@ -134,6 +178,7 @@ public:
     // Takes the text after "-W"; false when it names no warning here.
     bool set(std::string_view option);
     bool on(std::string_view name) const;
+    bool on(Warning w) const { return on_[static_cast<std::size_t>(w)]; }
     bool any() const;
     // Whether a warning called name fails the run; null for one of the
     // assembler's own, which only "error" makes fail.

@@ -89,7 +89,8 @@ done
 # The disassembler's page names every option and format, and the vectors.
 render dis6801
 for word in -m --cpu -I --input-format -b --base -e --entry --symbols -c --cycles -o --output --help --version \
-            srec ihex binary ascii-hex tektronix "EXIT STATUS" "No space for fwd refs" RESET IRQ2 S9030000FC; do
+            srec ihex binary ascii-hex tektronix "EXIT STATUS" "No space for fwd refs" RESET IRQ2 S9030000FC --info --write-info --device --no-guess --for \
+            "INFO FILE"; do
     grep -qF -- "$word" "$work/dis6801.txt" || fail "dis6801.1 does not mention \"$word\""
 done
 

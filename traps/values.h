@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The values a line shows by itself: numbers as written, before the 16-bit
+// wrap, and expressions of numbers, characters and names of equ statements
+// above, computed as the assembler does and exactly, to see where the exact
+// value leaves 16 bits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/scan.h"
+
+namespace checks {
+
+std::string hex4(std::uint16_t v);
+std::string hex_short(unsigned v);
+
+// A number term's value as written, before the 16-bit wrap, capped well
+// above 16 bits so that no run of digits overflows.
+std::int64_t written_value(const Term& t);
+
+struct Step {
+    int op;  // the operator before the term; 0 for the first
+    Term term;
+};
+
+// The terms are gathered into one vector per thread, kept from line to
+// line: a line's check allocates nothing for them.
+std::vector<Step>& term_room();
+
+struct Expr {
+    const char* prefix = nullptr;  // the expression with its '<' or '>'
+    const char* start = nullptr;   // after the prefix
+    const char* end = nullptr;
+    std::vector<Step>& terms = term_room();
+};
+
+struct Constant {
+    bool known = false;
+    std::int16_t value = 0;
+    const char* wrapped_at = nullptr;  // the term or operator where it first leaves 16 bits
+    const char* wrapped_upto = nullptr;
+    std::int16_t wrapped_value = 0;
+};
+
+// The values that equ statements above gave their names, where the line
+// itself showed them (numbers and such names alone).
+using EquValues = std::unordered_map<std::string, std::int16_t>;
+
+Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values);
+
+}  // namespace checks
