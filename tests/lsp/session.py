@@ -38,6 +38,8 @@ CAPABILITIES = {
         "full": True},
     "inlayHintProvider": True,
     "documentFormattingProvider": True,
+    "foldingRangeProvider": True,
+    "documentHighlightProvider": True,
     "documentRangeFormattingProvider": True,
     "codeActionProvider": {"codeActionKinds": ["quickfix"]},
     "codeLensProvider": {"resolveProvider": False},
