@@ -25,12 +25,6 @@ bool expression_name(std::string_view name);
 // beginning with a digit.
 bool noice_name(std::string_view name);
 
-// The order of the symbols' names' bytes, as both files list them (upper
-// case before lower case): symbols[order[0]] comes first.
-std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols);
-// Puts the symbols in that order.
-void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& order);
-
 // The map of symbols sorted by name: one header line, then every symbol as
 // NAME $HHHH FILE:LINE, first in that order, then by value with ties by
 // name. files[i] is the name of source i as the user typed it.
@@ -43,3 +37,13 @@ std::string equ_text(const std::vector<MapSymbol>& symbols, int defined_first);
 
 // One DEFINE command per symbol that NoICE takes, in the order given.
 std::string noice_text(const std::vector<MapSymbol>& symbols);
+
+// A statement that placed bytes: where it is and where its bytes start.
+struct SourceLine {
+    int file;
+    std::int64_t line;
+    std::uint16_t address;
+};
+// NoICE's source-level commands: a FILE command for each change of file,
+// then LINE NUMBER 0xHHHH for each statement, in the order of assembly.
+std::string noice_lines(const std::vector<SourceLine>& lines, const std::vector<std::string>& files);
