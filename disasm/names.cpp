@@ -105,7 +105,8 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
     long number = 0;
     for (std::string_view line; next_line(text, line);) {
         ++number;
-        if (words(line).empty() || line.substr(0, 20) == "asm6801 symbol map: ")
+        // The map's head line, and its checksum line (--checksum) at the end.
+        if (words(line).empty() || line.substr(0, 20) == "asm6801 symbol map: " || line.substr(0, 9) == "checksum ")
             continue;
         std::string_view name;
         long value = 0;

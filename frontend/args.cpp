@@ -62,21 +62,21 @@ int ArgReader::long_option(const char* word)
     const std::string_view body(word + 2);
     const std::size_t equals = body.find('=');
     const std::string_view name = body.substr(0, equals);
+    // An exact name, else the one a prefix begins; where it begins several,
+    // a word whose others are it and a dash on (format, format-tabs) is it.
     const LongOption* found = nullptr;
-    int matches = 0;
-    for (const LongOption& o : longs_) {
-        if (o.name == name) {
+    for (const LongOption& o : longs_)
+        if (o.name == name || (o.name.starts_with(name) && (found == nullptr || o.name.size() < found->name.size())))
             found = &o;
-            matches = 1;
-            break;
-        }
-        if (o.name.starts_with(name)) {
-            found = &o;
-            ++matches;
-        }
-    }
+    const auto of_word = [](std::string_view other, std::string_view word) {
+        return other == word || (other.starts_with(word) && other[word.size()] == '-');
+    };
+    bool alone = found != nullptr;
+    for (const LongOption& o : longs_)
+        if (found != nullptr && found->name != name && o.name.starts_with(name) && !of_word(o.name, found->name))
+            alone = false;
     text = word;
-    if (matches != 1)
+    if (!alone)
         return '?';
     if (!found->takes_value && equals != std::string_view::npos) {
         text = std::string_view(word, 2 + equals);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/engine.h"
+#include "frontend/format_run.h"
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/sinks.h"
@@ -308,6 +309,7 @@ int run(int argc, char** argv)
         // listing): a usage error writes nothing and removes nothing.
         std::fprintf(stderr, "asm6801: %s\nTry 'asm6801 --help' for more information.\n", problem.c_str());
         return 2;
+    case Action::format: return format_sources(options) ? 0 : 1;
     case Action::assemble: break;
     }
     return assemble(options) ? 0 : 1;

@@ -25,6 +25,9 @@ enum : int {
     PATCH_BASE,
     PATCH_REPORT,
     EQU,
+    FORMAT,
+    COLUMNS,
+    TABS,
     NO_LETTER = 0
 };
 
@@ -73,6 +76,13 @@ constexpr OptionRow option_rows[] = {
     {NO_LETTER, {"cycles",  true,  CYCLES}, Output::none,   "      --cycles=FILE:FIRST-LAST\n"
                                                             "                         after a clean run, print the cycles, bytes and\n"
                                                             "                         statements of FILE's lines FIRST to LAST\n"},
+    {NO_LETTER, {"format-layout", false, FORMAT}, Output::none,
+                                                            "      --format           print each FILE laid out in columns instead of assembling\n"},
+    {'i',       {"",        false, 'i'},   Output::none,    "  -i                     with --format: rewrite each FILE in place\n"},
+    {NO_LETTER, {"format-columns", true, COLUMNS}, Output::none,
+                                                            "      --format-columns=M,O,C  the columns of mnemonic, operand and comment\n"
+                                                            "                         (default 9,17,33)\n"},
+    {NO_LETTER, {"format-tabs", false, TABS}, Output::none, "      --format-tabs      lay out with tabs (stops every 8 columns) and blanks\n"},
     {'q',       {"quiet",   false, 'q'},   Output::none,    "  -q, --quiet            do not show the source line under each diagnostic\n"},
     {'h',       {"help",    false, 'h'},   Output::none,    "  -h, --help             show this help and exit\n"},
     {'V',       {"version", false, 'V'},   Output::none,    "  -V, --version          show the version and exit\n"},
@@ -278,6 +288,14 @@ void read_word(Reading& r, int code, const ArgReader& args)
     case 'O': read_format(r, args.value); break;
     case 'W': read_warning(r, args.value); break;
     case CYCLES: read_cycles(r, args.value); break;
+    case FORMAT: r.options.layout = true; break;
+    case 'i': r.options.in_place = true; break;
+    case TABS: r.options.columns.tabs = true; break;
+    case COLUMNS:
+        if (!read_columns(args.value, r.options.columns))
+            r.note("option '--format-columns' needs M,O,C, each column above the one before, as 9,17,33, not '" +
+                   std::string(args.value) + "'");
+        break;
     case RANGE: read_rom(r, read_range, args.value); break;
     case FILL: read_rom(r, read_fill, args.value); break;
     case CHECKSUM: read_rom(r, read_checksum, args.value); break;
@@ -309,10 +327,20 @@ void read_word(Reading& r, int code, const ArgReader& args)
 }
 
 // Files come in order among the options.
+// --format=FORMAT names the object format; --format alone, with no value,
+// asks for the layout, under a word of its own for the reader.
+char layout_word[] = "--format-layout";
+
 void read_words(Reading& r, int argc, char** argv)
 {
-    ArgReader args(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(argc > 0 ? 1 : 0),
-                   std::string_view(short_options.data()), long_options);
+    std::vector<char*> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    for (char*& word : words) {
+        if (std::string_view(word) == "--")
+            break;
+        if (std::string_view(word) == "--format")
+            word = layout_word;
+    }
+    ArgReader args(words, std::string_view(short_options.data()), long_options);
     for (int code; (code = args.next()) != -1;)
         read_word(r, code, args);
 }
@@ -396,6 +424,18 @@ Action decide(Reading& r)
     if (o.sources.empty()) {
         r.problem = "no input files";
         return Action::usage_error;
+    }
+    if (o.in_place && !o.layout) {
+        r.problem = "-i goes with --format";
+        return Action::usage_error;
+    }
+    if (o.layout) {
+        const bool stdin_named = std::find(o.sources.begin(), o.sources.end(), "-") != o.sources.end();
+        if (o.in_place && stdin_named) {
+            r.problem = "standard input ('-') cannot be rewritten in place";
+            return Action::usage_error;
+        }
+        return Action::format;
     }
     if (o.named(Output::object).empty()) {
         r.problem = "no object file name for standard input (give one with -o)";

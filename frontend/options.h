@@ -11,6 +11,7 @@
 
 #include "core/engine.h"
 #include "frontend/convert.h"
+#include "frontend/layout.h"
 #include "frontend/rom.h"
 #include "traps/traps.h"
 
@@ -36,6 +37,11 @@ struct Options {
     TrapSwitches traps;              // -Wno-traps, -Wno-NAME and back on, -Werror
     bool quiet = false;
     CycleQuery cycles;
+    // --format: lay the sources out in columns instead of assembling them;
+    // -i: rewrite each in place.
+    bool layout = false;
+    bool in_place = false;
+    Columns columns;
     // The words of the language, -I and -D; --no-extensions turns the
     // words off.
     engine::Language language{true, {}, {}};
@@ -47,7 +53,7 @@ struct Options {
     const std::string& named(Output o) const { return outputs[static_cast<std::size_t>(o)]; }
 };
 
-enum class Action { assemble, help, version, usage_error };
+enum class Action { assemble, format, help, version, usage_error };
 
 // Fills options from the command line. For a usage error, problem holds the
 // message (without the program name).

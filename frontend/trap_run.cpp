@@ -5,8 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "core/split.h"
-
 TrapRun::TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
     : switches_(switches), wanted_(switches.any()), feed_(cpu, wanted_ ? sources.size() : 0)
 {
@@ -16,16 +14,9 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
 {
     if (!switches_.on(Warning::address_wrap))
         return;
-    const std::string copy(text);
-    Fields f;
-    const int column =
-        split_line(copy.c_str(), f) && !f.op.empty() ? static_cast<int>(f.op.data() - copy.c_str()) + 1 : 1;
-    const char* message = after ? "the location counter passed $FFFF before this statement: its "
-                                  "bytes are placed at $0000"
-                                : "the bytes of this statement run past $FFFF: the location counter "
-                                  "wraps to $0000";
-    wraps_.push_back(Diagnostic{file, line, Severity::warning, message, column, warning_name(Warning::address_wrap),
-                                "place the code with org so that it ends at $FFFF", copy});
+    Trap t = wrap_trap(text, after);
+    wraps_.push_back(Diagnostic{file, line, Severity::warning, std::move(t.message), t.column, t.name,
+                                std::move(t.note), std::string(text)});
 }
 
 void TrapRun::add_to(std::vector<Diagnostic>& shown)

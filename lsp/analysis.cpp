@@ -24,7 +24,10 @@ class Collector : public engine::Sinks {
 public:
     // The trap checks, when wanted, take the lines of pass 1; the answers
     // cut the lines again from the text where they need them.
-    Collector(Assembly& a, TrapFeed* traps) : a_(a), traps_(traps) { want_lines = traps != nullptr; }
+    Collector(Assembly& a, TrapFeed* traps) : a_(a), traps_(traps), first_(a.messages.size())
+    {
+        want_lines = traps != nullptr;
+    }
     void line(const engine::LogicalLine& l) override { traps_->line(l); }
     void source_bytes(int file, std::string_view bytes) override { traps_->bytes(file, bytes); }
     // Pass 1 places no bytes, and no answer reads its statements.
@@ -35,19 +38,21 @@ public:
         if (pass != 2)
             return;
         a_.pass2 = true;
+        // The messages of pass 2 alone, as asm6801 shows them: pass 1 may
+        // warn about a value that was still unknown then.
+        a_.messages.resize(first_);
         a_.statements.clear();
         a_.bytes.clear();
         a_.references.clear();
     }
     void diagnostic(const engine::Diagnostic& d) override
     {
-        for (const Message& m : a_.messages)
-            if (m.file == d.file && m.line == d.line && m.severity == d.severity && m.text == d.message)
-                return;
         a_.messages.push_back({d.file, d.line, d.pass, d.severity, std::string(d.message)});
     }
     void statement(const engine::Statement& s) override
     {
+        if (s.wraps)
+            wraps_.push_back({s.file, s.last_line, s.address + std::max(s.size, s.reserved) <= 0x10000});
         a_.statements.push_back({s.file, s.first_line, s.last_line, s.address,
                                  static_cast<std::uint32_t>(a_.bytes.size()),
                                  static_cast<std::uint32_t>(s.bytes.size()), s.size, s.cycles});
@@ -58,10 +63,41 @@ public:
         a_.references.push_back({std::string(r.name), r.file, r.line, r.column});
     }
 
+    // A statement of pass 2 that runs past $FFFF, or starts at $0000 after
+    // one that ended there.
+    struct Wrap {
+        int file;
+        std::int64_t line;
+        bool after;
+    };
+    const std::vector<Wrap>& wraps() const { return wraps_; }
+
 private:
     Assembly& a_;
     TrapFeed* traps_;
+    std::size_t first_;  // the first message of the assembler's
+    std::vector<Wrap> wraps_;
 };
+
+// The wraps' warnings, on the lines cut from the sources again.
+void add_wraps(Assembly& a, std::span<const Collector::Wrap> wraps)
+{
+    for (const Collector::Wrap& w : wraps) {
+        if (w.file < 0 || static_cast<std::size_t>(w.file) >= a.traps.size())
+            continue;
+        const SourceMap& map = a.map(w.file);
+        const SourceLine* line = map.line_of(w.line);
+        if (line == nullptr)
+            continue;
+        char text[LINE_SIZE];
+        cut_at(map.source(), *line, text);
+        std::string_view shown(text);
+        while (shown.ends_with('\n') || shown.ends_with('\r'))
+            shown.remove_suffix(1);
+        a.traps[static_cast<std::size_t>(w.file)].traps.push_back(
+            FileTrap{w.line, wrap_trap(shown, w.after), std::string(shown)});
+    }
+}
 
 }  // namespace
 
@@ -155,6 +191,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
     a->maps_.resize(a->docs.size());
+    if (program.traps.any())
+        add_wraps(*a, sinks.wraps());
     for (const engine::Symbol& s : result.symbols())
         a->symbols.push_back({std::string(s.name), s.value, s.file, s.line});
     explain_messages(*a, result.symbols());

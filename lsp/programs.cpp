@@ -94,6 +94,8 @@ void read_line(ProgramFile& file, const std::string& folder, const std::vector<s
         problem = "--help has no place in a program";
     else if (std::find(words.begin(), words.end(), "--version") != words.end() || action == Action::version)
         problem = "--version has no place in a program";
+    else if (action == Action::format)
+        problem = "--format has no place in a program (--format-columns and --format-tabs have)";
     else if (std::find(options.sources.begin(), options.sources.end(), "-") != options.sources.end())
         problem = "standard input ('-') cannot be a source of a program here";
     if (!problem.empty() || action == Action::usage_error) {
@@ -105,6 +107,7 @@ void read_line(ProgramFile& file, const std::string& folder, const std::vector<s
     program.program_file = file.path;
     program.line = n;
     program.traps = options.traps;
+    program.columns = options.columns;
     for (const std::string& source : options.sources)
         program.sources.push_back(normal_path(source, folder));
     if (const std::string bad = outside(program.sources, folder, roots); !bad.empty()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/layout.h"
 #include "traps/traps.h"
 
 inline constexpr const char* PROGRAM_FILE = ".asm6801";
@@ -22,6 +23,7 @@ struct Program {
     std::size_t line = 0;              // of its program file, from 0
     TrapSwitches traps;                // -Wno-traps, -Wno-NAME
     std::string broken;                // why its line is refused: it is not assembled
+    Columns columns;                   // --format-columns, --format-tabs
 };
 
 struct ProgramProblem {

@@ -74,6 +74,10 @@ json on_inlay_hint(Server& server, const json& params);
 json on_code_lens(Server& server, const json& params);
 json on_cycles(Server& server, const json& params);
 json on_code_action(Server& server, const json& params);
+json on_formatting(Server& server, const json& params);
+json on_folding_range(Server& server, const json& params);
+json on_document_highlight(Server& server, const json& params);
+json on_range_formatting(Server& server, const json& params);
 void on_configuration(Server& server, const json& params);
 void read_cycle_setting(Server& server, const json& options);
 

@@ -259,6 +259,31 @@ json on_references(Server& server, const json& params)
     return list;
 }
 
+// The symbol's occurrences in this file: its definition written, its uses
+// read.
+json on_document_highlight(Server& server, const json& params)
+{
+    const Assembly* a = nullptr;
+    const Defined* d = defined_at(server, params, a);
+    json list = json::array();
+    if (d == nullptr)
+        return list;
+    const OpenDoc& doc = document_of(server, params);
+    const int file = a->file_of(doc.path.empty() ? doc.uri : doc.path);
+    constexpr int READ = 2;
+    constexpr int WRITE = 3;
+    const auto add = [&](std::int64_t line, std::size_t column, int kind) {
+        json where = location(server, *a, file, line, column, d->name.size());
+        list.push_back({{"range", std::move(where["range"])}, {"kind", kind}});
+    };
+    if (d->file == file && file >= 0)
+        add(d->line, 0, WRITE);
+    for (const Used& u : a->references)
+        if (u.name == d->name && u.file == file && file >= 0)
+            add(u.line, u.column, READ);
+    return list;
+}
+
 json on_prepare_rename(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);

@@ -64,22 +64,26 @@ inline std::uint8_t sub8(unsigned a, unsigned m, unsigned borrow)
     return static_cast<std::uint8_t>(r);
 }
 
+// The 16-bit operations take the host's own carry and overflow: an
+// operation and two flag reads.
 inline std::uint16_t add16(unsigned a, unsigned m)
 {
-    const unsigned r = a + m;
-    const unsigned v = (a ^ r) & (m ^ r) & 0x8000;
-    set_flags(CC_N | CC_Z | CC_V | CC_C,
-              static_cast<std::uint8_t>(nz16(r) | (v ? CC_V : 0) | (r & 0x10000 ? CC_C : 0)));
-    return static_cast<std::uint16_t>(r);
+    std::uint16_t r = 0;
+    std::int16_t signed_r = 0;
+    const bool c = __builtin_add_overflow(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(m), &r);
+    const bool v = __builtin_add_overflow(static_cast<std::int16_t>(a), static_cast<std::int16_t>(m), &signed_r);
+    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz16(r) | v << 1 | c));
+    return r;
 }
 
 inline std::uint16_t sub16(unsigned a, unsigned m)
 {
-    const unsigned r = a - m;
-    const unsigned v = (a ^ m) & (a ^ r) & 0x8000;
-    set_flags(CC_N | CC_Z | CC_V | CC_C,
-              static_cast<std::uint8_t>(nz16(r) | (v ? CC_V : 0) | (r & 0x10000 ? CC_C : 0)));
-    return static_cast<std::uint16_t>(r);
+    std::uint16_t r = 0;
+    std::int16_t signed_r = 0;
+    const bool c = __builtin_sub_overflow(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(m), &r);
+    const bool v = __builtin_sub_overflow(static_cast<std::int16_t>(a), static_cast<std::int16_t>(m), &signed_r);
+    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz16(r) | v << 1 | c));
+    return r;
 }
 
 inline unsigned carry() { return M.r.cc & CC_C; }

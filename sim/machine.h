@@ -22,9 +22,10 @@ enum : std::uint8_t {
     CC_S = 0x80,
 };
 
+// B before A: on a little-endian host D is then one 16-bit load.
 struct Registers {
-    std::uint8_t a = 0;
     std::uint8_t b = 0;
+    std::uint8_t a = 0;
     std::uint8_t cc = 0xD0;
     std::uint16_t x = 0;
     std::uint16_t y = 0;

@@ -79,6 +79,18 @@ std::string_view raw_of(std::string_view bytes, const SourceCheck& check, const 
 
 }  // namespace
 
+Trap wrap_trap(std::string_view text, bool after)
+{
+    const std::string copy(text);
+    Fields f;
+    const int column =
+        split_line(copy.c_str(), f) && !f.op.empty() ? static_cast<int>(f.op.data() - copy.c_str()) + 1 : 1;
+    return Trap{warning_name(Warning::address_wrap), column,
+                after ? "the location counter passed $FFFF before this statement: its bytes are placed at $0000"
+                      : "the bytes of this statement run past $FFFF: the location counter wraps to $0000",
+                "place the code with org so that it ends at $FFFF"};
+}
+
 std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu)
 {
     return LineCheck(text, cpu).run(line);

@@ -77,6 +77,11 @@ struct Trap {
 // the file; a byte-order mark is looked for on line 1 only.
 std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cpu);
 
+// The warning of a statement whose bytes run past $FFFF, or, when after,
+// that is placed at $0000 right after one that ended at $FFFF: text is its
+// line as the assembler read it, without the newline.
+Trap wrap_trap(std::string_view text, bool after);
+
 struct FileTrap {
     std::int64_t line;
     Trap trap;

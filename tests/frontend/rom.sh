@@ -44,6 +44,8 @@ printf '        org  $1000\n        fcc  /123456789/\n' >v.asm
 run 0 --range='$1000-$100A' --checksum='crc16@$1009' -o crc.bin --map crc.map --xref crc.xref v.asm
 bytes crc.bin 31323334353637383929b1
 tail -n 1 crc.map | grep -qx 'checksum crc16 at \$1009: \$29B1' || fail "crc.map: $(tail -n 1 crc.map)"
+# dis6801 reads the map all the same.
+"$bin/dis6801" -b 0x1000 --symbols crc.map crc.bin >crc.dis 2>err || fail "dis6801 --symbols crc.map: $(cat err)"
 tail -n 1 crc.xref | grep -qx 'checksum crc16 at \$1009: \$29B1' || fail "crc.xref: $(tail -n 1 crc.xref)"
 run 0 --range='$1000-$100A' --checksum='sum16@$1009' -o s16.bin v.asm
 bytes s16.bin 31323334353637383901dd

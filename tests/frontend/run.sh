@@ -5,7 +5,7 @@
 # diagnostics and exit statuses, stale outputs, usage errors, odd file names,
 # standard input, and two runs at once in one directory.
 #
-# Usage: run.sh BINARY_DIR VERSION
+# Usage: run.sh BINARY_DIR VERSION [SCENARIO...]   (default: every scenario)
 # Exit status 77 (skipped) when srec_cmp or srec_info is missing, unless
 # ASM_REQUIRE_PEERS=1 asks for them, which makes it a failure.
 set -u
@@ -499,28 +499,37 @@ elif [ "${ASM_REQUIRE_PEERS:-0}" = 1 ]; then
 fi
 }
 
-# ---- Interrupted: no work directory left, and no stale object file --------
-scenario_signals() {
-# The FIFO has no writer, so asm6801 waits in copying it; it has its work
-# directory (and its signal handlers) by then.
+# ---- Interrupted: no file left, and no stale object file -------------------
+scenario_interrupted() {
+# asm6801 opens the FIFO to read once its handlers are set; the writer's
+# open returns then, and holds the FIFO open, so asm6801 waits in reading.
 mkfifo never.asm
 for signal in TERM:143 HUP:129 USR1:138 ALRM:142; do
     echo stale >never.s19
+    rm -f opened
     "$A" never.asm 2>/dev/null &
     pid=$!
-    for _ in $(seq 100); do
-        compgen -G "$TMPDIR/asm6801.*" >/dev/null && break
-        sleep 0.05
+    { exec 3>never.asm && : >opened && while [ -e opened ]; do sleep 0.01; done; } &
+    writer=$!
+    for _ in $(seq 1000); do
+        [ -e opened ] && break
+        sleep 0.01
     done
     kill -"${signal%:*}" "$pid"
     wait "$pid"
     [ $? = "${signal#*:}" ] || fail "asm6801 killed by SIG${signal%:*} does not end by it"
+    # A writer still blocked in its open (asm6801 never opened the FIFO) ends too.
+    rm -f opened
+    kill "$writer" 2>/dev/null
+    wait "$writer" 2>/dev/null
     absent never.s19
-    compgen -G "$TMPDIR/asm6801.*" >/dev/null && fail "SIG${signal%:*} left the work directory"
 done
 }
 
-for name in formats errors warnings missing unwritable usage names stdin parallel fatal signals; do
+names=("${@:3}")
+[ ${#names[@]} -gt 0 ] || mapfile -t names < <(compgen -A function scenario_ | sed 's/^scenario_//')
+for name in "${names[@]}"; do
+    declare -F "scenario_$name" >/dev/null || { fail "no scenario $name"; continue; }
     scenario "$name"
 done
 passed "asm6801 end to end"

@@ -37,6 +37,10 @@ CAPABILITIES = {
                    "tokenModifiers": []},
         "full": True},
     "inlayHintProvider": True,
+    "documentFormattingProvider": True,
+    "foldingRangeProvider": True,
+    "documentHighlightProvider": True,
+    "documentRangeFormattingProvider": True,
     "codeActionProvider": {"codeActionKinds": ["quickfix"]},
     "codeLensProvider": {"resolveProvider": False},
 }

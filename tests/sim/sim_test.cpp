@@ -58,7 +58,13 @@ void check(engine::Cpu chip, const Case& c)
         M.mem[ORIGIN + i] = c.code[i];
     for (const auto& [address, value] : c.mem_in)
         M.mem[address] = value;
-    M.r = {c.in.a, c.in.b, c.in.cc, c.in.x, c.in.y, c.in.sp, ORIGIN};
+    M.r.a = c.in.a;
+    M.r.b = c.in.b;
+    M.r.cc = c.in.cc;
+    M.r.x = c.in.x;
+    M.r.y = c.in.y;
+    M.r.sp = c.in.sp;
+    M.r.pc = ORIGIN;
     M.max_cycles = 1;
     run(nullptr);
     const std::uint16_t pc = c.pc != 0 ? c.pc : static_cast<std::uint16_t>(ORIGIN + c.code.size());

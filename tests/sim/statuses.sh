@@ -101,6 +101,14 @@ expect 1 "" "sim6801: 'main' is no address and no name (no --symbols file)" "" -
 printf 'main $E000\n' >names.map
 expect 1 "" "sim6801: 'mian' is no address and no name in names.map" "" -- --symbols names.map -e mian exit7.s19
 expect 7 "" "" "" -- --symbols names.map --call main --exit 0xFF00 exit7.s19
+# The trace: cycles before, address, name, bytes, the instruction as
+# dis6801 writes it, the registers after.
+line() { printf '%10s %s %-15s %-15s%-24s%s' "$@"; }
+expect 7 "" "$(line 0 e000 main "86 07 " "ldaa    #\$07 " \
+    "a=\$07 b=\$00 x=\$0000 y=\$0000 sp=\$0000 pc=\$e002 cc=\$d0 cycles=2")
+$(line 2 e002 "" "b7 ff 00 " "staa    \$FF00 " \
+    "a=\$07 b=\$00 x=\$0000 y=\$0000 sp=\$0000 pc=\$e005 cc=\$d0 cycles=6")" "" -- \
+    --symbols names.map --exit 0xFF00 --trace exit7.s19
 printf 'S1050000FF\n' >bad.s19
 "$build/sim6801" bad.s19 2>stderr
 status=$?
