@@ -14,8 +14,6 @@
 #include "core/lex.h"
 #include "core/observe.h"
 #include "core/split.h"
-#include "hc11/table.h"
-#include "hd6301/table.h"
 
 ASM_BEGIN
 
@@ -409,8 +407,9 @@ bool reserved_name(const std::string& name)
         c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
     if (folded.size() > OP_SIZE - 1)
         return false;
-    return ::mne_look_in(hc11_table, folded.c_str()) != nullptr ||
-           ::mne_look_in(hd6301_table, folded.c_str()) != nullptr || word_look(folded.c_str()) != nullptr;
+    return ::mne_look_in(description(engine::Cpu::hc11).table, folded.c_str()) != nullptr ||
+           ::mne_look_in(description(engine::Cpu::hd6301).table, folded.c_str()) != nullptr ||
+           word_look(folded.c_str()) != nullptr;
 }
 
 const Macro* macro_named(std::string_view name)

@@ -20,7 +20,7 @@
 #include "frontend/sources.h"
 #include "frontend/symmap.h"
 #include "frontend/trap_run.h"
-#include "lsp/xref.h"
+#include "frontend/xref.h"
 #include "output/output.h"
 #include "output/streams.h"
 

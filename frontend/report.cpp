@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <map>
 
-#include "frontend/logical_lines.h"
+#include "core/logical_lines.h"
 #include "output/cleanup.h"
 #include "output/files.h"
 

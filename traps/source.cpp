@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "frontend/logical_lines.h"
+#include "core/logical_lines.h"
 #include "traps/line_check.h"
 
 using checks::LineCheck;

@@ -61,6 +61,10 @@
   '("end" "nam" "name" "pag" "page" "spc" "ttl")
   "Pseudo-operations that do nothing; what follows them is text.")
 
+(defconst asm6801-words
+  '("else" "elseif" "endif" "endm" "endr" "if" "ifdef" "ifndef" "include" "macro" "mexit" "rept")
+  "asm6801's own words: include, the conditionals, macros and rept.")
+
 (defconst asm6801--statement-re
   (concat "^\\(?:[^* \t\n][^ \t\n]*\\)?[ \t]+"    ; label, blanks
           "\\([^ \t\n]+\\)"                          ; 1: mnemonic
@@ -70,12 +74,14 @@
 
 (defun asm6801--mnemonic-kind (mnemonic)
   "What MNEMONIC (any case) is.
-One of `inherent', `operand', `pseudo', `text', `fcc', or nil if unknown."
+One of `inherent', `operand', `pseudo', `text', `fcc', `word', or nil if
+unknown."
   (let ((m (downcase mnemonic)))
     (cond ((member m asm6801-inherent-mnemonics) 'inherent)
           ((member m asm6801-operand-mnemonics) 'operand)
           ((member m asm6801-operand-pseudo-ops) 'pseudo)
           ((member m asm6801-text-pseudo-ops) 'text)
+          ((member m asm6801-words) 'word)
           ((equal m "fcc") 'fcc))))
 
 (defun asm6801--match-statement (limit)

@@ -82,7 +82,9 @@ done
 render asm6801
 for word in -m --cpu -o --output -O --format -l --listing --map --noice -Werror -q --quiet --help --version \
             --range --fill --checksum --patch --patch-base --patch-report --equ sum8 sum16 sum16c crc16 \
-            srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open"; do
+            srec ihex binary ascii-hex tektronix "EXIT STATUS" "no input files" "can't open" \
+            -I -D --no-extensions --depfile -MD include ifdef ifndef elseif endif macro endm mexit rept endr \
+            "include cycle" "if needs a value defined before it" "in the expansion of macro" "included from"; do
     grep -qF -- "$word" "$work/asm6801.txt" || fail "asm6801.1 does not mention \"$word\""
 done
 
@@ -263,6 +265,7 @@ session() {     # file, heading, tools it needs...
 }
 session "$root/README.md" "A short session" asm6801
 session "$docs/guide.md" "Building with make" asm6801 make
+session "$docs/guide.md" "Larger programs: include, conditionals and macros" asm6801
 session "$docs/guide.md" "Symbol maps for debuggers" asm6801
 session "$docs/guide.md" "Making the ROM" asm6801
 session "$docs/guide.md" "From a ROM dump to an editable source" asm6801 dis6801

@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The mnemonic lists of the editor files are the opcode tables of both CPUs
-# and the pseudo-operation table: the VS Code grammar, the Vim syntax file
+# The mnemonic lists of the editor files are the opcode tables of both CPUs,
+# the pseudo-operation table and asm6801's words: the VS Code grammar, the Vim syntax file
 # and the Emacs mode each name every row once, in the class whose fields
 # they highlight, and nothing else. A row added to a table fails this test
 # until every editor file has it.
@@ -19,8 +19,9 @@ trap 'rm -rf "$work"' EXIT
         sed -nE "s/^ *\{\"([a-z0-9]+)\", *(CL_[A-Z0-9_]+),.*/\1 \2 $table/p" "$root/$table/table.cpp"
     done
     sed -nE 's/^ *\{"([a-z0-9]+)", *CL_PSEUDO, *(PS_[A-Z]+),.*/\1 \2 pseudo/p' "$root/core/pseudo_table.cpp"
+    sed -nE 's/^ *\{"([a-z]+)", *(W_[A-Z]+)\},.*/\1 \2 words/p' "$root/core/words.cpp"
 } > "$work/rows"
-for table in hc11 hd6301 pseudo; do
+for table in hc11 hd6301 pseudo words; do
     grep -q " $table\$" "$work/rows" || fail "no rows read from the $table table"
 done
 
@@ -32,6 +33,7 @@ awk '$2 ~ /^CL_(PAGE2_)?INHERENT$/ { kind = "inherent" }
      $3 == "hc11" && $2 == "CL_BIT_SET_CLEAR" { kind = "bit" }
      $3 == "hc11" && $2 == "CL_BIT_BRANCH" { kind = "bit-branch" }
      $3 == "pseudo" { kind = "pseudo-" $2 }
+     $3 == "words" { kind = "word" }
      $2 ~ /^PS_(RMB|ORG|EQU|ZMB)$/ { kind = "pseudo-expression" }
      $2 ~ /^PS_(FCB|FDB|FILL)$/ { kind = "pseudo-list" }
      $2 == "PS_OPT" { kind = "pseudo-opt" }
@@ -70,7 +72,7 @@ awk 'function flush() { for (i = 4; i <= n; i++) if (w[i] !~ /=|^(contained|skip
      { flush() }
      END { flush() }' "$root/editors/vim/syntax/asm6801.vim" |
     sed -E 's/ asm6801Inherent$/ inherent/; s/ asm6801Mnemonic$/ operand/; s/ asm6801Pseudo$/ pseudo/;
-            s/ asm6801PseudoText$/ text/; s/ asm6801Fcc$/ fcc/' | sort > "$work/vim"
+            s/ asm6801PseudoText$/ text/; s/ asm6801Fcc$/ fcc/; s/ asm6801Word$/ word/' | sort > "$work/vim"
 compare "editors/vim/syntax/asm6801.vim" "$work/coarse.expected" "$work/vim"
 
 # The Emacs mode: the string lists of its defconsts, and fcc by name.
@@ -82,7 +84,7 @@ awk -v quote="'" '/^\(defconst asm6801-/ { kind = $2; sub(/^asm6801-/, "", kind)
                                                  line = substr(line, RSTART + RLENGTH) }
             if ($0 ~ /\)/) { open = 0; kind = "" } }' "$el" |
     sed -E 's/ inherent-mnemonics$/ inherent/; s/ operand-mnemonics$/ operand/;
-            s/ operand-pseudo-ops$/ pseudo/; s/ text-pseudo-ops$/ text/' > "$work/emacs"
+            s/ operand-pseudo-ops$/ pseudo/; s/ text-pseudo-ops$/ text/; s/ words$/ word/' > "$work/emacs"
 grep -qF "((equal m \"fcc\") 'fcc)" "$el" && echo "fcc fcc" >> "$work/emacs"
 sort -o "$work/emacs" "$work/emacs"
 compare "editors/emacs/asm6801-mode.el" "$work/coarse.expected" "$work/emacs"

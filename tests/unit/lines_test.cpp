@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "core/asm.h"
-#include "frontend/logical_lines.h"
+#include "core/logical_lines.h"
 #include "support.h"
 
 namespace {

@@ -22,7 +22,7 @@ syn case ignore
 syn match asm6801Comment /^\*.*/ contains=@Spell
 syn match asm6801Label /^[^* \t][^ \t]*/ nextgroup=@asm6801Op skipwhite
 syn match asm6801Indent /^[ \t]\+/ nextgroup=@asm6801Op
-syn cluster asm6801Op contains=asm6801Inherent,asm6801Mnemonic,asm6801Pseudo,asm6801PseudoText,asm6801Fcc,asm6801Unknown
+syn cluster asm6801Op contains=asm6801Inherent,asm6801Mnemonic,asm6801Pseudo,asm6801PseudoText,asm6801Fcc,asm6801Word,asm6801Unknown
 
 " The mnemonics of both instruction sets; those without an operand are
 " followed by comment at once.
@@ -44,6 +44,9 @@ syn keyword asm6801Pseudo contained nextgroup=asm6801Operand skipwhite
 " These do nothing; a title after nam or ttl is text.
 syn keyword asm6801PseudoText contained nextgroup=asm6801Tail skipwhite
       \ end nam name pag page spc ttl
+" asm6801's own words: include, the conditionals, macros and rept.
+syn keyword asm6801Word contained nextgroup=asm6801Operand skipwhite
+      \ else elseif endif endm endr if ifdef ifndef include macro mexit rept
 " fcc takes any character as the delimiter of its string, blanks inside.
 syn keyword asm6801Fcc contained nextgroup=asm6801String skipwhite fcc
 syn match asm6801String /\([^ \t]\)\%(\1\@!.\)*\1\=/ contained nextgroup=asm6801Tail
@@ -73,6 +76,7 @@ hi def link asm6801Mnemonic  Statement
 hi def link asm6801Pseudo    PreProc
 hi def link asm6801PseudoText asm6801Pseudo
 hi def link asm6801Fcc       asm6801Pseudo
+hi def link asm6801Word      PreCondit
 hi def link asm6801String    String
 hi def link asm6801Unknown   Error
 hi def link asm6801Number    Number

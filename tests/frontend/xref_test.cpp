@@ -2,7 +2,7 @@
 // The cross-reference text: order, value, places and references.
 #include <gtest/gtest.h>
 
-#include "lsp/xref.h"
+#include "frontend/xref.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lsp/xref.h"
+#include "frontend/xref.h"
 
 #include <algorithm>
 #include <cstdio>
