@@ -105,8 +105,12 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
     long number = 0;
     for (std::string_view line; next_line(text, line);) {
         ++number;
-        // The map's head line, and its checksum line (--checksum) at the end.
-        if (words(line).empty() || line.substr(0, 20) == "asm6801 symbol map: " || line.substr(0, 9) == "checksum ")
+        // The map's head line and its checksum line (--checksum), and the
+        // NoICE file's source-level commands, name nothing.
+        const std::vector<std::string_view> w = words(line);
+        const bool map_row = w.size() >= 2 && w[1].size() == 5 && w[1][0] == '$';
+        if (w.empty() || line.substr(0, 20) == "asm6801 symbol map: " || line.substr(0, 9) == "checksum " ||
+            (!map_row && (w[0] == "FILE" || (w[0] == "LINE" && w.size() == 3 && w[2].starts_with("0x")))))
             continue;
         std::string_view name;
         long value = 0;

@@ -175,7 +175,7 @@ std::string text_of(Output kind, const Results& r)
         return write_image(r.options.rom.wanted() ? r.object : r.sinks.image(), r.options.format->format,
                            r.options.rom.fill);
     case Output::map: return map_text(r.symbols, r.names) + checksum_line(r.rom);
-    case Output::noice: return noice_text(r.symbols);
+    case Output::noice: return noice_text(r.symbols) + noice_lines(r.sinks.source_lines(), r.names);
     case Output::xref: return xref(r.sinks, r.result.symbols(), r.names) + checksum_line(r.rom);
     case Output::depfile: return depfile_text(r);
     case Output::patch_report: return patch_report(r.rom, r.object);
@@ -274,6 +274,8 @@ bool assemble(const Options& options)
     }
     if (options.rom.wanted())
         sinks.place_in(&rom);
+    if (!options.named(Output::noice).empty())
+        sinks.keep_source_lines();
     Streamed object;
     open_streamed(options, object, sinks);
     const engine::Result result = engine::assemble(options.cpu, staged.engine, sinks, options.language);

@@ -48,7 +48,7 @@ constexpr OptionRow option_rows[] = {
     {'O',       {"format",  true,  'O'},   Output::none,    "  -O, --format=FORMAT    object format (default: from OUT's extension, else srec)\n"},
     {'l',       {"listing", true,  'l'},   Output::listing, "  -l, --listing=LISTING  write the listing to LISTING ('-': standard output)\n"},
     {NO_LETTER, {"map",     true,  MAP},   Output::map,     "      --map=FILE         write the symbols, by name and by value, to FILE\n"},
-    {NO_LETTER, {"noice",   true,  NOICE}, Output::noice,   "      --noice=FILE       write the symbols as NoICE DEFINE commands to FILE\n"},
+    {NO_LETTER, {"noice",   true,  NOICE}, Output::noice,   "      --noice=FILE       write the symbols and source lines as NoICE commands to FILE\n"},
     {NO_LETTER, {"xref",    true,  XREF},  Output::xref,    "      --xref=FILE        write each symbol's value, definition and references to FILE\n"},
     {'I',       {"",        true,  'I'},   Output::none,    "  -I DIR                 look for included files in DIR too, after the includer's own\n"},
     {'D',       {"",        true,  'D'},   Output::none,    "  -D NAME[=VALUE]        define NAME as VALUE (default 1) before the first FILE\n"},

@@ -155,6 +155,8 @@ void FrontSinks::statement(const engine::Statement& s)
         placed_.push_back({s.file, pass2_.back().line, s.address, s.size});
     if (rom_ != nullptr)
         check_placement(s);
+    if (keep_lines_ && s.size > 0)
+        source_lines_.push_back({s.file, s.first_line, s.address});
     if (!s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);

@@ -15,6 +15,7 @@
 #include "frontend/options.h"
 #include "frontend/report.h"
 #include "frontend/rom.h"
+#include "frontend/symmap.h"
 #include "frontend/trap_run.h"
 #include "image/image.h"
 #include "output/output.h"
@@ -59,6 +60,10 @@ public:
     const std::vector<Reference>& references() const { return references_; }
     // The statements of pass 2 that have a message.
     const std::vector<Placement>& placed() const { return placed_; }
+    // Every statement of pass 2 that placed bytes, for --noice's LINE
+    // commands, when asked for.
+    void keep_source_lines() { keep_lines_ = true; }
+    const std::vector<SourceLine>& source_lines() const { return source_lines_; }
     // The files the program included, by index from the last source's on.
     const std::vector<std::string>& included() const { return included_; }
 
@@ -86,6 +91,8 @@ private:
     Image image_;
     const Rom* rom_ = nullptr;
     bool misplaced_ = false;
+    bool keep_lines_ = false;
+    std::vector<SourceLine> source_lines_;
     std::vector<Reference> references_;
     std::vector<Placement> placed_;
     CycleQuery query_;

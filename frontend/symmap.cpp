@@ -168,3 +168,20 @@ std::string equ_text(const std::vector<MapSymbol>& symbols, int defined_first)
     }
     return text;
 }
+
+std::string noice_lines(const std::vector<SourceLine>& lines, const std::vector<std::string>& files)
+{
+    std::string text;
+    int file = -1;
+    for (const SourceLine& l : lines) {
+        if (l.file < 0 || static_cast<std::size_t>(l.file) >= files.size())
+            continue;
+        if (l.file != file)
+            text += "FILE " + files[static_cast<std::size_t>(l.file)] + "\n";
+        file = l.file;
+        char address[8];
+        std::snprintf(address, sizeof address, "0x%04X", l.address);
+        text += "LINE " + std::to_string(l.line) + " " + address + "\n";
+    }
+    return text;
+}

@@ -43,3 +43,13 @@ std::string equ_text(const std::vector<MapSymbol>& symbols, int defined_first);
 
 // One DEFINE command per symbol that NoICE takes, in the order given.
 std::string noice_text(const std::vector<MapSymbol>& symbols);
+
+// A statement that placed bytes: where it is and where its bytes start.
+struct SourceLine {
+    int file;
+    std::int64_t line;
+    std::uint16_t address;
+};
+// NoICE's source-level commands: a FILE command for each change of file,
+// then LINE NUMBER 0xHHHH for each statement, in the order of assembly.
+std::string noice_lines(const std::vector<SourceLine>& lines, const std::vector<std::string>& files);

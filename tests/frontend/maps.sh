@@ -106,6 +106,19 @@ DEFINE top 0xC000
 DEFINE wait 0xE007
 DEFINE x 0xFFFF
 DEFINE y 0xE01D
+FILE main.asm
+LINE 7 0xE000
+LINE 8 0xE002
+LINE 9 0xE005
+LINE 12 0xE007
+LINE 16 0xE00E
+LINE 18 0xE011
+LINE 19 0xE012
+FILE lib.asm
+LINE 1 0xE013
+LINE 2 0xE016
+LINE 3 0xE017
+LINE 4 0xE01B
 '
 for cpu in 68hc11 hd6301; do
     rm -f prog.map prog.noi prog.s19
@@ -145,6 +158,9 @@ a+b              $0000  odd.asm:1
 ok               $0001  odd.asm:2
 '
     same odd.noi 'DEFINE ok 0x0001
+FILE odd.asm
+LINE 1 0x0000
+LINE 2 0x0001
 '
     same odd.s19 'S10500000101F8
 S9030000FC
@@ -236,7 +252,9 @@ want += "".join(row(s) for s in rows)
 want += "".join(row(s) for s in sorted(rows, key=lambda s: (s[1], s[0])))
 got = open(sys.argv[2]).read()
 noice = "".join("DEFINE %s 0x%04X\n" % (s[0], s[1]) for s in rows)
-ok = got == want and open(sys.argv[3]).read() == noice
+# The NoICE file's symbols; its source lines are checked above.
+defines = "".join(l for l in open(sys.argv[3]) if not l.startswith(("FILE ", "LINE ")))
+ok = got == want and defines == noice
 if got != want:
     for a, b in zip(got.splitlines(), want.splitlines()):
         if a != b:

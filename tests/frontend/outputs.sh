@@ -26,6 +26,9 @@ start            $0000  p.asm:1
 start            $0000  p.asm:1
 '
 noice='DEFINE start 0x0000
+FILE p.asm
+LINE 1 0x0000
+LINE 2 0x0001
 '
 # leftovers DIR: what a run left that is not an output.
 leftovers() { find "$1" "$TMPDIR" -mindepth 1 -name '.asm6801.*' -o -mindepth 1 -name 'asm6801.*'; }

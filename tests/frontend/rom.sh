@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # asm6801 makes the ROM: --range and --fill in every format (srec_cmp
 # against the binary), the checksum kinds on the known vectors, a patch over
-# a stock image with its report, --equ, and the errors: a byte outside the
-# range or on the checksum (status 1, nothing written), a bad stock image,
-# and bad values (status 2, nothing written or removed).
+# a stock image with its report, --equ, --noice's source lines, and the
+# errors: a byte outside the range or on the checksum (status 1, nothing
+# written), a bad stock image, and bad values (status 2, nothing written or
+# removed).
 #
 # Usage: rom.sh BINARY_DIR
 set -u
@@ -112,6 +113,15 @@ sub equ $E000
 printf '        jsr  sub\n        ldx  #value\n' >second.asm
 run 0 -o second.bin first.equ second.asm
 bytes second.bin bde000ce1234
+
+# ---- --noice: a line a macro made is its body's line -------------------------
+printf 'twice   macro\n        nop\n        nop\n        endm\n        org  $E000\n        twice\n        rts\n' >m.asm
+run 0 --noice m.noi -o m.s19 m.asm
+same m.noi 'FILE m.asm
+LINE 2 0xE000
+LINE 3 0xE001
+LINE 7 0xE002
+'
 
 # ---- Bad values: status 2, nothing written or removed ------------------------
 echo keep >old.bin

@@ -360,6 +360,14 @@ same out "$srec"
 run 0 --noice - -o p10.s19 a.asm b.asm
 same out 'DEFINE start 0xE000
 DEFINE sub 0xE007
+FILE a.asm
+LINE 3 0xE000
+LINE 4 0xE002
+LINE 5 0xE005
+FILE b.asm
+LINE 1 0xE007
+LINE 2 0xE00A
+LINE 3 0xE00B
 '
 ln -sf /proc/self/fd/1 to-stdout
 run 0 -O ihex -o to-stdout a.asm b.asm
