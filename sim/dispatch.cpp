@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "hc11/cpu.h"
 #include "sim/exec.h"
 #include "sim/machine.h"
 #include "sim/ops_arith.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct Row {
     const char* mnemonic;
-    std::array<Exec, MODES> run;  // by mode
+    std::array<Exec, MD_COUNT> run;  // by mode
 };
 
 // The mnemonics the decoder names, and what runs each; bsr is a jsr to its
@@ -191,10 +192,24 @@ Exec exec_of(const char* mnemonic, std::uint8_t mode)
     const auto* row =
         std::lower_bound(std::begin(handlers), std::end(handlers), name,
                          [](const Row& r, std::string_view n) { return std::string_view(r.mnemonic) < n; });
-    return row != std::end(handlers) && name == row->mnemonic && mode < MODES ? row->run[mode] : nullptr;
+    return row != std::end(handlers) && name == row->mnemonic && mode < MD_COUNT ? row->run[mode] : nullptr;
 }
 
-constexpr int prebytes[] = {0, 0x18, 0x1A, 0xCD};
+// Page 0 has no prebyte; pages 1 to 3 are the 68HC11's, in their order.
+static_assert(std::size(hc11_prebytes) == std::size(Ops) - 1);
+
+int prebyte_of_page(int page) { return page == 0 ? 0 : hc11_prebytes[page - 1]; }
+
+// What swi or wai costs: an interrupt costs the same.
+unsigned cycles_of(engine::Cpu chip, const char* mnemonic)
+{
+    for (int op = 0; op < 256; ++op) {
+        const Form* f = form_of(chip, 0, op);
+        if (f != nullptr && std::strcmp(f->row->mnemonic, mnemonic) == 0)
+            return f->cycles;
+    }
+    return 0;
+}
 
 // A prebyte runs the slot of its page that the next byte selects.
 template <int Page>
@@ -217,18 +232,19 @@ void trap(const Slot* self, unsigned at)
 
 bool build_dispatch(engine::Cpu chip, const char*& missing)
 {
-    M.swi_cycles = form_of(chip, 0, 0x3F)->cycles;
-    M.wai_cycles = form_of(chip, 0, 0x3E)->cycles;
+    M.swi_cycles = cycles_of(chip, "swi");
+    M.wai_cycles = cycles_of(chip, "wai");
     const Exec prebyte_of[] = {nullptr, prebyte<1>, prebyte<2>, prebyte<3>};
     for (int page = 0; page < 4; ++page)
         for (int op = 0; op < 256; ++op) {
             Slot& s = Ops[page][op];
             s = {page == 0 ? trap<1> : trap<2>, static_cast<std::uint8_t>(M.swi_cycles)};
             if (page == 0 && is_prebyte(chip, op)) {
-                s = {prebyte_of[std::find(std::begin(prebytes), std::end(prebytes), op) - std::begin(prebytes)], 0};
+                const auto* p = std::find(std::begin(hc11_prebytes), std::end(hc11_prebytes), op);
+                s = {prebyte_of[1 + (p - std::begin(hc11_prebytes))], 0};
                 continue;
             }
-            const Form* f = form_of(chip, prebytes[page], op);
+            const Form* f = form_of(chip, prebyte_of_page(page), op);
             if (f == nullptr)
                 continue;
             s = {exec_of(f->row->mnemonic, f->mode), f->cycles};

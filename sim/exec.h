@@ -16,11 +16,6 @@
 
 namespace sim {
 
-// Operand bytes after the opcode, by mode.
-inline constexpr std::uint8_t OPERAND_BYTES[] = {0, 1, 2, 1, 2, 1, 1, 1, 2, 2, 2, 3, 3, 3, 2, 2};
-inline constexpr int MODES = MD_MASK_X + 1;
-static_assert(std::size(OPERAND_BYTES) == MODES);
-
 inline unsigned byte_at(unsigned address) { return M.mem[address & 0xFFFF]; }
 
 inline std::uint16_t relative_to(unsigned next, unsigned address)
@@ -59,7 +54,7 @@ template <Handler H, int Mode>
 [[gnu::flatten]] void exec(const Slot* self, unsigned at)
 {
     M.cycles += self->cycles;
-    const unsigned next = (at + OPERAND_BYTES[Mode]) & 0xFFFF;
+    const unsigned next = (at + mode_bytes[Mode]) & 0xFFFF;
     const unsigned ea = operand<Mode>(at, next);
     if constexpr (Mode >= MD_BIT_DIRECT && Mode <= MD_BRANCH_Y)
         Mask = static_cast<std::uint8_t>(byte_at(at + 1));
@@ -72,16 +67,16 @@ template <Handler H, int Mode>
 }
 
 template <Handler H, std::size_t... Mode>
-constexpr std::array<Exec, MODES> execs_of(std::index_sequence<Mode...>)
+constexpr std::array<Exec, MD_COUNT> execs_of(std::index_sequence<Mode...>)
 {
     return {exec<H, static_cast<int>(Mode)>...};
 }
 
 // The handler's functions, one per mode.
 template <Handler H>
-constexpr std::array<Exec, MODES> execs()
+constexpr std::array<Exec, MD_COUNT> execs()
 {
-    return execs_of<H>(std::make_index_sequence<MODES>());
+    return execs_of<H>(std::make_index_sequence<MD_COUNT>());
 }
 
 }  // namespace sim

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The interrupts: swi, wai, rti, stop, slp, the IRQ pin and the trap of an
 // undefined opcode; and CC as tap and rti set it.
+#include <cstring>
+
+#include "devices/devices.h"
 #include "sim/ops_branch.h"
 
 namespace sim {
@@ -10,10 +13,24 @@ std::uint16_t Target = 0;
 
 namespace {
 
-// The vectors (M68HC11RM table 5-4; HD6301V1 data sheet, table 1).
-std::uint16_t swi_vector() { return M.chip == engine::Cpu::hc11 ? 0xFFF6 : 0xFFFA; }
-std::uint16_t irq_vector() { return M.chip == engine::Cpu::hc11 ? 0xFFF2 : 0xFFF8; }
-std::uint16_t trap_vector() { return M.chip == engine::Cpu::hc11 ? 0xFFF8 : 0xFFEE; }
+// The vector of that name in the CPU's layout, as the parts' table gives
+// it (68HC11 SWI $FFF6, IRQ $FFF2, ILLOP $FFF8; HD6301 SWI $FFFA, IRQ1
+// $FFF8, TRAP $FFEE).
+std::uint16_t vector_named(const char* name)
+{
+    const Device& device = default_device(M.chip);
+    for (unsigned address = device.vector_base; address < 0x10000; address += 2) {
+        const char* here = vector_name(device, address);
+        if (here != nullptr && std::strcmp(here, name) == 0)
+            return static_cast<std::uint16_t>(address);
+    }
+    return 0xFFFE;
+}
+
+bool hc11() { return M.chip == engine::Cpu::hc11; }
+std::uint16_t swi_vector() { return vector_named("SWI"); }
+std::uint16_t irq_vector() { return vector_named(hc11() ? "IRQ" : "IRQ1"); }
+std::uint16_t trap_vector() { return vector_named(hc11() ? "ILLOP" : "TRAP"); }
 
 // PC, Y (68HC11), X, A, B and CC, in that order down from SP
 // (M68HC11RM figure 5-9).

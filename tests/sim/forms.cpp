@@ -11,10 +11,12 @@
 
 #include "disasm/decode.h"
 #include "disasm/insn_text.h"
+#include "hc11/cpu.h"
 
 namespace {
 
-constexpr int prebytes[] = {0, 0x18, 0x1A, 0xCD};
+// Page 0 has no prebyte; the others are the 68HC11's.
+int prebyte_of_page(int page) { return page == 0 ? 0 : hc11_prebytes[page - 1]; }
 
 // The next line's label for every branch target; the operand bytes for
 // the rest.
@@ -66,12 +68,12 @@ int main(int argc, char** argv)
     const engine::Cpu chip = hc11 ? engine::Cpu::hc11 : engine::Cpu::hd6301;
     std::printf("\topt\tc\n\torg\t$E000\nstart\n");
     Refs refs;
-    for (int page = 0; page < 4; ++page)
+    for (int page = 0; page <= static_cast<int>(std::size(hc11_prebytes)); ++page)
         for (int op = 0; op < 256; ++op) {
-            const Form* f = form_of(chip, prebytes[page], op);
+            const Form* f = form_of(chip, prebyte_of_page(page), op);
             if (f == nullptr || leaves(*f))
                 continue;
-            std::uint8_t bytes[8] = {static_cast<std::uint8_t>(prebytes[page]), static_cast<std::uint8_t>(op)};
+            std::uint8_t bytes[8] = {static_cast<std::uint8_t>(prebyte_of_page(page)), static_cast<std::uint8_t>(op)};
             if (f->prebyte == 0)
                 bytes[0] = static_cast<std::uint8_t>(op);
             operand_bytes(*f, bytes);
