@@ -247,5 +247,29 @@ for its blanks, as `compile-command' has it, is one name."
   (add-to-list 'eglot-server-programs
                (cons 'asm6801-mode (lambda (&rest _) asm6801-lsp-command))))
 
+(declare-function eglot-current-server "eglot")
+(declare-function eglot--TextDocumentIdentifier "eglot")
+(declare-function jsonrpc-request "jsonrpc")
+
+(defun asm6801--lsp-position (pos)
+  "POS as the protocol has a position: line and column from 0."
+  (save-excursion
+    (goto-char pos)
+    (list :line (1- (line-number-at-pos)) :character (- (point) (line-beginning-position)))))
+
+(defun asm6801-cycles (start end)
+  "Show the cycles, bytes and statements of the lines from START to END.
+Interactively the region's lines, as asm6801-lsp counts them from its last
+assembly (a region that ends at the start of a line leaves that line out)."
+  (interactive "r")
+  (let* ((server (or (and (fboundp 'eglot-current-server) (eglot-current-server))
+                     (user-error "asm6801-cycles needs eglot connected to asm6801-lsp")))
+         (answer (jsonrpc-request server :asm6801/cycles
+                                  (list :textDocument (eglot--TextDocumentIdentifier)
+                                        :range (list :start (asm6801--lsp-position start)
+                                                     :end (asm6801--lsp-position end))))))
+    (message "%d cycles, %d bytes, %d statements"
+             (plist-get answer :cycles) (plist-get answer :bytes) (plist-get answer :statements))))
+
 (provide 'asm6801-mode)
 ;;; asm6801-mode.el ends here

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Emacs mode with eglot (Debian: elpa-eglot): the mode registers the
 # language server, a program with an error gets its diagnostics in each
-# file and a hover answers; and the mode byte-compiles without a warning on
+# file, a hover answers, and asm6801-cycles sums a file of its own (ldaa #1
+# and nop: 2 and 2 cycles, 3 bytes); and the mode byte-compiles without a warning on
 # an Emacs that has no eglot.
 #
 # Usage: check_eglot.sh BINARY_DIR   (exit status 77, skipped, without emacs,
@@ -22,6 +23,7 @@ rm -f asm6801-mode.el asm6801-mode.elc
 
 two_files .
 printf 'a.asm b.asm\n' > .asm6801
+printf '        ldaa #1\n        nop\n' > c.asm
 cat > session.el <<'END'
 (require 'asm6801-mode)
 (require 'eglot)
@@ -50,10 +52,14 @@ cat > session.el <<'END'
   (find-file "b.asm")
   (asm6801-mode)
   (setq out (append out (shown)))
+  (find-file "c.asm")
+  (asm6801-mode)
+  (setq out (append out (list (asm6801-cycles (point-min) (point-max)))))
   (with-temp-file "out.txt" (insert (mapconcat #'identity out "\n") "\n")))
 END
 timeout 120 emacs --batch -q -L "$root/editors/emacs" -l session.el > emacs.log 2>&1 || fail "emacs: $(cat emacs.log)"
 check "eglot session" "a.asm:3 eglot-warning asm6801: Value truncated
 **org** (pseudo-operation): sets the location counter
-b.asm:2 eglot-error asm6801: Unrecognized Mnemonic" out.txt
+b.asm:2 eglot-error asm6801: Unrecognized Mnemonic
+4 cycles, 3 bytes, 2 statements" out.txt
 finish

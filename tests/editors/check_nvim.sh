@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Neovim client of editors/nvim, headless, as installed: a program with
 # an error gets its diagnostics in each file, a hover answers, the syntax
-# file highlights, K hovers and omnifunc completes from the server.
+# file highlights, K hovers, omnifunc completes from the server, and
+# :Asm6801Cycles sums a range.
 #
 # Usage: check_nvim.sh BINARY_DIR   (exit status 77, skipped, without nvim
 # or the server)
@@ -17,6 +18,7 @@ cmake --install "$bindir" --prefix "$work/inst" > install.log 2>&1 || fail "inst
 site=$work/inst/share/nvim/site
 two_files .
 printf 'a.asm b.asm\n' > .asm6801
+printf '        ldaa #1\n        nop\n' > c.asm
 cat > session.lua <<'END'
 require('asm6801').setup()
 vim.cmd('edit a.asm')
@@ -49,6 +51,13 @@ for _, win in ipairs(vim.api.nvim_list_wins()) do
   end
 end
 shown(vim.fn.bufadd(vim.fn.fnamemodify('b.asm', ':p')))
+-- :Asm6801Cycles over c.asm, a program of its own: ldaa #1 and nop.
+vim.cmd('edit c.asm')
+vim.bo.filetype = 'asm6801'
+local c = vim.api.nvim_get_current_buf()
+vim.wait(60000, function() return #vim.lsp.buf_get_clients(c) > 0 end, 50)
+vim.notify = function(text) table.insert(out, 'notify ' .. text) end
+vim.cmd('1,2Asm6801Cycles')
 vim.fn.writefile(out, 'out.txt')
 vim.cmd('qa!')
 END
@@ -59,5 +68,6 @@ a.asm:3 2 Value truncated
 **org** (pseudo-operation): sets the location counter
 omnifunc v:lua.vim.lsp.omnifunc
 K **org** (pseudo-operation): sets the location counter
-b.asm:2 1 Unrecognized Mnemonic" out.txt
+b.asm:2 1 Unrecognized Mnemonic
+notify 4 cycles, 3 bytes, 2 statements" out.txt
 finish

@@ -5,6 +5,8 @@
 --   require('asm6801').setup()                     -- 68HC11 by default
 --   require('asm6801').setup({ cpu = 'hd6301' })   -- files no program names
 --
+-- :Asm6801Cycles sums the cycles of the lines of a range or selection.
+--
 -- The server is started once per program folder: the nearest folder at or
 -- above the file that has a .asm6801 file, else the file's own folder.
 local M = {}
@@ -65,6 +67,29 @@ function M.start(bufnr)
   return id
 end
 
+-- The cycles, bytes and statements of lines first to last (from 1) of a
+-- buffer, as the server counts them from its last assembly; nil and why
+-- where it cannot.
+function M.cycles(bufnr, first, last)
+  bufnr = (bufnr == nil or bufnr == 0) and vim.api.nvim_get_current_buf() or bufnr
+  local last_text = vim.api.nvim_buf_get_lines(bufnr, last - 1, last, false)[1] or ''
+  local params = {
+    textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+    range = { start = { line = first - 1, character = 0 }, ['end'] = { line = last - 1, character = #last_text } },
+  }
+  local answers, err = vim.lsp.buf_request_sync(bufnr, 'asm6801/cycles', params, 10000)
+  for _, answer in pairs(answers or {}) do
+    if answer.result then
+      local r = answer.result
+      return string.format('%d cycles, %d bytes, %d statements', r.cycles, r.bytes, r.statements)
+    end
+    if answer.error then
+      return nil, answer.error.message
+    end
+  end
+  return nil, err or 'no answer from asm6801-lsp'
+end
+
 function M.setup(options)
   M.options = vim.tbl_extend('force', vim.deepcopy(defaults), options or {})
   local group = vim.api.nvim_create_augroup('asm6801_lsp', { clear = true })
@@ -73,6 +98,11 @@ function M.setup(options)
     pattern = M.options.filetypes,
     callback = function(args) M.start(args.buf) end,
   })
+  -- :Asm6801Cycles on a visual selection, or :'<,'>Asm6801Cycles.
+  vim.api.nvim_create_user_command('Asm6801Cycles', function(args)
+    local text, why = M.cycles(0, args.line1, args.line2)
+    vim.notify(text or ('asm6801-lsp: ' .. why), text and vim.log.levels.INFO or vim.log.levels.ERROR)
+  end, { range = true, desc = 'the cycles, bytes and statements of the lines' })
 end
 
 return M
