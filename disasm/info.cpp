@@ -5,6 +5,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "disasm/insn_text.h"
 #include "disasm/names.h"
 #include "disasm/options.h"
 #include "frontend/text_lines.h"
@@ -231,10 +232,8 @@ void take(Directive& d, Info& info, std::size_t limit)
 
 std::string hex4(unsigned v)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string s = "$";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        s += digits[(v >> shift) & 0xF];
+    std::string s;
+    put_hex(s, v, 4, true);
     return s;
 }
 

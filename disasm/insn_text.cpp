@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "disasm/insn_text.h"
 
-namespace {
+#include "core/spellings.h"
 
-constexpr char upper_digits[] = "0123456789ABCDEF";
+namespace {
 
 }  // namespace
 
@@ -12,7 +12,7 @@ void put_hex(std::string& out, unsigned value, int digits, bool dollar)
     if (dollar)
         out += '$';
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += upper_digits[(value >> shift) & 0xF];
+        out += HEX_UPPER[(value >> shift) & 0xF];
 }
 
 void put_operand(std::string& out, const Form& f, unsigned address, const std::uint8_t* bytes, RefWriter& refs)

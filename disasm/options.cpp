@@ -2,21 +2,13 @@
 #include "disasm/options.h"
 
 #include <getopt.h>
-#include <sys/stat.h>
 
 #include "devices/devices.h"
+#include "output/output.h"
 
 namespace {
 
 enum : int { SYMBOLS = 0x100, INFO, WRITE_INFO, DEVICE, NO_GUESS, FOR };
-
-bool same_file(const std::string& a, const std::string& b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino &&
-           S_ISREG(sa.st_mode);
-}
 
 }  // namespace
 
@@ -184,7 +176,7 @@ bool check_files(DisOptions& o, const std::vector<std::string>& images, std::str
         from_stdin += *input == "-";
         for (const std::string* output : {&o.output, &o.write_info})
             if (!input->empty() && !output->empty() && *output != "-" &&
-                (*input == *output || same_file(*input, *output))) {
+                (*input == *output || output::same_file(*input, *output))) {
                 problem = "'" + *input + "' is an input: it cannot be the output too";
                 return false;
             }
@@ -195,7 +187,7 @@ bool check_files(DisOptions& o, const std::vector<std::string>& images, std::str
         return false;
     }
     const bool both_out = o.write_info == "-" && (o.output.empty() || o.output == "-");
-    if (!o.write_info.empty() && (both_out || o.write_info == o.output || same_file(o.write_info, o.output))) {
+    if (!o.write_info.empty() && (both_out || o.write_info == o.output || output::same_file(o.write_info, o.output))) {
         problem = "the source and the info file cannot both go to '" + o.write_info + "'";
         return false;
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string_view>
 
+#include "core/spellings.h"
 #include "disasm/insn_text.h"
 
 namespace {
@@ -31,8 +32,6 @@ struct Line {
     std::uint32_t text;       // K_COMMENT: its text in comments_
     const std::string* name;  // the label, or null
 };
-
-constexpr char lower_digits[] = "0123456789abcdef";
 
 void pad(std::string& out, std::size_t line_start, std::size_t column)
 {
@@ -404,8 +403,8 @@ void Writer::put_comment(const Line& l)
     for (unsigned i = 0; i < l.length; ++i) {
         const unsigned b = image_.at(l.address + i);
         out_ += ' ';
-        out_ += lower_digits[b >> 4];
-        out_ += lower_digits[b & 0xF];
+        out_ += HEX_LOWER[b >> 4];
+        out_ += HEX_LOWER[b & 0xF];
     }
     if (l.kind == K_INSN && options_.cycles) {
         out_ += " [";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "devices/devices.h"
 
 #include "disasm/decode.h"
@@ -14,8 +15,9 @@
 #include "disasm/names.h"
 
 // At most this many operand terms may name a symbol defined further down:
-// the bare assemblers record 499 forward references and fail on the 500th.
-inline constexpr int FORWARD_BUDGET = 499;
+// the bare assemblers' list holds this many forward references (one slot
+// marks its end) and fails on the next.
+inline constexpr int FORWARD_BUDGET = FWD_SLOTS - 1;
 
 struct SourceOptions {
     bool cycles = false;                   // the cycle counts in the comments, and opt c

@@ -168,19 +168,11 @@ std::string default_output(const std::string& source)
     return (has_ext ? source.substr(0, dot) : source) + ".s19";
 }
 
-bool same_file(const std::string& a, const std::string& b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino &&
-           S_ISREG(sa.st_mode);
-}
-
 // Whether two output names lead to one file, made already or not: the same
 // base name in the same directory.
 bool same_target(const std::string& a, const std::string& b)
 {
-    if (a == b || same_file(a, b))
+    if (a == b || output::same_file(a, b))
         return true;
     const auto dir = [](const std::string& path) {
         const std::size_t slash = path.rfind('/');
@@ -383,7 +375,7 @@ void check_sources(Reading& r)
             continue;
         bool is_output = false;
         for (std::string& name : o.outputs)
-            if (same_file(source, name)) {
+            if (output::same_file(source, name)) {
                 name.clear();
                 is_output = true;
             }
@@ -391,7 +383,7 @@ void check_sources(Reading& r)
             r.note("'" + source + "' is a source: it cannot be an output too");
     }
     for (const std::string& name : o.outputs)
-        if (!o.rom.patch.empty() && (name == o.rom.patch || same_file(o.rom.patch, name)))
+        if (!o.rom.patch.empty() && (name == o.rom.patch || output::same_file(o.rom.patch, name)))
             r.note("'" + o.rom.patch + "' is the stock image: it cannot be an output too");
 }
 
@@ -451,7 +443,7 @@ Action decide(Reading& r)
     }
     if (!o.cycles.file.empty()) {
         for (std::size_t i = 0; i < o.sources.size() && o.cycles.source < 0; ++i)
-            if (o.sources[i] == o.cycles.file || same_file(o.sources[i], o.cycles.file))
+            if (o.sources[i] == o.cycles.file || output::same_file(o.sources[i], o.cycles.file))
                 o.cycles.source = static_cast<int>(i);
         if (o.cycles.source < 0) {
             r.problem = "'--cycles' names '" + o.cycles.file + "', which is no source of this run";

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/lex.h"
+#include "core/spellings.h"
 
 namespace {
 
@@ -16,11 +17,10 @@ bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 
 char* put_hex4(char* out, std::uint16_t value)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    out[0] = hex[value >> 12];
-    out[1] = hex[value >> 8 & 0xF];
-    out[2] = hex[value >> 4 & 0xF];
-    out[3] = hex[value & 0xF];
+    out[0] = HEX_UPPER[value >> 12];
+    out[1] = HEX_UPPER[value >> 8 & 0xF];
+    out[2] = HEX_UPPER[value >> 4 & 0xF];
+    out[3] = HEX_UPPER[value & 0xF];
     return out + 4;
 }
 
@@ -68,27 +68,6 @@ bool noice_name(std::string_view name)
 {
     return !name.empty() && !digit(name[0]) &&
            std::all_of(name.begin(), name.end(), [](char c) { return name_char(c) || c == '?'; });
-}
-
-std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols)
-{
-    std::vector<std::uint32_t> order(symbols.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    // std::string compares its bytes as unsigned char, as the map orders them.
-    std::sort(order.begin(), order.end(), [&symbols](std::uint32_t a, std::uint32_t b) {
-        return std::tie(symbols[a].name, a) < std::tie(symbols[b].name, b);
-    });
-    return order;
-}
-
-void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& order)
-{
-    std::vector<MapSymbol> sorted;
-    sorted.reserve(order.size());
-    for (const std::uint32_t i : order)
-        sorted.push_back(std::move(symbols[i]));
-    symbols = std::move(sorted);
 }
 
 std::string map_text(const std::vector<MapSymbol>& symbols, const std::vector<std::string>& files)

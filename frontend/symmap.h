@@ -25,12 +25,6 @@ bool expression_name(std::string_view name);
 // beginning with a digit.
 bool noice_name(std::string_view name);
 
-// The order of the symbols' names' bytes, as both files list them (upper
-// case before lower case): symbols[order[0]] comes first.
-std::vector<std::uint32_t> name_order(const std::vector<MapSymbol>& symbols);
-// Puts the symbols in that order.
-void reorder(std::vector<MapSymbol>& symbols, const std::vector<std::uint32_t>& order);
-
 // The map of symbols sorted by name: one header line, then every symbol as
 // NAME $HHHH FILE:LINE, first in that order, then by value with ties by
 // name. files[i] is the name of source i as the user typed it.

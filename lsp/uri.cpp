@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/spellings.h"
+
 namespace {
 
 int hex_value(char c)
@@ -53,7 +55,6 @@ bool uri_to_path(std::string_view uri, std::string& path)
 
 std::string path_to_uri(std::string_view path)
 {
-    static const char digits[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (const char ch : path) {
         const auto c = static_cast<unsigned char>(ch);
@@ -63,8 +64,8 @@ std::string path_to_uri(std::string_view path)
             uri += ch;
         } else {
             uri += '%';
-            uri += digits[c >> 4];
-            uri += digits[c & 15];
+            uri += HEX_UPPER[c >> 4];
+            uri += HEX_UPPER[c & 15];
         }
     }
     return uri;

@@ -150,6 +150,14 @@ bool in_place(const std::string& target)
 
 bool shared(const std::string& target) { return stream_of(target) < 0 && in_place(target); }
 
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino &&
+           S_ISREG(sa.st_mode);
+}
+
 void claim(std::span<const std::string> targets)
 {
     // Whatever can run out is done before the first name is registered.

@@ -34,6 +34,8 @@ int stream_of(const std::string& target);
 bool in_place(const std::string& target);
 // Whether several outputs may name target: written in place, not a stream.
 bool shared(const std::string& target);
+// Whether a and b both name one regular file that exists.
+bool same_file(const std::string& a, const std::string& b);
 
 // Registers targets as the outputs of this command (see above), all or
 // none of them. Streams and devices are never removed, so they are not

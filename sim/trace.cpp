@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/trace.h"
 
+#include "core/spellings.h"
 #include "disasm/insn_text.h"
 #include "sim/machine.h"
 
@@ -11,12 +12,10 @@ namespace {
 std::FILE* Trace_out = nullptr;
 std::vector<const std::string*> Names_at;
 
-constexpr char hex_digits[] = "0123456789abcdef";
-
 void put_lower(std::string& out, unsigned value, int digits)
 {
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        out += hex_digits[(value >> shift) & 0xF];
+        out += HEX_LOWER[(value >> shift) & 0xF];
 }
 
 void pad(std::string& out, std::size_t start, std::size_t width)

@@ -38,37 +38,19 @@ TEST(Symmap, NamesAnExpressionCanReachAndNamesNoiceTakes)
     }
 }
 
-TEST(Symmap, NamesSortByTheirBytes)
-{
-    std::vector<MapSymbol> symbols;
-    for (const char* name : {"loop", "abcdefgh1", "Loop", "a_", "abcdefgh", "a", "_x", ".x", "abcdefghijklmnp",
-                             "abcdefghijklmnopz", "abcdefghijklmno", "a.", "Z", "abcdefghijklmnopa", "abcdefgh0",
-                             "abcdefghijklmnop"})
-        symbols.push_back({name});
-    reorder(symbols, name_order(symbols));
-    std::vector<std::string> names;
-    for (const MapSymbol& s : symbols)
-        names.push_back(s.name);
-    EXPECT_EQ(names, (std::vector<std::string>{".x", "Loop", "Z", "_x", "a", "a.", "a_", "abcdefgh", "abcdefgh0",
-                                               "abcdefgh1", "abcdefghijklmno", "abcdefghijklmnop",
-                                               "abcdefghijklmnopa", "abcdefghijklmnopz", "abcdefghijklmnp",
-                                               "loop"}));
-}
-
 TEST(Symmap, MapListsByNameThenByValue)
 {
     // names sort by byte value (upper case first); equal values by name
     std::vector<MapSymbol> symbols = {
-        {"start",  0, 12, 0xE000},
-        {"loop",   0, 14, 0xE003},
         {"Loop",   1, 2,  0x0010},
-        {"minus1", 1, 5,  0xFFFF},
-        {"big",    1, 6,  0x8000},
         {"a",      0, 13, 0xE003},
+        {"big",    1, 6,  0x8000},
+        {"loop",   0, 14, 0xE003},
+        {"minus1", 1, 5,  0xFFFF},
+        {"start",  0, 12, 0xE000},
         {"x",      1, 7,  0x0000},
     };
     const std::vector<std::string> files = {"main.asm", "lib/defs.asm"};
-    reorder(symbols, name_order(symbols));
     EXPECT_EQ(map_text(symbols, files),
               "asm6801 symbol map: 7 symbols, by name, then by value\n"
               "Loop             $0010  lib/defs.asm:2\n"

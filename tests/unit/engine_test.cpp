@@ -150,6 +150,26 @@ TEST(EngineTest, StatementsLinesReferencesAndSymbols)
     EXPECT_EQ(table[1].file, 0);
 }
 
+// The table sorts by the names' bytes (upper case first), also where names
+// share their first eight bytes or one is the other's start.
+TEST(EngineTest, SymbolsSortByTheirBytes)
+{
+    const std::vector<std::string> sorted = {".x",       "Loop",      "Z",         "_x",
+                                             "a",        "a.",        "a_",        "abcdefg",
+                                             "abcdefgh", "abcdefgh0", "abcdefgh1", "abcdefghijklmn",
+                                             "abcdefghijklmno", "abcdefgi", "loop"};
+    std::string text;
+    for (auto name = sorted.rbegin(); name != sorted.rend(); ++name)
+        text += *name + " nop\n";
+    Recorder r;
+    const engine::Result result = assemble_text(text, r);
+    ASSERT_EQ(result.status, 0);
+    std::vector<std::string> names;
+    for (const engine::Symbol& s : result.symbols())
+        names.emplace_back(s.name);
+    EXPECT_EQ(names, sorted);
+}
+
 TEST(EngineTest, MessagesOfTextAndMissingSources)
 {
     Recorder r;
