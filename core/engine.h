@@ -48,6 +48,8 @@ struct Language {
         std::int16_t value;
     };
     std::vector<Define> defines;
+    // The most lines a run expands; a fuzz target keeps it small.
+    std::uint64_t expanded_max = std::uint64_t{1} << 24;
 };
 
 // One step of the chain that led to a line, outermost first: the include

@@ -119,9 +119,9 @@ bool frame_line(Frame& f, const LineReader*& used)
 // Past the bound on expanded lines every expansion ends.
 bool expansion_bounded()
 {
-    if (!X.line_expanded || ++X.expanded <= EXPANDED_MAX)
+    if (!X.line_expanded || ++X.expanded <= X.language->expanded_max)
         return true;
-    error("more than 16777216 lines expanded");
+    error(joined("more than ", std::to_string(X.language->expanded_max).c_str(), " lines expanded"));
     while (!X.frames.empty() && X.frames.back()->kind != engine::Step::Kind::include)
         pop_frame();
     return false;

@@ -26,10 +26,9 @@ const OpEntry* mne_look_in(std::span<const OpEntry> rows, const char* name);
 ASM_BEGIN
 
 // The limits of the language: includes and expansions nest 64 deep,
-// conditionals 255, and a run expands at most this many lines.
+// conditionals 255; the run's Language bounds the lines expanded.
 inline constexpr std::size_t NEST_MAX = 64;
 inline constexpr std::size_t COND_MAX = 255;
-inline constexpr std::uint64_t EXPANDED_MAX = std::uint64_t{1} << 24;
 
 // A line of a macro's or rept's body, as read, with where it stands.
 struct BodyLine {

@@ -14,7 +14,9 @@
 # run must end the same way; or image for the image readers' target
 # image-fuzz (in-process, persistent mode), likewise; or sim for the
 # simulator's target sim-fuzz (in-process, persistent mode), which runs
-# images for a bounded count of cycles, likewise. The script
+# images for a bounded count of cycles, likewise; or expand for asm6801's
+# language's target expand-fuzz (in-process, persistent mode: includes,
+# conditionals, macros), likewise. The script
 # builds an instrumented copy of the programs with AddressSanitizer and UBSan
 # (no recovery: the first report
 # aborts the run, which AFL counts as a crash), seeds AFL with the test and
@@ -36,7 +38,7 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|traps|options|image|sim|asm6801-lsp SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|traps|options|image|sim|expand|asm6801-lsp SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
@@ -51,6 +53,7 @@ main() {
     image) kind=image target=image-fuzz ;;
     options) kind=options target=options-fuzz ;;
     sim) kind=sim target=sim-fuzz ;;
+    expand) kind=expand target=expand-fuzz ;;
     asm6801-lsp) kind=lsp target=lsp_fuzz ;;
     *) usage ;;
     esac
@@ -104,6 +107,7 @@ main() {
     image) bash "$repo/fuzz/make_image_corpus.sh" "$out/seeds" ;;
     options) bash "$repo/fuzz/make_options_corpus.sh" "$out/seeds" ;;
     sim) bash "$repo/fuzz/make_sim_corpus.sh" "$out/seeds" ;;
+    expand) bash "$repo/fuzz/make_expand_corpus.sh" "$out/seeds" ;;
     lsp) bash "$repo/fuzz/lsp_seeds.sh" "$out/seeds" ;;
     *) bash "$repo/fuzz/make_corpus.sh" "$out/seeds" "$maxlen" ;;
     esac || die "cannot build the seed corpus"
@@ -123,7 +127,7 @@ main() {
     export AFL_SKIP_BIN_CHECK=1
     # The in-process targets end with 0 or a signal only, so they keep the
     # check, which is also where AFL finds their persistent loop.
-    case $kind in traps|options|image|sim) unset AFL_SKIP_BIN_CHECK ;; esac
+    case $kind in traps|options|image|sim|expand) unset AFL_SKIP_BIN_CHECK ;; esac
     export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=1:handle_abort=1
     export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:symbolize=0:print_stacktrace=1
     unset AFL_AUTORESUME AFL_SKIP_CRASHES
@@ -180,7 +184,7 @@ main() {
     # ---- Fuzz ---------------------------------------------------------------------------
     # The assemblers' dictionary is of source words, no help with images.
     case $kind in
-    asm|traps) dict=(-x "$repo/fuzz/asm.dict") ;;
+    asm|traps|expand) dict=(-x "$repo/fuzz/asm.dict") ;;
     lsp) dict=(-x "$repo/fuzz/lsp.dict") ;;
     options) dict=(-x "$repo/fuzz/options.dict") ;;
     *) dict=() ;;
