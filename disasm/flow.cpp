@@ -112,12 +112,25 @@ void run(Follower& w)
     }
 }
 
+}  // namespace
+
 unsigned word_at(const Image& image, unsigned address)
 {
     return static_cast<unsigned>(image.at(address) << 8 | image.at(address + 1));
 }
 
-}  // namespace
+std::vector<VectorTarget> vector_targets(const Image& image, const Device& device)
+{
+    std::vector<VectorTarget> found;
+    for (unsigned v = device.vector_base; v < 0x10000; v += 2) {
+        if (!image.has(v) || !image.has(v + 1))
+            continue;
+        const unsigned target = word_at(image, v);
+        if (image.has(target) && target < device.vector_base)
+            found.push_back({v, target});
+    }
+    return found;
+}
 
 unsigned branch_target(const Image& image, unsigned address, const Form& f)
 {
@@ -164,13 +177,8 @@ Flow follow(const Image& image, const Device& device, std::vector<unsigned> entr
 {
     Flow flow;
     Follower w{image, device, hints, flow, {}};
-    for (unsigned v = device.vector_base; v < 0x10000; v += 2) {
-        if (!image.has(v) || !image.has(v + 1))
-            continue;
-        const unsigned target = word_at(image, v);
-        if (image.has(target) && target < device.vector_base)
-            w.queue.push_back(target);
-    }
+    for (const VectorTarget& v : vector_targets(image, device))
+        w.queue.push_back(v.target);
     // In address order, so that the order the entries were given in, on
     // the command line or in an info file written back, does not matter.
     for (const unsigned a : region_words(image, hints.layout, RG_VECTORS))

@@ -36,6 +36,17 @@ struct FlowHints {
     std::map<unsigned, int> inlines;  // as Info's
 };
 
+// The word at address, high byte first.
+unsigned word_at(const Image& image, unsigned address);
+// A vector of the part that the image holds whole, and its target, where
+// that lies in the image below the vectors.
+struct VectorTarget {
+    unsigned vector;
+    unsigned target;
+};
+// Those of the part's vectors, in address order.
+std::vector<VectorTarget> vector_targets(const Image& image, const Device& device);
+
 // The address a branch or bit branch at address goes to.
 unsigned branch_target(const Image& image, unsigned address, const Form& f);
 // The address a direct or extended operand names (also the bit and mask

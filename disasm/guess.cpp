@@ -10,11 +10,6 @@ struct Guess {
     const std::vector<bool>& given;
 };
 
-unsigned word_at(const Image& image, unsigned address)
-{
-    return static_cast<unsigned>(image.at(address) << 8 | image.at(address + 1));
-}
-
 bool free_data(const Guess& g, unsigned a)
 {
     return a < g.device.vector_base && g.image.has(a) && g.flow.use[a] == U_DATA && g.flow.layout.region[a] == RG_AUTO;

@@ -132,11 +132,6 @@ long read_symbols(std::string_view text, std::vector<Symbol>& symbols, std::vect
 
 namespace {
 
-unsigned word_at(const Image& image, unsigned address)
-{
-    return static_cast<unsigned>(image.at(address) << 8 | image.at(address + 1));
-}
-
 // The naming so far: names by address, and the names taken.
 struct Naming {
     Names names;
@@ -153,16 +148,11 @@ struct Naming {
 // The targets of the part's vectors in the image, RESET's first, then in
 // address order: a routine that the reset vector shares with others (COP,
 // ILLOP) is the reset routine.
-std::vector<std::pair<unsigned, const char*>> vector_targets(const Image& image, const Device& device)
+std::vector<std::pair<unsigned, const char*>> reset_first(const Image& image, const Device& device)
 {
     std::vector<std::pair<unsigned, const char*>> targets;
-    for (unsigned v = device.vector_base; v < 0x10000; v += 2) {
-        if (!image.has(v) || !image.has(v + 1))
-            continue;
-        const unsigned target = word_at(image, v);
-        if (image.has(target) && target < device.vector_base)
-            targets.emplace_back(target, vector_name(device, v));
-    }
+    for (const VectorTarget& v : vector_targets(image, device))
+        targets.emplace_back(v.target, vector_name(device, v.vector));
     std::stable_partition(targets.begin(), targets.end(),
                           [&](const auto& t) { return t.second == device.vectors.back(); });
     return targets;
@@ -217,7 +207,7 @@ Names assign_names(const Image& image, const Device& device, const Flow& flow, c
             naming.add(s.value, s.name);
     // A vector's name that a symbol gave elsewhere leaves its target an L name below.
     std::vector<bool> wanted = flow.wanted;
-    for (const auto& [target, name] : vector_targets(image, device)) {
+    for (const auto& [target, name] : reset_first(image, device)) {
         wanted[target] = true;
         if (names.at[target].empty())
             naming.add(target, name);
@@ -234,5 +224,5 @@ Names assign_names(const Image& image, const Device& device, const Flow& flow, c
     for (unsigned a = 0; a < 0x10000; ++a)
         std::sort(names.at[a].begin() + static_cast<std::ptrdiff_t>(std::min(fixed[a], names.at[a].size())),
                   names.at[a].end());
-    return names;
+    return std::move(names);
 }

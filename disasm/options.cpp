@@ -12,14 +12,33 @@ enum : int { SYMBOLS = 0x100, INFO, WRITE_INFO, DEVICE, NO_GUESS, FOR };
 
 }  // namespace
 
-long parse_address(const std::string& text)
+bool take_cpu(const char* name, engine::Cpu& chip, std::string& problem)
 {
-    std::string digits = text;
+    if (std::string_view(name) != "68hc11" && std::string_view(name) != "hd6301") {
+        problem = "unknown CPU '" + std::string(name) + "' (choose 68hc11 or hd6301)";
+        return false;
+    }
+    chip = name[0] == '6' ? engine::Cpu::hc11 : engine::Cpu::hd6301;
+    return true;
+}
+
+bool take_format(const char* name, ImageFormat& format, std::string& problem)
+{
+    format = image_format_named(name);
+    if (format == ImageFormat::none)
+        problem =
+            "unknown image format '" + std::string(name) + "' (choose srec, ihex, binary, ascii-hex or tektronix)";
+    return format != ImageFormat::none;
+}
+
+long parse_address(std::string_view text)
+{
+    std::string_view digits = text;
     int base = 10;
     if (!digits.empty() && digits[0] == '$')
-        digits.erase(0, 1), base = 16;
+        digits.remove_prefix(1), base = 16;
     else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits.erase(0, 2), base = 16;
+        digits.remove_prefix(2), base = 16;
     if (digits.empty() || digits.size() > 8)
         return -1;
     long value = 0;
@@ -90,20 +109,19 @@ void take_address(Parse& p, const char* text, long& into)
 void take_option(Parse& p, int c, char** argv)
 {
     DisOptions& o = p.options;
+    std::string problem;
     long entry = 0;
     switch (c) {
     case 1: p.images.emplace_back(optarg); break;
     case 'm':
-        if (std::string_view(optarg) == "68hc11" || std::string_view(optarg) == "hd6301")
-            o.chip = optarg[0] == '6' ? engine::Cpu::hc11 : engine::Cpu::hd6301, o.chip_given = true;
+        if (take_cpu(optarg, o.chip, problem))
+            o.chip_given = true;
         else
-            p.note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+            p.note(problem);
         break;
     case 'I':
-        o.format = image_format_named(optarg);
-        if (o.format == ImageFormat::none)
-            p.note("unknown image format '" + std::string(optarg) +
-                   "' (choose srec, ihex, binary, ascii-hex or tektronix)");
+        if (!take_format(optarg, o.format, problem))
+            p.note(problem);
         break;
     case 'b': take_address(p, optarg, o.base); break;
     case 'e':

@@ -210,6 +210,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     add_included(*a, sinks.included());
     a->traps = traps.finish();
     a->traps.resize(a->docs.size());
+    if (waits_for_values(a->traps))
+        check_values(a->traps, program.cpu, result.symbols());
     a->maps_.resize(a->docs.size());
     if (program.traps.any())
         add_wraps(*a, sinks.wraps());

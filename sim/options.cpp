@@ -144,19 +144,16 @@ void take_value(Parse& p, int c, const char* text)
 void take_option(Parse& p, int c, char** argv)
 {
     SimOptions& o = p.options;
+    std::string problem;
     switch (c) {
     case 1: p.images.emplace_back(optarg); break;
     case 'm':
-        if (std::string_view(optarg) == "68hc11" || std::string_view(optarg) == "hd6301")
-            o.chip = optarg[0] == '6' ? engine::Cpu::hc11 : engine::Cpu::hd6301;
-        else
-            p.note("unknown CPU '" + std::string(optarg) + "' (choose 68hc11 or hd6301)");
+        if (!take_cpu(optarg, o.chip, problem))
+            p.note(problem);
         break;
     case 'I':
-        o.format = image_format_named(optarg);
-        if (o.format == ImageFormat::none)
-            p.note("unknown image format '" + std::string(optarg) +
-                   "' (choose srec, ihex, binary, ascii-hex or tektronix)");
+        if (!take_format(optarg, o.format, problem))
+            p.note(problem);
         break;
     case 'b':
         o.base = parse_address(optarg);

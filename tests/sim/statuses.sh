@@ -81,6 +81,10 @@ expect 2 "" "sim6801: no image file
 $try" "" --
 expect 2 "" "sim6801: unknown option '--frob'
 $try" "" -- --frob exit7.s19
+expect 2 "" "sim6801: unknown CPU '6809' (choose 68hc11 or hd6301)
+$try" "" -- -m 6809 exit7.s19
+expect 2 "" "sim6801: unknown image format 'elf' (choose srec, ihex, binary, ascii-hex or tektronix)
+$try" "" -- -I elf exit7.s19
 expect 2 "" "sim6801: unknown register 'q' (choose a, b, d, x, y, sp or cc)
 $try" "" -- --set q=1 exit7.s19
 expect 2 "" "sim6801: unknown register 'y' (choose a, b, d, x, sp or cc)
