@@ -187,6 +187,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     a->status = result.status;
     a->traps = traps.finish();
     a->traps.resize(sources.size());
+    if (waits_for_values(a->traps))
+        check_values(a->traps, program.cpu, result.symbols());
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));

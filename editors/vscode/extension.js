@@ -3,12 +3,14 @@
 // The client of asm6801-lsp: started once a source of the language is open,
 // started again when its path or the default CPU changes, and stopped with
 // the window. Files of the extensions added in the settings are given the
-// language as they open.
+// language as they open. The status bar shows the cycles of the lines the
+// selection touches.
 const vscode = require('vscode');
 const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
 const settings = require('./settings');
 
 let client = null;
+let cycles = null;  // the status bar item
 
 function reader() {
     const section = vscode.workspace.getConfiguration(settings.LANGUAGE);
@@ -31,8 +33,13 @@ function startClient() {
     const options = {
         documentSelector: [{ scheme: 'file', language: settings.LANGUAGE }],
         initializationOptions: settings.initializationOptions(get),
-        // The server reads each folder's .asm6801 again when told it changed.
-        synchronize: { fileEvents: vscode.workspace.createFileSystemWatcher('**/.asm6801') },
+        // asm6801.cycleHints and the rest reach the server as they change.
+        // The server reads each folder's .asm6801 again when told it changed,
+        // and asm6801.cycleHints as it changes.
+        synchronize: {
+            fileEvents: vscode.workspace.createFileSystemWatcher('**/.asm6801'),
+            configurationSection: settings.LANGUAGE,
+        },
     };
     client = new LanguageClient(settings.LANGUAGE, 'asm6801-lsp', server, options);
     client.start().catch(err => {
@@ -51,6 +58,31 @@ async function stopClient() {
         } catch {
             // A server that never started has nothing to stop.
         }
+    }
+}
+
+// The sum over the lines of the selection, as asm6801 --cycles counts it.
+async function selectionChanged(event) {
+    const editor = event.textEditor;
+    if (!client || !cycles || editor.document.languageId !== settings.LANGUAGE) {
+        if (cycles) {
+            cycles.hide();
+        }
+        return;
+    }
+    const s = editor.selection;
+    const position = p => ({ line: p.line, character: p.character });
+    try {
+        const sum = await client.sendRequest('asm6801/cycles', {
+            textDocument: { uri: editor.document.uri.toString() },
+            range: { start: position(s.start), end: position(s.end) },
+        });
+        cycles.text = `${sum.cycles} cycles, ${sum.bytes} bytes`;
+        cycles.tooltip = `asm6801: ${sum.statements} statements on the selected lines`;
+        cycles.show();
+    } catch {
+        // An error of pass 1: no cycles are known.
+        cycles.hide();
     }
 }
 
@@ -75,9 +107,12 @@ async function configurationChanged(event) {
 }
 
 function activate(context) {
+    cycles = vscode.window.createStatusBarItem(vscode.StatusBarAlignment.Right, 100);
     context.subscriptions.push(
+        cycles,
         vscode.workspace.onDidOpenTextDocument(opened),
-        vscode.workspace.onDidChangeConfiguration(configurationChanged));
+        vscode.workspace.onDidChangeConfiguration(configurationChanged),
+        vscode.window.onDidChangeTextEditorSelection(selectionChanged));
     vscode.workspace.textDocuments.forEach(opened);
 }
 

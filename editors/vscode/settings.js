@@ -25,7 +25,7 @@ function serverCommand(get, workspaceFolder) {
 
 function initializationOptions(get) {
     const cpu = get('cpu');
-    return { cpu: CPUS.includes(cpu) ? cpu : CPUS[0] };
+    return { cpu: CPUS.includes(cpu) ? cpu : CPUS[0], cycleHints: get('cycleHints') !== false };
 }
 
 // Extensions as ".a11": one dot, then no dot, slash or blank.

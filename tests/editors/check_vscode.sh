@@ -37,7 +37,7 @@ failures = []
 with zipfile.ZipFile(vsix) as z:
     names = set(z.namelist())
     shipped = {'extension/' + f: f for f in [
-        'package.json', 'extension.js', 'settings.js', 'language-configuration.json',
+        'package.json', 'extension.js', 'settings.js', 'language-configuration.json', 'CHANGELOG.md',
         'syntaxes/asm6801.tmLanguage.json']}
     for name, source in shipped.items():
         if name not in names:
@@ -65,8 +65,11 @@ for name in loaded:
         failures.append(f'the manifest names {name}, which is not packaged')
 if manifest['version'] != version:
     failures.append(f"the extension's version {manifest['version']} is not the project's {version}")
-if manifest['contributes']['languages'][0]['extensions'] != ['.asm', '.s11', '.s01']:
-    failures.append('the language is not that of .asm, .s11 and .s01')
+# .asm is every assembler's: it comes by a setting, never by the manifest.
+if manifest['contributes']['languages'][0]['extensions'] != ['.s11', '.s01']:
+    failures.append('the language is not that of .s11 and .s01')
+if 'onStartupFinished' in manifest['activationEvents'] or '*' in manifest['activationEvents']:
+    failures.append('the extension starts with every window')
 for failure in failures:
     print('FAIL:', failure)
 if failures:

@@ -77,6 +77,8 @@ def generated(seed):
     pieces = [
         lambda: "%s ldaa #%d" % (rnd.choice(names), rnd.randrange(300)),
         lambda: " ldaa %s" % rnd.choice(names + ["lop", "putx", "tabel", "nothing"]),
+        lambda: " ldaa #%s" % rnd.choice(names + ["LATER"]),
+        lambda: "LATER equ %d" % rnd.choice([5, 300]),
         lambda: " jsr %s" % rnd.choice(names + ["putd", "dne"]),
         lambda: " bra %s" % rnd.choice(names + ["far", "undefined"]),
         lambda: " %s $10" % rnd.choice(["staaa", "ldaaa", "stx", "aim", "idiv", "ldy", "xgdy", "slp"]),

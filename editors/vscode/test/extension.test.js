@@ -10,7 +10,8 @@ const path = require('node:path');
 
 // One window: its settings, open documents, listeners and messages.
 function makeWindow(config, documents, failStart) {
-    const w = { config, documents, listeners: {}, errors: [], clients: [], relabelled: [] };
+    const w = { config, documents, listeners: {}, errors: [], clients: [], relabelled: [], requests: [] };
+    w.bar = { text: '', tooltip: '', shown: false, show() { this.shown = true; }, hide() { this.shown = false; } };
     w.vscode = {
         workspace: {
             getConfiguration: section => {
@@ -29,7 +30,12 @@ function makeWindow(config, documents, failStart) {
                 return Promise.resolve(document);
             },
         },
-        window: { showErrorMessage: message => { w.errors.push(message); } },
+        window: {
+            showErrorMessage: message => { w.errors.push(message); },
+            createStatusBarItem: (alignment, priority) => Object.assign(w.bar, { alignment, priority }),
+            onDidChangeTextEditorSelection: f => { w.listeners.selection = f; return {}; },
+        },
+        StatusBarAlignment: { Left: 1, Right: 2 },
     };
     class LanguageClient {
         constructor(id, name, server, options) {
@@ -38,6 +44,10 @@ function makeWindow(config, documents, failStart) {
         }
         start() { return failStart ? Promise.reject(new Error('spawn ENOENT')) : Promise.resolve(); }
         stop() { this.stopped = true; return Promise.resolve(); }
+        sendRequest(method, params) {
+            w.requests.push({ method, params });
+            return w.answer instanceof Error ? Promise.reject(w.answer) : Promise.resolve(w.answer);
+        }
     }
     w.client = { LanguageClient, TransportKind: { stdio: 0 } };
     return w;
@@ -73,21 +83,23 @@ test('an open source starts asm6801-lsp on stdio with the default CPU', () => {
     assert.strictEqual(c.id, 'asm6801');
     assert.deepStrictEqual(c.server, { command: 'asm6801-lsp', args: [], transport: 0 });
     assert.deepStrictEqual(c.options.documentSelector, [{ scheme: 'file', language: 'asm6801' }]);
-    assert.deepStrictEqual(c.options.initializationOptions, { cpu: '68hc11' });
+    assert.deepStrictEqual(c.options.initializationOptions, { cpu: '68hc11', cycleHints: true });
     assert.deepStrictEqual(c.options.synchronize.fileEvents, { glob: '**/.asm6801' });
+    assert.strictEqual(c.options.synchronize.configurationSection, 'asm6801');
 });
 
 test('the settings name the server and the CPU', () => {
     const cases = [
-        [{ 'server.path': '/opt/bin/asm6801-lsp', cpu: 'hd6301' }, '/opt/bin/asm6801-lsp', 'hd6301'],
-        [{ 'server.path': 'build/asm6801-lsp', cpu: '68hc11' }, '/home/me/rom/build/asm6801-lsp', '68hc11'],
-        [{ 'server.path': '  ', cpu: 'z80' }, 'asm6801-lsp', '68hc11'],
+        [{ 'server.path': '/opt/bin/asm6801-lsp', cpu: 'hd6301' }, '/opt/bin/asm6801-lsp', 'hd6301', true],
+        [{ 'server.path': 'build/asm6801-lsp', cpu: '68hc11', cycleHints: false },
+            '/home/me/rom/build/asm6801-lsp', '68hc11', false],
+        [{ 'server.path': '  ', cpu: 'z80' }, 'asm6801-lsp', '68hc11', true],
     ];
-    for (const [config, command, cpu] of cases) {
+    for (const [config, command, cpu, cycleHints] of cases) {
         const w = makeWindow(config, [doc('/home/me/rom/a.s01', 'asm6801')]);
         load(w);
         assert.strictEqual(w.clients[0].server.command, command);
-        assert.deepStrictEqual(w.clients[0].options.initializationOptions, { cpu });
+        assert.deepStrictEqual(w.clients[0].options.initializationOptions, { cpu, cycleHints });
     }
 });
 
@@ -124,7 +136,7 @@ test('a new CPU or server path restarts the server; other settings do not', asyn
     await w.listeners.config(change('asm6801.cpu'));
     assert.strictEqual(w.clients.length, 2);
     assert.strictEqual(w.clients[0].stopped, true);
-    assert.deepStrictEqual(w.clients[1].options.initializationOptions, { cpu: 'hd6301' });
+    assert.deepStrictEqual(w.clients[1].options.initializationOptions, { cpu: 'hd6301', cycleHints: true });
     w.config['server.path'] = '/usr/local/bin/asm6801-lsp';
     await w.listeners.config(change('asm6801.server.path'));
     assert.strictEqual(w.clients.length, 3);
@@ -152,6 +164,32 @@ test('deactivation stops the server', async () => {
     const extension = load(w);
     await extension.deactivate();
     assert.strictEqual(w.clients[0].stopped, true);
+});
+
+test('the status bar shows the cycles of the selected lines', async () => {
+    const source = { fileName: '/home/me/rom/a.asm', languageId: 'asm6801', uri: { toString: () => 'file:///home/me/rom/a.asm' } };
+    const w = makeWindow({}, [source]);
+    load(w);
+    assert.strictEqual(w.bar.alignment, 2);
+    const select = (document, start, end) => w.listeners.selection({
+        textEditor: { document, selection: { start, end } } });
+    w.answer = { cycles: 12, bytes: 7, statements: 4 };
+    await select(source, { line: 2, character: 0 }, { line: 5, character: 3 });
+    assert.deepStrictEqual(w.requests, [{ method: 'asm6801/cycles', params: {
+        textDocument: { uri: 'file:///home/me/rom/a.asm' },
+        range: { start: { line: 2, character: 0 }, end: { line: 5, character: 3 } } } }]);
+    assert.deepStrictEqual([w.bar.text, w.bar.tooltip, w.bar.shown],
+        ['12 cycles, 7 bytes', 'asm6801: 4 statements on the selected lines', true]);
+    // An error of pass 1, and another language: nothing shown.
+    w.answer = new Error('an error in pass 1 stopped the assembly: no cycles are known');
+    await select(source, { line: 0, character: 0 }, { line: 0, character: 0 });
+    assert.strictEqual(w.bar.shown, false);
+    w.answer = { cycles: 1, bytes: 1, statements: 1 };
+    await select(source, { line: 0, character: 0 }, { line: 0, character: 0 });
+    await select({ fileName: '/home/me/notes.txt', languageId: 'plaintext' }, { line: 0, character: 0 },
+        { line: 0, character: 0 });
+    assert.strictEqual(w.bar.shown, false);
+    assert.strictEqual(w.requests.length, 3);
 });
 
 test('a word is a symbol or a number as the assembler reads them', () => {
