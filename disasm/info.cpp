@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 
 #include "disasm/insn_text.h"
 #include "disasm/names.h"
@@ -53,7 +54,7 @@ bool split(std::string_view line, Directive& d)
                 d.error(close == std::string_view::npos ? "a text has no closing '\"'" : "one text in quotes only");
                 return false;
             }
-            d.quoted = std::string(line.substr(i + 1, close - i - 1));
+            d.quoted.assign(line.substr(i + 1, close - i - 1));
             d.has_quoted = true;
             i = close + 1;
             continue;
@@ -72,7 +73,7 @@ bool split(std::string_view line, Directive& d)
 
 bool address(Directive& d, std::string_view text, unsigned& value)
 {
-    const long v = parse_address(std::string(text));
+    const long v = parse_address(text);
     if (v < 0) {
         d.error("'" + shown(text) + "' is no address from $0000 to $FFFF");
         return false;
@@ -172,7 +173,7 @@ void take_inline(Directive& d, Info& info, unsigned at)
     const std::string_view count = d.words[2];
     int n = -1;
     if (count != "zero") {
-        const long v = parse_address(std::string(count));
+        const long v = parse_address(count);
         if (v < 1 || v > 255 || count[0] == '$' || count.substr(0, 2) == "0x") {
             d.error("'" + shown(count) + "' is no count from 1 to 255, nor 'zero'");
             return;
@@ -241,8 +242,12 @@ std::string hex4(unsigned v)
 void read_info(std::string_view text, int file, std::size_t name_limit, Info& info, std::vector<InfoError>& errors)
 {
     long number = 0;
+    Directive d{{}, {}, false, {file, 0}, errors};  // one for all lines: its words keep their room
     for (std::string_view line; next_line(text, line);) {
-        Directive d{{}, {}, false, {file, ++number}, errors};
+        d.words.clear();
+        d.quoted.clear();
+        d.has_quoted = d.bad = false;
+        d.at.line = ++number;
         if (!split(line, d) || d.words.empty())
             continue;
         take(d, info, name_limit);
@@ -254,15 +259,17 @@ void check_info(const Info& info, const Image& image, const Device& device, std:
     for (const auto& [at, address] : info.addresses)
         if (!image.has(address))
             errors.push_back({at, hex4(address) + " is outside the image"});
-    std::map<unsigned, const std::string*> name_of;
-    std::map<std::string, unsigned> address_of;
+    std::vector<const std::string*> name_of(0x10000, nullptr);
+    std::unordered_map<std::string_view, unsigned> address_of;
     const auto claim = [&](const InfoName& n, unsigned address) {
-        const auto [a, fresh_address] = name_of.emplace(address, &n.name);
+        const std::string*& named = name_of[address & 0xFFFF];
         const auto [b, fresh_name] = address_of.emplace(n.name, address);
-        if (!fresh_address && *a->second != n.name)
-            errors.push_back({n.at, hex4(address) + " has the name '" + *a->second + "' already"});
+        if (named != nullptr && *named != n.name)
+            errors.push_back({n.at, hex4(address) + " has the name '" + *named + "' already"});
         else if (!fresh_name && b->second != address)
             errors.push_back({n.at, "'" + n.name + "' names " + hex4(b->second) + " already"});
+        else if (named == nullptr)
+            named = &n.name;
     };
     for (const InfoName& n : info.labels)
         claim(n, n.address);

@@ -224,5 +224,5 @@ Names assign_names(const Image& image, const Device& device, const Flow& flow, c
     for (unsigned a = 0; a < 0x10000; ++a)
         std::sort(names.at[a].begin() + static_cast<std::ptrdiff_t>(std::min(fixed[a], names.at[a].size())),
                   names.at[a].end());
-    return names;
+    return std::move(names);
 }

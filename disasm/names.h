@@ -52,7 +52,9 @@ struct Names {
     std::vector<bool> given = std::vector<bool>(0x10000, false);
     // The comment on the line a name labels: the info file's, or a
     // register's full name.
-    std::map<unsigned, std::string> comment;
+    // name, empty for none; it points into the info file's names or the
+    // part's table.
+    std::vector<std::string_view> comment = std::vector<std::string_view>(0x10000);
 };
 
 // The addresses named by the symbols and the info file.

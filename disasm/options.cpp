@@ -31,14 +31,14 @@ bool take_format(const char* name, ImageFormat& format, std::string& problem)
     return format != ImageFormat::none;
 }
 
-long parse_address(const std::string& text)
+long parse_address(std::string_view text)
 {
-    std::string digits = text;
+    std::string_view digits = text;
     int base = 10;
     if (!digits.empty() && digits[0] == '$')
-        digits.erase(0, 1), base = 16;
+        digits.remove_prefix(1), base = 16;
     else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        digits.erase(0, 2), base = 16;
+        digits.remove_prefix(2), base = 16;
     if (digits.empty() || digits.size() > 8)
         return -1;
     long value = 0;

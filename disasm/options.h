@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "disasm/decode.h"
@@ -32,7 +33,7 @@ DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::str
 std::string dis_help_text();
 // An address as -b and -e take it: $HHHH, 0xHHHH or decimal; -1 when the
 // text is none or above $FFFF.
-long parse_address(const std::string& text);
+long parse_address(std::string_view text);
 // -m's CPU and -I's format by name, for dis6801 and sim6801; false, with
 // the problem, for a name that is none.
 bool take_cpu(const char* name, engine::Cpu& chip, std::string& problem);

@@ -40,6 +40,15 @@ void pad(std::string& out, std::size_t line_start, std::size_t column)
         out.append(column - at, ' ');
 }
 
+// To the column, and a blank at least: a name of 16 characters or more
+// would run into its mnemonic.
+void part(std::string& out, std::size_t line_start, std::size_t column)
+{
+    if (out.size() - line_start >= column)
+        out += ' ';
+    pad(out, line_start, column);
+}
+
 bool printable(std::uint8_t b) { return b >= 0x20 && b <= 0x7E; }
 
 // A delimiter that is not in the string: the string cannot hold it.
@@ -62,7 +71,7 @@ public:
     {
         if (options.notes != nullptr)
             for (const auto& [address, text] : *options.notes)
-                notes_[address].push_back(&text);
+                notes_[address].push_back(&text), noted_[address & 0xFFFF] = true;
     }
     std::string run(std::vector<DataLine>* decided);
 
@@ -96,7 +105,7 @@ private:
     void name_indexed(unsigned offset, char reg);
     void track_index(const Line& l);
     void put_own_comment(const Line& l);
-    const std::string* own_comment(const Line& l) const;
+    const std::string_view* own_comment(const Line& l) const;
 
     const Image& image_;
     const Device& device_;
@@ -105,6 +114,7 @@ private:
     const SourceOptions& options_;
     std::vector<std::string> comments_;
     std::map<unsigned, std::vector<const std::string*>> notes_;
+    std::vector<bool> noted_ = std::vector<bool>(0x10000, false);  // a key of notes_
     std::vector<Line> lines_;
     // Per address, the line that defines its first name.
     std::vector<std::uint32_t> defined_ = std::vector<std::uint32_t>(0x10000, 0);
@@ -124,9 +134,9 @@ private:
 // assemblers of these chips read as an escape.
 std::string comment_text(std::string_view text)
 {
-    std::string s;
-    for (const char c : text.substr(0, 200))
-        s += c >= 0x20 && c < 0x7F && c != '\\' ? c : '?';
+    std::string s(text.substr(0, 200));
+    for (char& c : s)
+        c = c >= 0x20 && c < 0x7F && c != '\\' ? c : '?';
     return s;
 }
 
@@ -163,12 +173,10 @@ void Writer::header()
 // it, as equ *-k.
 void Writer::statement(Kind kind, unsigned address, unsigned length)
 {
-    for (unsigned i = 0; i < length && !notes_.empty(); ++i) {
-        const auto found = notes_.find(address + i);
-        if (found != notes_.end())
-            for (const std::string* text : found->second)
+    for (unsigned i = 0; i < length; ++i)
+        if (noted_[(address + i) & 0xFFFF])
+            for (const std::string* text : notes_[address + i])
                 note("* " + comment_text(*text));
-    }
     const auto& here = names_.at[address];
     for (std::size_t i = 1; i < here.size(); ++i)
         add(K_EQU_HERE, address, 0, &here[i]);
@@ -188,10 +196,7 @@ bool Writer::joins(unsigned address, unsigned next) const
            flow_.layout.region[next] == flow_.layout.region[address];
 }
 
-bool Writer::breaks(unsigned address) const
-{
-    return named(address) || notes_.count(address) != 0 || vector_at(address);
-}
+bool Writer::breaks(unsigned address) const { return named(address) || noted_[address] || vector_at(address); }
 
 unsigned Writer::data_end(unsigned address, unsigned last) const
 {
@@ -217,7 +222,7 @@ unsigned Writer::words(unsigned address, unsigned last)
 {
     unsigned end = address;
     // Words go on from the range's start, over the vectors' places too.
-    const auto goes_on = [&](unsigned a) { return joins(address, a) && !named(a) && notes_.count(a) == 0; };
+    const auto goes_on = [&](unsigned a) { return joins(address, a) && !named(a) && !noted_[a]; };
     while (end + 1 <= last && end - address < 16 && (end == address || goes_on(end)) && joins(address, end + 1))
         end += 2;
     if (end == address)
@@ -385,18 +390,15 @@ void Writer::track_index(const Line& l)
 
 // The comment the info file gives the line's name, or the register's full
 // name.
-const std::string* Writer::own_comment(const Line& l) const
+const std::string_view* Writer::own_comment(const Line& l) const
 {
-    const std::string* first = names_.primary(l.address);
-    if (l.name == nullptr || first == nullptr || *first != *l.name)
-        return nullptr;
-    const auto found = names_.comment.find(l.address);
-    return found == names_.comment.end() ? nullptr : &found->second;
+    const std::string_view& comment = names_.comment[l.address];
+    return comment.empty() || l.name == nullptr || l.name != names_.primary(l.address) ? nullptr : &comment;
 }
 
 void Writer::put_own_comment(const Line& l)
 {
-    if (const std::string* comment = own_comment(l)) {
+    if (const std::string_view* comment = own_comment(l)) {
         out_ += ' ';
         out_ += comment_text(*comment);
     }
@@ -448,7 +450,7 @@ void Writer::render(const Line& l)
     const std::size_t start = out_.size();
     if (l.name != nullptr)
         out_ += *l.name;
-    pad(out_, start, 16);
+    part(out_, start, 16);
     // mnemonic, whether an operand follows
     static constexpr std::pair<const char*, bool> words[] = {
         {"", false},   {"opt", true}, {"equ", true}, {"equ", true}, {"equ", true},
@@ -458,7 +460,7 @@ void Writer::render(const Line& l)
     out_ += mnemonic;
     const bool operand = l.kind != K_INSN ? words[l.kind].second : flow_.form[l.address]->mode != MD_INHERENT;
     if (operand)
-        pad(out_, start, 24);
+        part(out_, start, 24);
     fallbacks_.clear();
     switch (l.kind) {
     case K_OPT_C: out_ += 'c'; break;

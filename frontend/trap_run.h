@@ -28,13 +28,16 @@ public:
     // after a statement that ended at $FFFF.
     void wrapped(int file, std::int64_t line, std::string_view text, bool after);
 
-    // Adds the warnings to the run's diagnostics: on a line where the
-    // assembler reports an error, a note that says why instead.
-    void add_to(std::vector<Diagnostic>& shown);
+    // Adds the warnings to the run's diagnostics, once the assembly is done
+    // (the checks of values that waited for its symbols made then): on a
+    // line where the assembler reports an error, a note that says why
+    // instead.
+    void add_to(std::vector<Diagnostic>& shown, const engine::Result& result);
 
 private:
     const TrapSwitches& switches_;
     bool wanted_;
+    engine::Cpu cpu_;
     TrapFeed feed_;
     std::vector<Diagnostic> wraps_;
 };

@@ -110,7 +110,7 @@ bool LineCheck::constant_range(const Expr& e)
 {
     if (e.terms.size() == 1 && !e.terms[0].term.negate)  // a number alone is number_range's
         return false;
-    const Constant c = constant_of(e, cpu_, values_);
+    const Constant c = value_of(e);
     if (!c.known || c.wrapped_at == nullptr)
         return false;
     add(Warning::overflow, c.wrapped_at,

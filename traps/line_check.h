@@ -60,6 +60,9 @@ public:
     // After run: the value an equ statement gives its label, when the line
     // shows it.
     std::optional<std::int16_t> equ_value() const { return equ_value_; }
+    // After run: a check of a value met a name whose value the lines above
+    // do not show, and can be made again once every value is known.
+    bool waits() const { return waits_; }
     int unread_from() const { return read_end_ == nullptr ? -1 : static_cast<int>(read_end_ - text_); }
     // After run: the label field of a statement; empty for other lines.
     std::string_view label() const { return statement_ ? fields_.label : std::string_view(); }
@@ -119,6 +122,14 @@ private:
     const char* read_end_ = nullptr;  // where the assembler stops reading the line
     const EquValues* values_ = nullptr;
     std::optional<std::int16_t> equ_value_;
+    bool waits_ = false;
+    // The value of e, noting a name not yet known.
+    Constant value_of(const Expr& e)
+    {
+        const Constant c = constant_of(e, cpu_, values_);
+        waits_ = waits_ || c.unnamed;
+        return c;
+    }
 };
 
 }  // namespace checks

@@ -178,8 +178,9 @@ void LineCheck::immediate(const char* hash)
             "write #" + x + "&$FF00/256 for the high byte");
         return;
     }
-    const Constant c = constant_of(e, cpu_, values_);
-    if (c.known && c.value > 255 && *e.prefix != '<') {
+    const Constant c = value_of(e);
+    // -256 to -1 are the bytes $00 to $FF written negative (#-1).
+    if (c.known && (c.value > 255 || c.value < -256) && *e.prefix != '<') {
         char low[8];
         std::snprintf(low, sizeof low, "$%02X", static_cast<unsigned>(c.value & 0xFF));
         add(Warning::immediate_range, e.start, "an 8-bit immediate keeps the low byte: #" + x + " is read as #" + low,
@@ -313,7 +314,7 @@ bool LineCheck::bit_direct(const Fields& f, const char* end)
     const Expr& e = expr_;
     if (*e.prefix == '<')
         return false;
-    const Constant c = constant_of(e, cpu_, values_);
+    const Constant c = value_of(e);
     const auto address = static_cast<std::uint16_t>(c.value);
     if (!c.known || address <= 0xFF)
         return false;

@@ -124,6 +124,8 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
         swallowed_lines(raw, text, first, check.unread_from(), result_.traps);
     for (Trap& t : traps)
         result_.traps.push_back(FileTrap{number, std::move(t), std::string(text)});
+    if (check.waits())
+        result_.waiting.push_back(WaitingLine{number, std::string(text)});
     from_ = end;
     number_ = number;
     if (const auto value = check.equ_value())
@@ -172,4 +174,36 @@ SourceTraps SourceCheck::finish(const End& end)
                           "convert the line ends to LF or CR LF"},
                      std::string(end.head.substr(0, std::min<std::size_t>(end.head.find('\r'), 252)))});
     return std::move(result_);
+}
+
+bool waits_for_values(std::span<const SourceTraps> sources)
+{
+    return std::any_of(sources.begin(), sources.end(), [](const SourceTraps& s) { return !s.waiting.empty(); });
+}
+
+// The checks a value decides, made again: the others found what they
+// could the first time.
+void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols)
+{
+    checks::EquValues values;
+    for (const engine::Symbol& s : symbols)
+        values.emplace(std::string(s.name), s.value);
+    const auto decided = [](const Trap& t) {
+        return t.name == warning_name(Warning::immediate_range) || t.name == warning_name(Warning::overflow) ||
+               t.name == warning_name(Warning::bit_direct);
+    };
+    for (SourceTraps& source : sources) {
+        const auto known = [&source](std::int64_t line, const Trap& t) {
+            return std::any_of(source.traps.begin(), source.traps.end(), [&](const FileTrap& f) {
+                return f.line == line && f.trap.name == t.name && f.trap.column == t.column;
+            });
+        };
+        for (const WaitingLine& w : source.waiting)
+            for (Trap& t : LineCheck(w.text.data(), w.text.size(), cpu, values).run(w.line))
+                if (decided(t) && !known(w.line, t))
+                    source.traps.push_back(FileTrap{w.line, std::move(t), w.text});
+        std::stable_sort(source.traps.begin(), source.traps.end(),
+                         [](const FileTrap& a, const FileTrap& b) { return a.line < b.line; });
+        source.waiting.clear();
+    }
 }

@@ -102,11 +102,18 @@ struct SourceLabel {
     std::string name;
 };
 
+// A line whose checks of values met names its lines above do not define.
+struct WaitingLine {
+    std::int64_t line;
+    std::string text;
+};
+
 struct SourceTraps {
-    std::vector<FileTrap> traps;      // in line order
-    std::vector<LineRun> listed;      // the lines that pass 2 lists, in order
-    std::vector<SourceLabel> labels;  // in line order
-    std::int64_t lines = 0;           // the number of the last line
+    std::vector<FileTrap> traps;       // in line order
+    std::vector<WaitingLine> waiting;  // in line order
+    std::vector<LineRun> listed;       // the lines that pass 2 lists, in order
+    std::vector<SourceLabel> labels;   // in line order
+    std::int64_t lines = 0;            // the number of the last line
 };
 
 // What one reading of a source finds: the traps and the listed lines, the
@@ -121,6 +128,12 @@ struct SourceWants {
 // carriage return, and a last line dropped as an unfinished continuation.
 // listed follows the opt statements that turn the listing off and on.
 SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants = {});
+
+// Whether a source's lines wait for the values of the whole assembly; and
+// their checks of values made again with those values (the symbols, sorted
+// by name), the traps they find added.
+bool waits_for_values(std::span<const SourceTraps> sources);
+void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols);
 
 // The traps of one source from its logical lines as a reader hands them
 // over, first to last (asm6801 takes those of the assembler's own pass 1),

@@ -101,8 +101,10 @@ Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
             const auto known = values->find(text_of(t.primary, t.end));
-            if (known == values->end())
+            if (known == values->end()) {
+                c.unnamed = true;
                 return c;
+            }
             x = v = known->second;
         } else if (t.kind != TermKind::EMPTY) {
             return c;

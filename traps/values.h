@@ -44,6 +44,7 @@ struct Constant {
     const char* wrapped_at = nullptr;  // the term or operator where it first leaves 16 bits
     const char* wrapped_upto = nullptr;
     std::int16_t wrapped_value = 0;
+    bool unnamed = false;  // unknown for a name the values do not hold
 };
 
 // The values that equ statements above gave their names, where the line

@@ -623,6 +623,30 @@ TEST(TrapSwitches, LaterOptionsWin)
     EXPECT_FALSE(s.on("no-such-warning"));
 }
 
+// A value the lines above do not show is checked once the assembly knows
+// every symbol: labels, and names defined further down.
+TEST(SourceTraps, ValuesKnownLaterAreChecked)
+{
+    const std::string source = " org $E000\nstart ldaa #start\n ldaa #LATER\n ldaa #SMALL\n ldaa #-1\n"
+                               " bset PORT $01\nLATER equ $1234\nSMALL equ 5\nPORT equ $1004\n";
+    std::vector<SourceTraps> traps{source_traps(source, engine::Cpu::hc11)};
+    EXPECT_TRUE(traps[0].traps.empty());
+    ASSERT_TRUE(waits_for_values(traps));
+    const engine::Symbol symbols[] = {{"LATER", 0x1234, 0, 7}, {"PORT", 0x1004, 0, 9}, {"SMALL", 5, 0, 8},
+                                      {"start", static_cast<std::int16_t>(0xE000), 0, 2}};
+    check_values(traps, engine::Cpu::hc11, symbols);
+    EXPECT_FALSE(waits_for_values(traps));
+    std::vector<std::pair<std::int64_t, std::string>> found;
+    for (const FileTrap& t : traps[0].traps)
+        found.emplace_back(t.line, t.trap.message);
+    const std::vector<std::pair<std::int64_t, std::string>> expected = {
+        {2, "an 8-bit immediate keeps the low byte: #start is read as #$00"},
+        {3, "an 8-bit immediate keeps the low byte: #LATER is read as #$34"},
+        {6, "bset has no extended form: PORT is read as the direct address $04"},
+    };
+    EXPECT_EQ(found, expected);
+}
+
 // -Werror and -Wno-error for all warnings, the assembler's own (null)
 // included; -Werror=NAME and -Wno-error=NAME for one, whatever -Werror says.
 TEST(TrapSwitches, WhichWarningsFail)
