@@ -41,8 +41,8 @@ bool disassemble(const Image& image, const Device& device, std::string_view text
     guess_tables(image, device, flow, given_names(image, sources), true);
     const Names names = assign_names(image, device, flow, sources);
     std::vector<DataLine> decided;
-    source = write_source(image, device, flow, names, {false, "fuzz", true, false, FORWARD_BUDGET, &info.notes},
-                          &decided);
+    source =
+        write_source(image, device, flow, names, {false, "fuzz", true, false, FORWARD_BUDGET, &info.notes}, &decided);
     written = info_text({image, device, false, flow, names, info, info.entries, decided}, "fuzz");
     return true;
 }
