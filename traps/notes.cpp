@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <ranges>
 #include <vector>
 
 #include "core/lex.h"
@@ -125,8 +124,13 @@ std::optional<MessageNote> undefined(const Text& t, const Fields& f, const Messa
                            "'" + std::string(name) + "' is not defined", std::nullopt};
         if (!line.suggest)
             return;
-        const std::vector<std::string_view> near =
-            near_names(name, std::views::transform(line.symbols, &engine::Symbol::name));
+        // A plain list of the names: clang 14 cannot read a transform_view
+        // of libstdc++ 12 as a range, and this runs only on an error.
+        std::vector<std::string_view> names;
+        names.reserve(line.symbols.size());
+        for (const engine::Symbol& s : line.symbols)
+            names.push_back(s.name);
+        const std::vector<std::string_view> near = near_names(name, names);
         if (near.empty())
             return;
         note->note += "; did you mean " + quoted_list(near) + "?";
