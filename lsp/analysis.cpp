@@ -64,6 +64,10 @@ public:
     }
     // An included file is a source of the program from here on.
     void file(int /*index*/, std::string_view name) override { included_.emplace_back(name); }
+    void macro(std::string_view name, int file, std::int64_t line) override
+    {
+        a_.macros.push_back({std::string(name), 0, file, line});
+    }
     const std::vector<std::string>& included() const { return included_; }
 
     // A statement of pass 2 that runs past $FFFF, or starts at $0000 after

@@ -91,6 +91,7 @@ struct Assembly {
     std::vector<Placed> statements;   // of the last pass, in order
     std::vector<std::uint8_t> bytes;  // of all statements, one after another
     std::vector<Defined> symbols;     // sorted by name in byte order
+    std::vector<Defined> macros;      // in the order defined; value 0
     std::vector<Used> references;     // of the last pass, in source order
     std::vector<SourceTraps> traps;   // of each source
     int file_of(const std::string& path) const;
