@@ -136,7 +136,7 @@ json on_hover(Server& server, const json& params)
     const Program program = program_for(server, doc);
     const std::size_t offset = doc.doc.offset(need_position(params, "position"));
     Token t{};
-    if (!token_at(doc.doc, program.cpu, offset, t))
+    if (!token_at(doc.doc, program.cpu, offset, t, kept_map(assembly_for(server, doc), doc)))
         return nullptr;
     // A character constant takes one byte: of a character of several
     // UTF-8 bytes, the hover shows and covers the whole character.
