@@ -5,6 +5,7 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/spellings.h"
 #include "hc11/cpu.h"
 
 ASM_BEGIN
@@ -59,7 +60,7 @@ void indexed_operand()
         error("Syntax");
     const int reg = mapdn(take_char());
     if (reg != 'x' && reg != 'y')
-        warn("Indexed Addressing Assumed");
+        warn(MSG_INDEXED_ASSUMED);
     if (Result < 0 || Result > 255)
         warn("Value Truncated");
     emit(lobyte(Result));
@@ -90,7 +91,7 @@ int displacement(int from, int fallback)
 {
     const auto disp = static_cast<std::int16_t>(Result - (from + 1));
     if ((disp > 127 || disp < -128) && Pass == 2) {
-        error("Branch out of Range");
+        error(MSG_OUT_OF_RANGE);
         return fallback;
     }
     return disp;

@@ -4,6 +4,7 @@
 // register, and the mask and bit-number instructions.
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/spellings.h"
 #include "hd6301/cpu.h"
 
 ASM_BEGIN
@@ -65,7 +66,7 @@ void do_indexed(int opcode, Encoding f)
     eval();
     take_char();
     if (mapdn(static_cast<unsigned char>(*Optr)) != 'x')
-        warn("Indexed Addressing Assumed");
+        warn(MSG_INDEXED_ASSUMED);
     warn_if_not_byte();
     emit(lobyte(Result));
 }
@@ -94,7 +95,7 @@ void do_relative(int opcode)
     const auto disp = static_cast<std::int16_t>(Result - (Pc + 2));
     emit(opcode);
     if ((disp > 127 || disp < -128) && Pass == 2) {
-        error("Branch out of Range");
+        error(MSG_OUT_OF_RANGE);
         emit(0xFE);
     } else {
         emit(lobyte(disp));

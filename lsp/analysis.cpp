@@ -64,6 +64,10 @@ public:
     }
     // An included file is a source of the program from here on.
     void file(int /*index*/, std::string_view name) override { included_.emplace_back(name); }
+    void macro(std::string_view name, int file, std::int64_t line) override
+    {
+        a_.macros.push_back({std::string(name), 0, file, line});
+    }
     const std::vector<std::string>& included() const { return included_; }
 
     // A statement of pass 2 that runs past $FFFF, or starts at $0000 after
@@ -135,6 +139,21 @@ bool read_source(const std::string& path, std::string& text)
     return ok;
 }
 
+const std::vector<Span>& Assembly::spans(int file) const
+{
+    auto& slot = spans_[static_cast<std::size_t>(file)];
+    if (slot != nullptr)
+        return *slot;
+    slot = std::make_unique<std::vector<Span>>();
+    const Document& doc = docs[static_cast<std::size_t>(file)];
+    const SourceMap& lines = map(file);
+    for (const Placed& p : statements)
+        if (p.file == file)
+            slot->push_back({doc.position(lines.offset(p.first_line, 0)).line,
+                             doc.position(lines.offset(p.last_line, static_cast<std::size_t>(-1))).line, &p});
+    return *slot;
+}
+
 int Assembly::file_of(const std::string& path) const
 {
     const auto at = std::find(program.sources.begin(), program.sources.end(), path);
@@ -161,6 +180,7 @@ std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a, const char* why)
     a->not_utf8.assign(n, false);
     a->traps.assign(n, SourceTraps());
     a->maps_.resize(n);
+    a->spans_.resize(n);
     a->status = 1;
     if (why != nullptr)
         a->messages.push_back({-1, 0, 1, engine::Severity::error, why});
@@ -213,6 +233,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     if (waits_for_values(a->traps))
         check_values(a->traps, program.cpu, result.symbols());
     a->maps_.resize(a->docs.size());
+    a->spans_.resize(a->docs.size());
     if (program.traps.any())
         add_wraps(*a, sinks.wraps());
     for (const engine::Symbol& s : result.symbols())

@@ -8,15 +8,16 @@
 
 #include "core/lex.h"
 #include "core/scan.h"
+#include "core/spellings.h"
 #include "core/split.h"
 #include "traps/rows.h"
 
 namespace {
 
-constexpr std::string_view UNDEFINED = "Symbol Undefined on Pass 2";
-constexpr std::string_view UNRECOGNIZED = "Unrecognized Mnemonic";
-constexpr std::string_view OUT_OF_RANGE = "Branch out of Range";
-constexpr std::string_view INDEXED_ASSUMED = "Indexed Addressing Assumed";
+constexpr std::string_view UNDEFINED = MSG_UNDEFINED;
+constexpr std::string_view UNRECOGNIZED = MSG_UNRECOGNIZED;
+constexpr std::string_view OUT_OF_RANGE = MSG_OUT_OF_RANGE;
+constexpr std::string_view INDEXED_ASSUMED = MSG_INDEXED_ASSUMED;
 
 // The edit distance of a and b when it is at most 2, else 3.
 int distance(std::string_view a, std::string_view b)

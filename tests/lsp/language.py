@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A program with an include and a macro: the included file is part of the
 program (its messages are published on it, a symbol's definition leads into
-it), and a line of the source that uses the words has no message."""
+it), a line of the source that uses the words has no message, and
+completion offers the words and the program's macros."""
 import os
 import sys
 import tempfile
@@ -56,5 +57,11 @@ answer = c.call("textDocument/definition", {"textDocument": {"uri": main_uri},
                                             "position": {"line": 5, "character": 18}})["result"]
 checks.equal("PORT's definition", answer,
              {"uri": inc_uri, "range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 4}}})
+# Completion in the mnemonic field offers the words and the macros.
+items = c.call("textDocument/completion", {"textDocument": {"uri": main_uri},
+                                           "position": {"line": 6, "character": 9}})["result"]["items"]
+labels = {i["label"]: i["kind"] for i in items}
+checks.equal("the macro offered", labels.get("put"), 3)
+checks.equal("a word offered", labels.get("include"), 14)
 c.finish()
 checks.done("include and macro in the server")
