@@ -135,6 +135,12 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
  rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
+# An include names a FIFO: refused at once, never waited on.
+mkfifo pipe.inc
+printf ' include "pipe.inc"\n' >bad.asm
+timeout 10 "$A" -q bad.asm >out 2>err
+[ $? = 1 ] && grep -qxF 'bad.asm:1: error: can'"'"'t open include file "pipe.inc"' err ||
+    fail "an included FIFO: $(cat err)"
 
 # --map names the file and line of each definition: an included file's,
 # and a macro body's line for the labels its expansions make.
