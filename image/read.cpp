@@ -21,10 +21,11 @@ constexpr auto hex_value = [] {
 
 int digit(char c) { return hex_value[static_cast<unsigned char>(c)]; }
 
-// The bytes that the hex pairs of text spell, at most 256 of them; false when
-// text is not whole hex pairs or holds more.
+// The bytes that the hex pairs of text spell, at most the 260 of an Intel
+// HEX or Tektronix record of 255 data bytes; false when text is not whole
+// hex pairs or holds more.
 struct Record {
-    std::uint8_t byte[256];
+    std::uint8_t byte[255 + 5];
     std::size_t size = 0;
 };
 bool hex_bytes(std::string_view text, Record& r)

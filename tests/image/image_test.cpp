@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image module: each reader's records and its faults, each writer's
 // exact text, and reading back what a writer wrote.
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -74,6 +75,34 @@ TEST(ImageRead, OtherFormats)
     EXPECT_EQ(read_ok("\x02 86,01%02'\x03", ObjectFormat::ascii_hex), (Bytes{{0, 0x86}, {1, 0x01}, {2, 0x02}}));
     EXPECT_EQ(read_ok("\x39\x01", ObjectFormat::binary), (Bytes{{0xFFFE, 0x39}, {0xFFFF, 0x01}}));
     EXPECT_EQ(read_ok("\x39", ObjectFormat::binary, 0x8000), (Bytes{{0x8000, 0x39}}));
+}
+
+// A record of 255 data bytes, the most a count can say, from $1000: the
+// bytes 00 to FE.
+TEST(ImageRead, RecordsOfTheLargestCount)
+{
+    std::string data;
+    unsigned data_sum = 0;
+    unsigned digit_sum = 0;
+    for (unsigned b = 0; b < 255; ++b) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        data += hex[b >> 4];
+        data += hex[b & 0xF];
+        data_sum += b;
+        digit_sum += (b >> 4) + (b & 0xF);
+    }
+    char sum[3];
+    // Intel HEX: the count FF, 10 00, type 00 and the bytes, negated.
+    std::snprintf(sum, sizeof sum, "%02X", -(0xFF + 0x10 + data_sum) & 0xFF);
+    Bytes expected;
+    for (unsigned b = 0; b < 255; ++b)
+        expected.emplace_back(0x1000 + b, b);
+    EXPECT_EQ(read_ok(":FF100000" + data + sum + "\n", ObjectFormat::ihex), expected);
+    // Tektronix: the digits of 1000FF sum to $1F; the data's, on their own.
+    std::snprintf(sum, sizeof sum, "%02X", digit_sum & 0xFF);
+    EXPECT_EQ(read_ok("/1000FF1F" + data + sum + "\n", ObjectFormat::tektronix), expected);
+    // One byte more than the count can say.
+    EXPECT_EQ(fault_line(":FF100000" + data + "00" + sum + "\n", ObjectFormat::ihex), 1);
 }
 
 TEST(ImageRead, FaultsAreNamedByLine)
