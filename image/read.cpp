@@ -266,7 +266,7 @@ bool binary(std::string_view content, long base, Image& image, ImageError& error
     const bool given = base >= 0;
     if (!given)
         base = 0x10000 - size;
-    if (size > 0x10000 || base < 0 || base + size > 0x10000) {
+    if (size > 0x10000 || base < 0 || base > 0x10000 - size) {
         error.message = "a binary of " + std::to_string(size) + " bytes does not fit below $10000" +
                         (given && size <= 0x10000 ? " at that address" : "");
         return false;

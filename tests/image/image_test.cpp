@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image module: each reader's records and its faults, each writer's
 // exact text, and reading back what a writer wrote.
+#include <climits>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -136,6 +137,8 @@ TEST(ImageRead, FaultsAreNamedByLine)
     EXPECT_EQ(error.line, 0);
     EXPECT_EQ(error.message, "a binary of 65537 bytes does not fit below $10000");
     EXPECT_FALSE(read_image(std::string(2, '\0'), ObjectFormat::binary, 0xFFFF, image, error));
+    // A base no caller should pass still fails cleanly, with no overflow.
+    EXPECT_FALSE(read_image(std::string(2, '\0'), ObjectFormat::binary, LONG_MAX, image, error));
 }
 
 // 86 01 at E000 and AA at F000, in every format.
