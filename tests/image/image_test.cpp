@@ -60,6 +60,9 @@ TEST(ImageRead, IntelExtendedAddressOfZero)
     // srec_cat -intel's default: a linear base of 0 first.
     EXPECT_EQ(read_ok(":020000040000FA\n:02E00000860197\n:00000001FF\n", ObjectFormat::ihex),
               (Bytes{{0xE000, 0x86}, {0xE001, 0x01}}));
+    // After a segment address, 11 22 from FFFF: the 22 wraps to 0000.
+    EXPECT_EQ(read_ok(":020000020000FC\n:02FFFF001122CD\n", ObjectFormat::ihex),
+              (Bytes{{0x0000, 0x22}, {0xFFFF, 0x11}}));
     EXPECT_EQ(read_ok(":020000020000FC\n:01F00000AA65\n:04000005E000000017\n:00000001FF\n:01F10000AA64\n",
                       ObjectFormat::ihex),
               (Bytes{{0xF000, 0xAA}}));
@@ -120,6 +123,8 @@ TEST(ImageRead, FaultsAreNamedByLine)
         {"S20600FFFF1122C8\n", {ObjectFormat::srec, 1}},                      // 00FFFF, then 010000
         {":020000040001F9\n:01000000AA55\n", {ObjectFormat::ihex, 2}},        // linear base $10000
         {":020000021000EC\n:01000000AA55\n", {ObjectFormat::ihex, 2}},        // segment $1000: $10000
+        {":02FFFF001122CD\n", {ObjectFormat::ihex, 1}},                       // 22 at $10000
+        {":020000040000FA\n:02FFFF001122CD\n", {ObjectFormat::ihex, 2}},      // a linear base: the same
         {":01F00000AA66\n", {ObjectFormat::ihex, 1}},                         // checksum
         {":01F00006AA5F\n", {ObjectFormat::ihex, 1}},                         // no such type
         {"/F0000110AA15\n", {ObjectFormat::tektronix, 1}},                    // data checksum
