@@ -3,7 +3,9 @@
 """Drives asm6801-lsp with a scripted client on a 30,000-line program and
 prints: the time from a didChange of one line (incremental sync) to its
 diagnostics, against one bare assembly of the same program with opt nol;
-the time of hover, definition and references answers; and the peak
+the time of hover, definition and references answers, of inlay hints for
+100 lines, the file's code lenses, asm6801/cycles over the whole file and
+formatting, each beside the bare assembly; and the peak
 resident memory above the server's own after initialize, against the bare
 assembler's peak above that of a minimal program.
 
@@ -125,6 +127,20 @@ def main():
             samples.append(time.perf_counter() - start)
             assert answer.get("result"), (method, answer)
         answers[method.split("/")[1]] = median_ms(samples)
+    # The cycle answers and formatting, from the last assembly.
+    def span(first, last):
+        return {"start": {"line": first, "character": 0}, "end": {"line": last, "character": 0}}
+    for method, extra in (("textDocument/inlayHint", {"range": span(middle, middle + 100)}),
+                          ("textDocument/codeLens", {}),
+                          ("asm6801/cycles", {"range": span(0, len(lines))}),
+                          ("textDocument/formatting", {"options": {"tabSize": 8, "insertSpaces": True}})):
+        samples = []
+        for _ in range(ROUNDS):
+            start = time.perf_counter()
+            answer = c.call(method, {"textDocument": {"uri": uri}, **extra})
+            samples.append(time.perf_counter() - start)
+            assert "result" in answer, (method, answer)
+        answers[method.split("/")[1]] = median_ms(samples)
     c.call("shutdown")
     c.notify("exit")
     c.finish()
@@ -146,7 +162,7 @@ def main():
     print("bare assembly (opt nol):       %8.2f ms" % bare_ms)
     print("didChange to diagnostics:      %8.2f ms  (%.2f x bare; goal at most 1.5)" % (change_ms, change_ms / bare_ms))
     for name, ms in answers.items():
-        print("%-30s %8.3f ms  (goal under 2)" % (name + ":", ms))
+        print("%-30s %8.3f ms  (%.3f x bare)" % (name + ":", ms, ms / bare_ms))
     print("peak memory above initialize:  %8d KiB (bare above minimal: %d KiB; %.2f x; goal at most 3)" % (
         server_above, bare_above, server_above / bare_above))
 

@@ -124,6 +124,33 @@ inline void emit_opcode(int opcode, Encoding form)
 // fits, else in its extended form.
 void do_address(int opcode, const ClassForms& forms);
 
+// One class of a back end's table, its forms known at compile time: the
+// shape they give it picks which of the back end's readers takes the
+// operand. Back holds the CPU's form index, the mode its find_mode gives a
+// '#' operand, and the readers.
+template <class Back, std::uint8_t C>
+void encode_class(int opcode)
+{
+    constexpr const ClassForms& forms = Back::index.of[C];
+    constexpr Shape shape = Back::index.shape[C];
+    static_assert(shape != Shape::none, "a class without forms");
+    const int mode = Back::mode_of();
+    if constexpr (shape == Shape::inherent) {
+        emit_opcode(opcode, forms.at[MD_INHERENT]);
+    } else if constexpr (shape == Shape::relative) {
+        Back::relative(opcode);
+    } else if constexpr (shape == Shape::general) {
+        if (mode == Back::IMMEDIATE && !forms.has(MD_IMM8) && !forms.has(MD_IMM16))
+            error("Immediate Addressing Illegal");
+        else
+            Back::general(opcode, forms, mode);
+    } else if constexpr (shape == Shape::memory_only) {
+        Back::memory_only(opcode, forms, mode);
+    } else {
+        Back::bit(opcode, C, forms, mode);
+    }
+}
+
 // pseudo.cpp
 void do_pseudo(int number);
 

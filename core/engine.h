@@ -173,6 +173,8 @@ public:
     // An included file, the first time it is read: the sources' indexes
     // go on from the last source given.
     virtual void file(int /*index*/, std::string_view /*name*/) {}
+    // A macro defined, in pass 1, at its macro line.
+    virtual void macro(std::string_view /*name*/, int /*file*/, std::int64_t /*line*/) {}
     virtual void reference(const SymbolReference&) {}
 };
 

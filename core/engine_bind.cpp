@@ -92,6 +92,8 @@ void report(engine::Severity severity, std::int64_t line, const char* message)
 
 void seen_include(int file, const std::string& path) { sinks->file(file - 1, path); }
 
+void seen_macro(const std::string& name, int file, std::int64_t line) { sinks->macro(name, file - 1, line); }
+
 void fatal_end() { throw Unwind{}; }
 
 void object_open() {}

@@ -149,8 +149,10 @@ void collect_line()
     Collect& c = X.collect;
     const std::string w = line_word(Line);
     if (c.is_macro && w == "endm") {
-        if (c.keep)
+        if (c.keep) {
+            seen_macro(c.macro.name, c.file, c.line);
             X.macros.push_back(std::make_unique<Macro>(std::move(c.macro)));
+        }
         c = Collect{};
         update_plain();
         return;

@@ -146,6 +146,8 @@ void pop_frame();
 void update_plain();
 // The sinks learn an included file's name (engine_bind.cpp).
 void seen_include(int file, const std::string& path);
+// ... and a macro defined at file's line (engine_bind.cpp).
+void seen_macro(const std::string& name, int file, std::int64_t line);
 // An error at the given file and line (and column), not the current line's.
 void error_at(int file, std::int64_t line, int column, const char* message);
 // A word of the line in Line (its mnemonic field folded), for the reader's

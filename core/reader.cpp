@@ -10,6 +10,7 @@
 #include "core/lex.h"
 #include "core/lines.h"
 #include "core/observe.h"
+#include "core/spellings.h"
 #include "core/split.h"
 
 ASM_BEGIN
@@ -241,7 +242,7 @@ void process()
     const OpEntry* entry = mne_look(Op);
     if (entry == nullptr) {
         if (!language_word())
-            error("Unrecognized Mnemonic");
+            error(MSG_UNRECOGNIZED);
         return;
     }
     if (entry->op_class == CL_PSEUDO) {

@@ -46,3 +46,10 @@ inline char* s1_record(char* at, std::uint16_t address, const std::uint8_t* byte
 // word read as both is OPT_LIST.
 inline constexpr char OPT_LIST[] = "l";
 inline constexpr char OPT_NOLIST[] = "nol";
+
+// The messages that asm6801 and the language server add a note to, by
+// their text.
+inline constexpr char MSG_UNDEFINED[] = "Symbol Undefined on Pass 2";
+inline constexpr char MSG_UNRECOGNIZED[] = "Unrecognized Mnemonic";
+inline constexpr char MSG_OUT_OF_RANGE[] = "Branch out of Range";
+inline constexpr char MSG_INDEXED_ASSUMED[] = "Indexed Addressing Assumed";

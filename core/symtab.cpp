@@ -7,6 +7,7 @@
 #include "core/asm.h"
 #include "core/lex.h"
 #include "core/observe.h"
+#include "core/spellings.h"
 
 ASM_BEGIN
 
@@ -117,7 +118,7 @@ SymEntry* lookup_keyed(const char* name, const NameKey& key)
     }
     Last_sym = 0;
     if (Pass == 2)
-        error("Symbol Undefined on Pass 2");
+        error(MSG_UNDEFINED);
     return nullptr;
 }
 

@@ -14,57 +14,11 @@
 #include "core/lex.h"
 #include "core/observe.h"
 #include "core/split.h"
+#include "core/words.h"
 
 ASM_BEGIN
 
 namespace {
-
-enum Word : std::uint8_t {
-    W_ELSE,
-    W_ELSEIF,
-    W_ENDIF,
-    W_ENDM,
-    W_ENDR,
-    W_IF,
-    W_IFDEF,
-    W_IFNDEF,
-    W_INCLUDE,
-    W_MACRO,
-    W_MEXIT,
-    W_REPT
-};
-
-struct WordRow {
-    const char* name;
-    Word word;
-};
-
-// clang-format off
-// word        meaning
-constexpr WordRow words[] = {
-    {"else",    W_ELSE},
-    {"elseif",  W_ELSEIF},
-    {"endif",   W_ENDIF},
-    {"endm",    W_ENDM},
-    {"endr",    W_ENDR},
-    {"if",      W_IF},
-    {"ifdef",   W_IFDEF},
-    {"ifndef",  W_IFNDEF},
-    {"include", W_INCLUDE},
-    {"macro",   W_MACRO},
-    {"mexit",   W_MEXIT},
-    {"rept",    W_REPT},
-};
-// clang-format on
-
-constexpr bool words_sorted()
-{
-    for (std::size_t i = 1; i < std::size(words); ++i)
-        if (strcmp_u(words[i - 1].name, words[i].name) >= 0)
-            return false;
-    return true;
-}
-static_assert(words_sorted(), "word_look bisects: rows must ascend by byte value");
 
 const WordRow* word_look(const char* op)
 {

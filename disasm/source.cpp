@@ -40,6 +40,15 @@ void pad(std::string& out, std::size_t line_start, std::size_t column)
         out.append(column - at, ' ');
 }
 
+// To the column, and a blank at least: a name of 16 characters or more
+// would run into its mnemonic.
+void part(std::string& out, std::size_t line_start, std::size_t column)
+{
+    if (out.size() - line_start >= column)
+        out += ' ';
+    pad(out, line_start, column);
+}
+
 bool printable(std::uint8_t b) { return b >= 0x20 && b <= 0x7E; }
 
 // A delimiter that is not in the string: the string cannot hold it.
@@ -441,7 +450,7 @@ void Writer::render(const Line& l)
     const std::size_t start = out_.size();
     if (l.name != nullptr)
         out_ += *l.name;
-    pad(out_, start, 16);
+    part(out_, start, 16);
     // mnemonic, whether an operand follows
     static constexpr std::pair<const char*, bool> words[] = {
         {"", false},   {"opt", true}, {"equ", true}, {"equ", true}, {"equ", true},
@@ -451,7 +460,7 @@ void Writer::render(const Line& l)
     out_ += mnemonic;
     const bool operand = l.kind != K_INSN ? words[l.kind].second : flow_.form[l.address]->mode != MD_INHERENT;
     if (operand)
-        pad(out_, start, 24);
+        part(out_, start, 24);
     fallbacks_.clear();
     switch (l.kind) {
     case K_OPT_C: out_ += 'c'; break;

@@ -95,18 +95,21 @@ bool read_columns(std::string_view text, Columns& columns)
     return true;
 }
 
-std::string layout_line(std::string_view line, engine::Cpu cpu, const Columns& columns)
+namespace {
+
+// Appends the line laid out to out; false, with out as it was, where the
+// line stays.
+bool lay_out(std::string_view line, engine::Cpu cpu, const Columns& columns, std::string& out)
 {
-    const std::string kept(line);
     if (line.empty() || line[0] == '*' || line.size() > PIECE || line.ends_with('\\') ||
         line.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos)
-        return kept;
+        return false;
     const std::size_t label_end = field_end(line, 0);
     const std::size_t op_at = skip_blanks(line, label_end);
     const std::size_t op_end = field_end(line, op_at);
     const OpEntry* row = look(line.substr(op_at, op_end - op_at), cpu);
     if (op_at == op_end || row == nullptr)
-        return kept;
+        return false;
     const std::size_t rest_at = skip_blanks(line, op_end);
     const std::string_view rest = line.substr(rest_at);
     std::string_view operand = rest;
@@ -119,8 +122,9 @@ std::string layout_line(std::string_view line, engine::Cpu cpu, const Columns& c
         const std::size_t c = skip_blanks(rest, n);
         comment = c < rest.size() ? rest.substr(c) : std::string_view();
     }
-    std::string out(line.substr(0, label_end));
-    int at = 1 + width(out);
+    const std::size_t start = out.size();
+    out += line.substr(0, label_end);
+    int at = 1 + width(line.substr(0, label_end));
     const auto place = [&](std::string_view field, int column) {
         if (field.empty())
             return true;
@@ -130,12 +134,23 @@ std::string layout_line(std::string_view line, engine::Cpu cpu, const Columns& c
         at += width(field);
         return true;
     };
-    if (!place(line.substr(op_at, op_end - op_at), columns.mnemonic) || !place(operand, columns.operand) ||
-        !place(comment, columns.comment))
-        return kept;
     // Blanks that end the line are no field's: they stay.
-    out += rest.empty() ? line.substr(op_end) : comment.empty() ? rest.substr(operand.size()) : std::string_view();
-    return out.size() > PIECE ? kept : out;
+    const bool placed = place(line.substr(op_at, op_end - op_at), columns.mnemonic) &&
+                        place(operand, columns.operand) && place(comment, columns.comment);
+    if (placed)
+        out += rest.empty() ? line.substr(op_end) : comment.empty() ? rest.substr(operand.size()) : std::string_view();
+    if (placed && out.size() - start <= PIECE)
+        return true;
+    out.resize(start);
+    return false;
+}
+
+}  // namespace
+
+std::string layout_line(std::string_view line, engine::Cpu cpu, const Columns& columns)
+{
+    std::string out;
+    return lay_out(line, cpu, columns, out) ? out : std::string(line);
 }
 
 std::string layout_source(std::string_view text, engine::Cpu cpu, const Columns& columns)
@@ -152,7 +167,8 @@ std::string layout_source(std::string_view text, engine::Cpu cpu, const Columns&
         if (cr)
             line.remove_suffix(1);
         const bool continues = line.ends_with('\\');
-        out += continued || continues ? std::string(line) : layout_line(line, cpu, columns);
+        if (continued || continues || !lay_out(line, cpu, columns, out))
+            out += line;
         if (cr)
             out += '\r';
         out += end;

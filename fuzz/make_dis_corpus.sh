@@ -1,9 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Seeds for the disassembler's fuzz target (see fuzz/run.sh).
-#   fuzz/make_dis_corpus.sh DIR decode|symbols
+#   fuzz/make_dis_corpus.sh DIR decode|symbols|info
 # decode: small images of both CPUs (code with vectors, text, prebytes);
-# symbols: the symbol files of the disassembler's tests, for both CPUs.
+# symbols: the symbol files of the disassembler's tests, for both CPUs;
+# info: the info files of its tests, for both CPUs.
 set -eu
 dir=$1
 mode=$2
@@ -29,6 +30,14 @@ for name, (cpu, text) in code.items():
     with open('%s/%s' % (sys.argv[1], name), 'wb') as f:
         f.write(bytes([cpu]) + image)
 PY
+elif [ "$mode" = info ]; then
+    n=0
+    for cpu in 0 1; do
+        for file in "$repo"/tests/dis/cases/*/*.info; do
+            n=$((n + 1))
+            { printf '%b' "\\00$cpu"; cat "$file"; } >"$dir/info-$n"
+        done
+    done
 else
     n=0
     for cpu in 0 1; do

@@ -3,8 +3,9 @@
 # Fuzzes one of the two assemblers, the disassembler, the trap checks or
 # the language server's message reader with AFL++ for a bounded time.
 #   fuzz/run.sh PROGRAM SECONDS
-# PROGRAM is asm68hc11 or asm6301; dis6801-decode (images) or
-# dis6801-symbols (symbol files) for the disassembler's fuzz target, whose
+# PROGRAM is asm68hc11 or asm6301; dis6801-decode (images),
+# dis6801-symbols (symbol files) or dis6801-info (info files, whose written
+# back form must give the same source) for the disassembler's fuzz target, whose
 # run must end with status 0 and nothing on standard error; or asm6801-lsp
 # for the server's target lsp_fuzz, which reads a file as the client's input
 # and must end with status 0 and print nothing; or traps for the trap
@@ -38,7 +39,7 @@ set -u
 # The whole script is one function, read completely before it starts, so that
 # editing the file during a long run cannot disturb that run.
 main() {
-    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|traps|options|image|sim|expand|asm6801-lsp SECONDS" >&2; exit 2; }
+    usage() { echo "usage: fuzz/run.sh asm68hc11|asm6301|dis6801-decode|dis6801-symbols|dis6801-info|traps|options|image|sim|expand|asm6801-lsp SECONDS" >&2; exit 2; }
     [ $# -eq 2 ] || usage
     prog=$1
     seconds=$2
@@ -48,7 +49,7 @@ main() {
     mode=()
     case $prog in
     asm68hc11|asm6301) kind=asm target=$prog ;;
-    dis6801-decode|dis6801-symbols) kind=dis target=dis6801-fuzz mode=("${prog#dis6801-}") ;;
+    dis6801-decode|dis6801-symbols|dis6801-info) kind=dis target=dis6801-fuzz mode=("${prog#dis6801-}") ;;
     traps) kind=traps target=traps-fuzz ;;
     image) kind=image target=image-fuzz ;;
     options) kind=options target=options-fuzz ;;

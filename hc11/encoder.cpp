@@ -5,6 +5,7 @@
 
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/spellings.h"
 #include "hc11/cpu.h"
 
 ASM_BEGIN
@@ -59,7 +60,7 @@ void indexed_operand()
         error("Syntax");
     const int reg = mapdn(take_char());
     if (reg != 'x' && reg != 'y')
-        warn("Indexed Addressing Assumed");
+        warn(MSG_INDEXED_ASSUMED);
     if (Result < 0 || Result > 255)
         warn("Value Truncated");
     emit(lobyte(Result));
@@ -90,7 +91,7 @@ int displacement(int from, int fallback)
 {
     const auto disp = static_cast<std::int16_t>(Result - (from + 1));
     if ((disp > 127 || disp < -128) && Pass == 2) {
-        error("Branch out of Range");
+        error(MSG_OUT_OF_RANGE);
         return fallback;
     }
     return disp;
@@ -139,30 +140,19 @@ void do_bit(int opcode, const ClassForms& forms, int mode)
     emit(lobyte(displacement(Pc, static_cast<std::int16_t>(Old_pc - (Pc + 1)))));
 }
 
-// One class, its forms known at compile time: the shape they give it
-// picks the operand syntax.
-template <std::uint8_t C>
-void encode(int opcode)
-{
-    constexpr const ClassForms& forms = class_forms.of[C];
-    constexpr Shape shape = class_forms.shape[C];
-    static_assert(shape != Shape::none, "a class without forms");
-    const int mode = find_mode();
-    if constexpr (shape == Shape::inherent) {
-        emit_opcode(opcode, forms.at[MD_INHERENT]);
-    } else if constexpr (shape == Shape::relative) {
-        do_relative(opcode);
-    } else if constexpr (shape == Shape::general) {
-        if (mode == AM_IMMEDIATE && !forms.has(MD_IMM8) && !forms.has(MD_IMM16))
-            error("Immediate Addressing Illegal");
-        else
-            do_gen(opcode, forms, mode);
-    } else if constexpr (shape == Shape::memory_only) {
-        do_memory_only(opcode, forms, mode);
-    } else {
+// What encode_class reads of this back end.
+struct Hc11 {
+    static constexpr const FormIndex& index = class_forms;
+    static constexpr int IMMEDIATE = AM_IMMEDIATE;
+    static int mode_of() { return find_mode(); }
+    static void relative(int opcode) { do_relative(opcode); }
+    static void general(int opcode, const ClassForms& forms, int mode) { do_gen(opcode, forms, mode); }
+    static void memory_only(int opcode, const ClassForms& forms, int mode) { do_memory_only(opcode, forms, mode); }
+    static void bit(int opcode, [[maybe_unused]] int op_class, const ClassForms& forms, int mode)
+    {
         do_bit(opcode, forms, mode);
     }
-}
+};
 
 }  // namespace
 
@@ -172,20 +162,20 @@ void localinit() {}
 void do_op(int opcode, int op_class)
 {
     switch (op_class) {
-    case CL_INHERENT: encode<CL_INHERENT>(opcode); break;
-    case CL_PAGE2_INHERENT: encode<CL_PAGE2_INHERENT>(opcode); break;
-    case CL_RELATIVE: encode<CL_RELATIVE>(opcode); break;
-    case CL_GENERAL: encode<CL_GENERAL>(opcode); break;
-    case CL_NO_IMMEDIATE: encode<CL_NO_IMMEDIATE>(opcode); break;
-    case CL_LONG_IMMEDIATE: encode<CL_LONG_IMMEDIATE>(opcode); break;
-    case CL_PAGE3_LONG_IMMEDIATE: encode<CL_PAGE3_LONG_IMMEDIATE>(opcode); break;
-    case CL_X_LONG_IMMEDIATE: encode<CL_X_LONG_IMMEDIATE>(opcode); break;
-    case CL_X_NO_IMMEDIATE: encode<CL_X_NO_IMMEDIATE>(opcode); break;
-    case CL_Y_LONG_IMMEDIATE: encode<CL_Y_LONG_IMMEDIATE>(opcode); break;
-    case CL_Y_NO_IMMEDIATE: encode<CL_Y_NO_IMMEDIATE>(opcode); break;
-    case CL_MEMORY_ONLY: encode<CL_MEMORY_ONLY>(opcode); break;
-    case CL_BIT_BRANCH: encode<CL_BIT_BRANCH>(opcode); break;
-    case CL_BIT_SET_CLEAR: encode<CL_BIT_SET_CLEAR>(opcode); break;
+    case CL_INHERENT: encode_class<Hc11, CL_INHERENT>(opcode); break;
+    case CL_PAGE2_INHERENT: encode_class<Hc11, CL_PAGE2_INHERENT>(opcode); break;
+    case CL_RELATIVE: encode_class<Hc11, CL_RELATIVE>(opcode); break;
+    case CL_GENERAL: encode_class<Hc11, CL_GENERAL>(opcode); break;
+    case CL_NO_IMMEDIATE: encode_class<Hc11, CL_NO_IMMEDIATE>(opcode); break;
+    case CL_LONG_IMMEDIATE: encode_class<Hc11, CL_LONG_IMMEDIATE>(opcode); break;
+    case CL_PAGE3_LONG_IMMEDIATE: encode_class<Hc11, CL_PAGE3_LONG_IMMEDIATE>(opcode); break;
+    case CL_X_LONG_IMMEDIATE: encode_class<Hc11, CL_X_LONG_IMMEDIATE>(opcode); break;
+    case CL_X_NO_IMMEDIATE: encode_class<Hc11, CL_X_NO_IMMEDIATE>(opcode); break;
+    case CL_Y_LONG_IMMEDIATE: encode_class<Hc11, CL_Y_LONG_IMMEDIATE>(opcode); break;
+    case CL_Y_NO_IMMEDIATE: encode_class<Hc11, CL_Y_NO_IMMEDIATE>(opcode); break;
+    case CL_MEMORY_ONLY: encode_class<Hc11, CL_MEMORY_ONLY>(opcode); break;
+    case CL_BIT_BRANCH: encode_class<Hc11, CL_BIT_BRANCH>(opcode); break;
+    case CL_BIT_SET_CLEAR: encode_class<Hc11, CL_BIT_SET_CLEAR>(opcode); break;
     default: fatal("Error in Mnemonic table");
     }
 }

@@ -4,6 +4,7 @@
 // register, and the mask and bit-number instructions.
 #include "core/asm.h"
 #include "core/lex.h"
+#include "core/spellings.h"
 #include "hd6301/cpu.h"
 
 ASM_BEGIN
@@ -65,7 +66,7 @@ void do_indexed(int opcode, Encoding f)
     eval();
     take_char();
     if (mapdn(static_cast<unsigned char>(*Optr)) != 'x')
-        warn("Indexed Addressing Assumed");
+        warn(MSG_INDEXED_ASSUMED);
     warn_if_not_byte();
     emit(lobyte(Result));
 }
@@ -94,7 +95,7 @@ void do_relative(int opcode)
     const auto disp = static_cast<std::int16_t>(Result - (Pc + 2));
     emit(opcode);
     if ((disp > 127 || disp < -128) && Pass == 2) {
-        error("Branch out of Range");
+        error(MSG_OUT_OF_RANGE);
         emit(0xFE);
     } else {
         emit(lobyte(disp));
@@ -148,30 +149,19 @@ void do_bit(int opcode, int op_class, const ClassForms& forms, int mode)
     emit(lobyte(Result));
 }
 
-// One class, its forms known at compile time: the shape they give it
-// picks the operand syntax.
-template <std::uint8_t C>
-void encode(int opcode)
-{
-    constexpr const ClassForms& forms = class_forms.of[C];
-    constexpr Shape shape = class_forms.shape[C];
-    static_assert(shape != Shape::none, "a class without forms");
-    const int mode = find_mode();
-    if constexpr (shape == Shape::inherent) {
-        emit_opcode(opcode, forms.at[MD_INHERENT]);
-    } else if constexpr (shape == Shape::relative) {
-        do_relative(opcode);
-    } else if constexpr (shape == Shape::general) {
-        if (mode == AM_IMMEDIATE && !forms.has(MD_IMM8) && !forms.has(MD_IMM16))
-            error("Immediate Addressing Illegal");
-        else
-            do_gen(opcode, forms, mode);
-    } else if constexpr (shape == Shape::memory_only) {
-        do_memory_only(opcode, forms, mode);
-    } else {
-        do_bit(opcode, C, forms, mode);
+// What encode_class reads of this back end.
+struct Hd6301 {
+    static constexpr const FormIndex& index = class_forms;
+    static constexpr int IMMEDIATE = AM_IMMEDIATE;
+    static int mode_of() { return find_mode(); }
+    static void relative(int opcode) { do_relative(opcode); }
+    static void general(int opcode, const ClassForms& forms, int mode) { do_gen(opcode, forms, mode); }
+    static void memory_only(int opcode, const ClassForms& forms, int mode) { do_memory_only(opcode, forms, mode); }
+    static void bit(int opcode, [[maybe_unused]] int op_class, const ClassForms& forms, int mode)
+    {
+        do_bit(opcode, op_class, forms, mode);
     }
-}
+};
 
 }  // namespace
 
@@ -181,14 +171,14 @@ void localinit() {}
 void do_op(int opcode, int op_class)
 {
     switch (op_class) {
-    case CL_INHERENT: encode<CL_INHERENT>(opcode); break;
-    case CL_RELATIVE: encode<CL_RELATIVE>(opcode); break;
-    case CL_GENERAL: encode<CL_GENERAL>(opcode); break;
-    case CL_NO_IMMEDIATE: encode<CL_NO_IMMEDIATE>(opcode); break;
-    case CL_LONG_IMMEDIATE: encode<CL_LONG_IMMEDIATE>(opcode); break;
-    case CL_MEMORY_ONLY: encode<CL_MEMORY_ONLY>(opcode); break;
-    case CL_BIT_SET_CLEAR: encode<CL_BIT_SET_CLEAR>(opcode); break;
-    case CL_MASK_MEMORY: encode<CL_MASK_MEMORY>(opcode); break;
+    case CL_INHERENT: encode_class<Hd6301, CL_INHERENT>(opcode); break;
+    case CL_RELATIVE: encode_class<Hd6301, CL_RELATIVE>(opcode); break;
+    case CL_GENERAL: encode_class<Hd6301, CL_GENERAL>(opcode); break;
+    case CL_NO_IMMEDIATE: encode_class<Hd6301, CL_NO_IMMEDIATE>(opcode); break;
+    case CL_LONG_IMMEDIATE: encode_class<Hd6301, CL_LONG_IMMEDIATE>(opcode); break;
+    case CL_MEMORY_ONLY: encode_class<Hd6301, CL_MEMORY_ONLY>(opcode); break;
+    case CL_BIT_SET_CLEAR: encode_class<Hd6301, CL_BIT_SET_CLEAR>(opcode); break;
+    case CL_MASK_MEMORY: encode_class<Hd6301, CL_MASK_MEMORY>(opcode); break;
     default: fatal("Error in Mnemonic table");
     }
 }

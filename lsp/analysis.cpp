@@ -62,6 +62,13 @@ public:
     {
         a_.references.push_back({std::string(r.name), r.file, r.line, r.column});
     }
+    // An included file is a source of the program from here on.
+    void file(int /*index*/, std::string_view name) override { included_.emplace_back(name); }
+    void macro(std::string_view name, int file, std::int64_t line) override
+    {
+        a_.macros.push_back({std::string(name), 0, file, line});
+    }
+    const std::vector<std::string>& included() const { return included_; }
 
     // A statement of pass 2 that runs past $FFFF, or starts at $0000 after
     // one that ended there.
@@ -77,7 +84,23 @@ private:
     TrapFeed* traps_;
     std::size_t first_;  // the first message of the assembler's
     std::vector<Wrap> wraps_;
+    std::vector<std::string> included_;
 };
+
+// The files the program included join its sources, with the text the
+// assembler read (from disk: an editor's unsaved buffer of one is not what
+// was assembled), so that every file a message or a symbol names is one.
+void add_included(Assembly& a, const std::vector<std::string>& included)
+{
+    for (const std::string& path : included) {
+        std::string text;
+        const bool read = read_source(path, text);
+        a.program.sources.push_back(path);
+        a.readable.push_back(read);
+        a.not_utf8.push_back(read && !valid_utf8(text));
+        a.docs.emplace_back(std::move(text));
+    }
+}
 
 // The wraps' warnings, on the lines cut from the sources again.
 void add_wraps(Assembly& a, std::span<const Collector::Wrap> wraps)
@@ -116,6 +139,21 @@ bool read_source(const std::string& path, std::string& text)
     return ok;
 }
 
+const std::vector<Span>& Assembly::spans(int file) const
+{
+    auto& slot = spans_[static_cast<std::size_t>(file)];
+    if (slot != nullptr)
+        return *slot;
+    slot = std::make_unique<std::vector<Span>>();
+    const Document& doc = docs[static_cast<std::size_t>(file)];
+    const SourceMap& lines = map(file);
+    for (const Placed& p : statements)
+        if (p.file == file)
+            slot->push_back({doc.position(lines.offset(p.first_line, 0)).line,
+                             doc.position(lines.offset(p.last_line, static_cast<std::size_t>(-1))).line, &p});
+    return *slot;
+}
+
 int Assembly::file_of(const std::string& path) const
 {
     const auto at = std::find(program.sources.begin(), program.sources.end(), path);
@@ -142,6 +180,7 @@ std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a, const char* why)
     a->not_utf8.assign(n, false);
     a->traps.assign(n, SourceTraps());
     a->maps_.resize(n);
+    a->spans_.resize(n);
     a->status = 1;
     if (why != nullptr)
         a->messages.push_back({-1, 0, 1, engine::Severity::error, why});
@@ -183,16 +222,18 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     }
     TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0);
     Collector sinks(*a, program.traps.any() ? &traps : nullptr);
-    const engine::Result result = engine::assemble(program.cpu, sources, sinks);
+    const engine::Result result = engine::assemble(program.cpu, sources, sinks, program.language);
     a->status = result.status;
-    a->traps = traps.finish();
-    a->traps.resize(sources.size());
-    if (waits_for_values(a->traps))
-        check_values(a->traps, program.cpu, result.symbols());
     // The texts move on to the documents once assembled: no third copy.
     for (engine::Source& source : sources)
         a->docs.emplace_back(std::move(source.text));
+    add_included(*a, sinks.included());
+    a->traps = traps.finish();
+    a->traps.resize(a->docs.size());
+    if (waits_for_values(a->traps))
+        check_values(a->traps, program.cpu, result.symbols());
     a->maps_.resize(a->docs.size());
+    a->spans_.resize(a->docs.size());
     if (program.traps.any())
         add_wraps(*a, sinks.wraps());
     for (const engine::Symbol& s : result.symbols())

@@ -59,6 +59,13 @@ struct Used {
     std::size_t column;  // byte offset in the logical line's text
 };
 
+// A statement of the last pass by the physical lines it stands on.
+struct Span {
+    std::size_t first;
+    std::size_t last;
+    const Placed* placed;
+};
+
 struct Assembly {
     Program program;
     std::vector<Document> docs;  // the bytes of each source, as assembled
@@ -74,12 +81,17 @@ struct Assembly {
         return *slot;
     }
     mutable std::vector<std::unique_ptr<SourceMap>> maps_;
+    // The statements of a file in line order, made when first asked for:
+    // the cycle answers read them, and no keystroke pays for them.
+    const std::vector<Span>& spans(int file) const;
+    mutable std::vector<std::unique_ptr<std::vector<Span>>> spans_;
     int status = 0;
     bool pass2 = false;               // false: a pass-1 error stopped it, nothing was placed
     std::vector<Message> messages;    // each once
     std::vector<Placed> statements;   // of the last pass, in order
     std::vector<std::uint8_t> bytes;  // of all statements, one after another
     std::vector<Defined> symbols;     // sorted by name in byte order
+    std::vector<Defined> macros;      // in the order defined; value 0
     std::vector<Used> references;     // of the last pass, in source order
     std::vector<SourceTraps> traps;   // of each source
     int file_of(const std::string& path) const;

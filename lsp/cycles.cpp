@@ -3,33 +3,17 @@
 // a lens over each code label with its run of statements, and the sum over
 // a range. All come from the last assembly: none assembles again.
 #include <algorithm>
+#include <unordered_map>
 
 #include "lsp/server.h"
 #include "lsp/symbols.h"
 
 namespace {
 
-// A statement of pass 2 by the physical lines it stands on.
-struct Span {
-    std::size_t first;
-    std::size_t last;
-    const Placed* placed;
-};
-
-// The statements of a file in line order, on the lines of the text they
-// were assembled from.
-std::vector<Span> spans_of(const Assembly& a, int file)
+const std::vector<Span>& spans_of(const Assembly& a, int file)
 {
-    std::vector<Span> spans;
-    if (file < 0)
-        return spans;
-    const Document& doc = a.docs[static_cast<std::size_t>(file)];
-    const SourceMap& map = a.map(file);
-    for (const Placed& p : a.statements)
-        if (p.file == file)
-            spans.push_back({doc.position(map.offset(p.first_line, 0)).line,
-                             doc.position(map.offset(p.last_line, static_cast<std::size_t>(-1))).line, &p});
-    return spans;
+    static const std::vector<Span> none;
+    return file < 0 ? none : a.spans(file);
 }
 
 int file_of_doc(const Assembly& a, const OpenDoc& doc) { return a.file_of(doc.path.empty() ? doc.uri : doc.path); }
@@ -40,16 +24,18 @@ struct Sum {
     long long statements = 0;
 };
 
-// The statements that touch the lines first to last.
+// The statements that touch the lines first to last; the spans come in
+// line order, so the first is found by bisection.
 Sum sum_of(const std::vector<Span>& spans, std::size_t first, std::size_t last)
 {
     Sum sum;
-    for (const Span& s : spans)
-        if (s.last >= first && s.first <= last) {
-            sum.cycles += s.placed->cycles;
-            sum.bytes += s.placed->size;
-            ++sum.statements;
-        }
+    auto s = std::lower_bound(spans.begin(), spans.end(), first,
+                              [](const Span& span, std::size_t line) { return span.last < line; });
+    for (; s != spans.end() && s->first <= last; ++s) {
+        sum.cycles += s->placed->cycles;
+        sum.bytes += s->placed->size;
+        ++sum.statements;
+    }
     return sum;
 }
 
@@ -78,10 +64,13 @@ json on_inlay_hint(Server& server, const json& params)
     const int file = file_of_doc(a, doc);
     const Document& text = a.docs[static_cast<std::size_t>(std::max(file, 0))];
     constexpr int PARAMETER = 2;
-    for (const Span& s : spans_of(a, file))
-        if (s.placed->cycles > 0 && s.last >= from.line && s.last <= to.line)
-            hints.push_back({{"position", position_json(text.line_end(s.last))},
-                             {"label", plural(s.placed->cycles, "cycle")},
+    const std::vector<Span>& spans = spans_of(a, file);
+    auto s = std::lower_bound(spans.begin(), spans.end(), from.line,
+                              [](const Span& span, std::size_t line) { return span.last < line; });
+    for (; s != spans.end() && s->last <= to.line; ++s)
+        if (s->placed->cycles > 0)
+            hints.push_back({{"position", position_json(text.line_end(s->last))},
+                             {"label", plural(s->placed->cycles, "cycle")},
                              {"kind", PARAMETER},
                              {"paddingLeft", true}});
     return hints;
@@ -102,7 +91,10 @@ json on_code_lens(Server& server, const json& params)
         if (d.file == file)
             labels.emplace_back(text.position(a.offset(file, d.line, 0)).line, &d);
     std::stable_sort(labels.begin(), labels.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    const std::vector<Span> spans = spans_of(a, file);
+    const std::vector<Span>& spans = spans_of(a, file);
+    std::unordered_map<std::string_view, long long> uses;
+    for (const Used& u : a.references)
+        ++uses[u.name];
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto [line, d] = labels[i];
         if (symbol_kind(a, *d) != KIND_FUNCTION)
@@ -112,10 +104,9 @@ json on_code_lens(Server& server, const json& params)
             if (labels[j].first > line)
                 end = labels[j].first;
         const Sum sum = sum_of(spans, line, end - 1);
-        const long long uses = std::count_if(a.references.begin(), a.references.end(),
-                                             [d = d](const Used& u) { return u.name == d->name; });
-        const std::string title =
-            plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " + plural(uses, "reference");
+        const auto used = uses.find(d->name);
+        const std::string title = plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " +
+                                  plural(used == uses.end() ? 0 : used->second, "reference");
         lenses.push_back({{"range", range_json({line, 0}, {line, d->name.size()})},
                           {"command", {{"title", title}, {"command", ""}}}});
     }

@@ -238,8 +238,10 @@ void publish_program(Server& server, const OpenDoc& doc)
         publish_program_file(server, program.program_file);
     else if (const std::string file = find_program_file(doc.path, server.roots, server.home); !file.empty())
         publish_program_file(server, file);
-    for (std::size_t i = 0; i < program.sources.size(); ++i)
-        if (belongs_to(server, program, program.sources[i]))
+    // The files it included come after its own sources, and are its own.
+    const std::vector<std::string>& sources = slot->program.sources;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (i >= program.sources.size() || belongs_to(server, program, sources[i]))
             publish_source(server, *slot, static_cast<int>(i));
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/optable.h"
 #include "core/scan.h"
+#include "core/words.h"
 #include "lsp/mnemonics.h"
 #include "lsp/server.h"
 #include "lsp/source_map.h"
@@ -135,7 +136,7 @@ json on_hover(Server& server, const json& params)
     const Program program = program_for(server, doc);
     const std::size_t offset = doc.doc.offset(need_position(params, "position"));
     Token t{};
-    if (!token_at(doc.doc, program.cpu, offset, t))
+    if (!token_at(doc.doc, program.cpu, offset, t, kept_map(assembly_for(server, doc), doc)))
         return nullptr;
     // A character constant takes one byte: of a character of several
     // UTF-8 bytes, the hover shows and covers the whole character.
@@ -186,6 +187,11 @@ json on_completion(Server& server, const json& params)
             add(row);
         for (const OpEntry& row : pseudo)
             add(row);
+        // asm6801's words, and the program's macros.
+        for (const WordRow& w : words)
+            items.push_back({{"label", w.name}, {"kind", KEYWORD}, {"detail", w.meaning}});
+        for (const Defined& m : assembly_for(server, doc).macros)
+            items.push_back({{"label", m.name}, {"kind", 3}, {"detail", "macro"}});
     }
     if (field != Field::label && field != Field::operand)
         return {{"isIncomplete", false}, {"items", std::move(items)}};

@@ -108,6 +108,9 @@ void read_line(ProgramFile& file, const std::string& folder, const std::vector<s
     program.line = n;
     program.traps = options.traps;
     program.columns = options.columns;
+    program.language = options.language;
+    for (std::string& dir : program.language.include_dirs)
+        dir = normal_path(dir, folder);
     for (const std::string& source : options.sources)
         program.sources.push_back(normal_path(source, folder));
     if (const std::string bad = outside(program.sources, folder, roots); !bad.empty()) {

@@ -24,6 +24,9 @@ struct Program {
     TrapSwitches traps;                // -Wno-traps, -Wno-NAME
     std::string broken;                // why its line is refused: it is not assembled
     Columns columns;                   // --format-columns, --format-tabs
+    // asm6801's words, -I (normal absolute paths) and -D; a file on its
+    // own has the words and no more.
+    engine::Language language{true, {}, {}};
 };
 
 struct ProgramProblem {

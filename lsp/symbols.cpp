@@ -165,37 +165,50 @@ json symbol_information(const Server& server, const Assembly& a, const Defined& 
 
 }  // namespace
 
-bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found)
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* kept)
 {
-    const SourceMap map(doc.text());
-    for (const SourceLine& line : map.lines()) {
-        // The end of the text belongs to the last line.
-        if (offset >= line.end && &line != &map.lines().back())
-            continue;
-        std::vector<Token> tokens;
-        line_tokens(doc, line, cpu, {}, tokens);
-        // A token the offset lies in, else one that ends right there.
-        bool any = false;
-        for (const Token& t : tokens) {
-            if (offset >= t.offset && offset < t.offset + t.length) {
-                found = t;
-                return true;
-            }
-            if (offset == t.offset + t.length) {
-                found = t;
-                any = true;
-            }
+    std::optional<SourceMap> made;
+    const SourceMap& map = kept != nullptr ? *kept : made.emplace(doc.text());
+    // The line whose end lies past the offset; the end of the text belongs
+    // to the last line.
+    auto at = std::upper_bound(map.lines().begin(), map.lines().end(), offset,
+                               [](std::size_t o, const SourceLine& l) { return o < l.end; });
+    if (at == map.lines().end() && !map.lines().empty())
+        --at;
+    if (at == map.lines().end())
+        return false;
+    std::vector<Token> tokens;
+    line_tokens(doc, *at, cpu, {}, tokens);
+    // A token the offset lies in, else one that ends right there.
+    bool any = false;
+    for (const Token& t : tokens) {
+        if (offset >= t.offset && offset < t.offset + t.length) {
+            found = t;
+            return true;
         }
-        return any;
+        if (offset == t.offset + t.length) {
+            found = t;
+            any = true;
+        }
     }
-    return false;
+    return any;
+}
+
+const SourceMap* kept_map(const Assembly& a, const OpenDoc& doc)
+{
+    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    if (file < 0 || a.docs[static_cast<std::size_t>(file)].text() != doc.doc.text())
+        return nullptr;
+    return &a.map(file);
 }
 
 std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position position)
 {
     const Program program = program_for(server, doc);
     Token t{};
-    if (!token_at(doc.doc, program.cpu, doc.doc.offset(position), t) || (t.type != T_FUNCTION && t.type != T_VARIABLE))
+    const SourceMap* map = kept_map(assembly_for(server, doc), doc);
+    if (!token_at(doc.doc, program.cpu, doc.doc.offset(position), t, map) ||
+        (t.type != T_FUNCTION && t.type != T_VARIABLE))
         return std::nullopt;
     return SymbolAt{doc.doc.text().substr(t.offset, t.length), t};
 }

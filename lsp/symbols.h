@@ -17,8 +17,12 @@ struct SymbolAt {
 };
 std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position position);
 
-// The token at or right before a byte offset of a document, on its line.
-bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found);
+// The token at or right before a byte offset of a document, on its line;
+// map, where given, is the document's, kept from its assembly.
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* map = nullptr);
+// The source map of the last assembly where it was made of the document's
+// text as it is now, else null.
+const SourceMap* kept_map(const Assembly& a, const OpenDoc& doc);
 
 // The kind of symbol the protocol names: a code label, an equ, or another.
 enum SymbolKind : int { KIND_FUNCTION = 12, KIND_VARIABLE = 13, KIND_CONSTANT = 14 };

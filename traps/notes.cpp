@@ -4,20 +4,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <ranges>
 #include <vector>
 
 #include "core/lex.h"
 #include "core/scan.h"
+#include "core/spellings.h"
 #include "core/split.h"
 #include "traps/rows.h"
 
 namespace {
 
-constexpr std::string_view UNDEFINED = "Symbol Undefined on Pass 2";
-constexpr std::string_view UNRECOGNIZED = "Unrecognized Mnemonic";
-constexpr std::string_view OUT_OF_RANGE = "Branch out of Range";
-constexpr std::string_view INDEXED_ASSUMED = "Indexed Addressing Assumed";
+constexpr std::string_view UNDEFINED = MSG_UNDEFINED;
+constexpr std::string_view UNRECOGNIZED = MSG_UNRECOGNIZED;
+constexpr std::string_view OUT_OF_RANGE = MSG_OUT_OF_RANGE;
+constexpr std::string_view INDEXED_ASSUMED = MSG_INDEXED_ASSUMED;
 
 // The edit distance of a and b when it is at most 2, else 3.
 int distance(std::string_view a, std::string_view b)
@@ -125,8 +125,13 @@ std::optional<MessageNote> undefined(const Text& t, const Fields& f, const Messa
                            "'" + std::string(name) + "' is not defined", std::nullopt};
         if (!line.suggest)
             return;
-        const std::vector<std::string_view> near =
-            near_names(name, std::views::transform(line.symbols, &engine::Symbol::name));
+        // A plain list of the names: clang 14 cannot read a transform_view
+        // of libstdc++ 12 as a range, and this runs only on an error.
+        std::vector<std::string_view> names;
+        names.reserve(line.symbols.size());
+        for (const engine::Symbol& s : line.symbols)
+            names.push_back(s.name);
+        const std::vector<std::string_view> near = near_names(name, names);
         if (near.empty())
             return;
         note->note += "; did you mean " + quoted_list(near) + "?";

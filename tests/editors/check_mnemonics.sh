@@ -19,7 +19,7 @@ trap 'rm -rf "$work"' EXIT
         sed -nE "s/^ *\{\"([a-z0-9]+)\", *(CL_[A-Z0-9_]+),.*/\1 \2 $table/p" "$root/$table/table.cpp"
     done
     sed -nE 's/^ *\{"([a-z0-9]+)", *CL_PSEUDO, *(PS_[A-Z]+),.*/\1 \2 pseudo/p' "$root/core/pseudo_table.cpp"
-    sed -nE 's/^ *\{"([a-z]+)", *(W_[A-Z]+)\},.*/\1 \2 words/p' "$root/core/words.cpp"
+    sed -nE 's/^ *\{"([a-z]+)", *(W_[A-Z]+),.*/\1 \2 words/p' "$root/core/words.h"
 } > "$work/rows"
 for table in hc11 hd6301 pseudo words; do
     grep -q " $table\$" "$work/rows" || fail "no rows read from the $table table"

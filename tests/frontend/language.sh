@@ -133,7 +133,16 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  if 1\n else\n else\n endif\n|bad.asm:3: error: else after else
  if zz\n endif\nzz equ 1\n|bad.asm:1: error: if needs a value defined before it
  rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
+ rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
+
+# --map names the file and line of each definition: an included file's,
+# and a macro body's line for the labels its expansions make.
+printf 'PORT    equ     $1004\n' >regs2.inc
+printf '        include "regs2.inc"\nm       macro\nl\\@      nop\n        endm\n        org     $E000\n        m\n' >map.asm
+run 0 --map map.txt -o map.s19 map.asm
+grep -qx 'PORT             $1004  regs2.inc:1' map.txt || fail "PORT is not regs2.inc's: $(cat map.txt)"
+grep -qx 'l1               $E000  map.asm:3' map.txt || fail "l1 is not the body's: $(cat map.txt)"
 
 # An error in a body is the body's, with a note at the call; one in an
 # included file is that file's, with a note at the include.

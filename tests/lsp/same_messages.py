@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The server gives the messages asm6801 gives, message for message: every
 .asm file of the test cases and a set of generated programs, for both CPUs,
-assembled by asm6801 (in the language the server reads: without
-include, conditionals and macros) and opened in the server. Each message is compared
+assembled by asm6801 (with its include, conditionals and macros, as the
+server reads them) and opened in the server. Each message is compared
 with its notes, its severity and, where the assembler's numbers are the
 file's own lines (no continued or long lines), its line; asm6801's notes
 that are trap warnings on a line it rejects are the server's warnings."""
@@ -33,8 +33,8 @@ def from_asm6801(cpu, text):
     path = os.path.join(work, "src.asm")
     with open(path, "wb") as f:
         f.write(text)
-    # The server assembles without asm6801's extensions to the language.
-    run = subprocess.run([asm6801, "-q", "--no-extensions", "-m", cpu, "-o", os.path.join(work, "out.s19"), path],
+    # The server reads asm6801's language, its extensions included.
+    run = subprocess.run([asm6801, "-q", "-m", cpu, "-o", os.path.join(work, "out.s19"), path],
                          capture_output=True, timeout=60)
     items = []
     for line in run.stderr.decode("utf-8", "replace").splitlines():

@@ -164,10 +164,11 @@ def session(binary, work, cpu, checks):
         {"name": "loop", "kind": 12, "location": {"uri": main, "range": rng(4, 0, 4, 4)}},
         {"name": "putc", "kind": 12, "location": {"uri": io, "range": rng(0, 0, 0, 4)}}])
 
-    # The mnemonic field offers mnemonics, the operand field symbols.
+    # The mnemonic field offers mnemonics, pseudo-operations and asm6801's
+    # twelve words, the operand field symbols.
     items = c.call("textDocument/completion", at(2, 8))["result"]
     labels = [item["label"] for item in items["items"]]
-    checks.equal(cpu + " completion count", len(labels), 172 if cpu == "68hc11" else 152)
+    checks.equal(cpu + " completion count", len(labels), (172 if cpu == "68hc11" else 152) + 12)
     checks.equal(cpu + " completion of aim", "aim" in labels, cpu == "hd6301")
     checks.equal(cpu + " completion of xgdy", "xgdy" in labels, cpu == "68hc11")
     checks.equal(cpu + " every instruction has its forms",
