@@ -196,10 +196,16 @@ done
 
 # ---- A source removed once read: pass 2 reads what pass 1 read -------------
 printf '        org     0\n        nop\n' >gone.asm
-LD_PRELOAD=$shim ASM_REMOVE_OPENED=gone.asm "$A" -l gone.lst gone.asm >out 2>err
-[ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
-same gone.s19 $'S104000001FA\nS9030000FC\n'
-same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+# The sanitizers' runtime must come first among the preloaded libraries,
+# so a sanitized build cannot take the shim: that part is left to the others.
+if nm "$A" 2>/dev/null | grep -q __asan_init || ldd "$A" 2>/dev/null | grep -q libasan; then
+    echo "the sanitizers' runtime cannot take the shim: a source removed once read is not tried"
+else
+    LD_PRELOAD=$shim ASM_REMOVE_OPENED=gone.asm "$A" -l gone.lst gone.asm >out 2>err
+    [ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
+    same gone.s19 $'S104000001FA\nS9030000FC\n'
+    same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+fi
 
 # ---- The depfile in a make run ---------------------------------------------
 if command -v make >/dev/null; then
