@@ -196,7 +196,7 @@ bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& f
 
 const SourceMap* kept_map(const Assembly& a, const OpenDoc& doc)
 {
-    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(a, doc);
     if (file < 0 || a.docs[static_cast<std::size_t>(file)].text() != doc.doc.text())
         return nullptr;
     return &a.map(file);
@@ -282,7 +282,7 @@ json on_document_highlight(Server& server, const json& params)
     if (d == nullptr)
         return list;
     const OpenDoc& doc = document_of(server, params);
-    const int file = a->file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(*a, doc);
     constexpr int READ = 2;
     constexpr int WRITE = 3;
     const auto add = [&](std::int64_t line, std::size_t column, int kind) {
@@ -335,7 +335,7 @@ json on_document_symbol(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const Assembly& a = assembly_for(server, doc);
-    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(a, doc);
     std::vector<const Defined*> here;
     for (const Defined& d : a.symbols)
         if (d.file == file && file >= 0)
