@@ -4,9 +4,11 @@
 // rept. Each changes where the reader takes the next line from. What
 // depends on where pass 1 stands (a condition, a count, the file an include
 // finds) is decided in pass 1 and replayed in pass 2.
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/asm.h"
 #include "core/bounds.h"
@@ -208,32 +210,31 @@ std::string dir_of(const char* path)
     return slash == nullptr ? std::string() : std::string(path, static_cast<std::size_t>(slash - path + 1));
 }
 
-// Reads path whole; false when it does not open as a file. A file that is
-// not a regular one is read up to the bound of a source's.
+// Reads path whole; false unless it is a regular file. It is opened without
+// blocking and checked before it is read: a FIFO or a device named by an
+// include could stall the run or never end.
 bool read_whole(const std::string& path, std::string& text)
 {
-    std::FILE* in = std::fopen(path.c_str(), "r");
-    if (in == nullptr)
+    const int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
         return false;
     struct stat st;
-    if (fstat(fileno(in), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(in);
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
         return false;
     }
     char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-        text.append(buf, n);
-        if (!S_ISREG(st.st_mode) && text.size() > INPUT_BOUND) {
-            std::fclose(in);
-            fatal(
-                joined("as: can't read ", path.c_str(), ": more than 64 MiB from a source that is not a regular file"));
+    ssize_t n;
+    while ((n = read(in, buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(in);
+            fatal(joined("as: can't read ", path.c_str()));
         }
+        text.append(buf, static_cast<std::size_t>(n));
     }
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed)
-        fatal(joined("as: can't read ", path.c_str()));
+    close(in);
     return true;
 }
 

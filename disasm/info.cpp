@@ -5,9 +5,9 @@
 #include <span>
 #include <unordered_map>
 
+#include "disasm/address.h"
 #include "disasm/insn_text.h"
 #include "disasm/names.h"
-#include "disasm/options.h"
 #include "frontend/text_lines.h"
 
 namespace {

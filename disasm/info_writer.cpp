@@ -100,7 +100,11 @@ void names(const Decisions& d, std::string& out)
 
 std::string info_text(const Decisions& d, const std::string& image_name)
 {
-    std::string out = "# dis6801's info file for " + image_name +
+    // A name with a line end in it would end the comment line early.
+    std::string shown = image_name.substr(0, 200);
+    for (char& c : shown)
+        c = c >= 0x20 && c < 0x7F ? c : '?';
+    std::string out = "# dis6801's info file for " + shown +
                       ": edit it and give it back with --info. Names beyond\n"
                       "# the first at an address come from --symbols only.\n";
     out += std::string("cpu ") + (d.device.cpu == engine::Cpu::hc11 ? "68hc11" : "hd6301") + "\n";

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disasm/address.h"
 #include "disasm/decode.h"
 #include "disasm/image.h"
 
@@ -31,9 +32,6 @@ enum class DisAction { run, help, version, usage_error };
 
 DisAction parse_dis_options(int argc, char** argv, DisOptions& options, std::string& problem);
 std::string dis_help_text();
-// An address as -b and -e take it: $HHHH, 0xHHHH or decimal; -1 when the
-// text is none or above $FFFF.
-long parse_address(std::string_view text);
 // -m's CPU and -I's format by name, for dis6801 and sim6801; false, with
 // the problem, for a name that is none.
 bool take_cpu(const char* name, engine::Cpu& chip, std::string& problem);

@@ -2,19 +2,9 @@
 #include "frontend/defines.h"
 
 #include "core/lex.h"
+#include "core/scan.h"
 
 namespace {
-
-int digit_of(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
 
 bool read_number(std::string_view text, std::int16_t& value)
 {
@@ -30,7 +20,7 @@ bool read_number(std::string_view text, std::int16_t& value)
         return false;
     long n = 0;
     for (char c : text) {
-        const int d = digit_of(c);
+        const int d = digit_values.of[static_cast<unsigned char>(c)];
         if (d >= base)
             return false;
         n = n * base + d;

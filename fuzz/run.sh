@@ -211,8 +211,8 @@ main() {
     # when the replay exceeds the time limit again.
     findings=0
     skipped=0
-    for kind in crashes hangs; do
-        for file in "$out"/afl/default/$kind/id*; do
+    for found in crashes hangs; do
+        for file in "$out"/afl/default/$found/id*; do
             [ -e "$file" ] || continue
             replay "$file"
             if [ "$verdict" = ok ]; then
@@ -220,7 +220,7 @@ main() {
                 continue
             fi
             findings=$((findings + 1))
-            say "$kind: $file: $verdict, status $status on replay"
+            say "$found: $file: $verdict, status $status on replay"
             head -15 "$out/replay.stderr"
         done
     done

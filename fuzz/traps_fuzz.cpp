@@ -6,7 +6,8 @@
 // source. It is read as asm6801 reads it, line by line as well, and the
 // result must keep the rules of traps.h: traps and labels in line order,
 // columns inside their lines, names of the manual's list, listed runs
-// ascending within the file. A broken rule aborts, as a crash. Built by
+// ascending within the file; each fix, and each note of the assembler's
+// messages, inside its line. A broken rule aborts, as a crash. Built by
 // afl-clang-fast++, the target runs in AFL++'s persistent mode on one FILE;
 // otherwise it checks every FILE once.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "fuzz/persistent.h"
+#include "traps/notes.h"
 #include "traps/traps.h"
 
 namespace {
@@ -45,6 +47,38 @@ void check_trap(const Trap& trap, std::size_t length)
     require(trap.name != nullptr && named(trap.name), "a trap's name is in trap_names");
     require(trap.column >= 1 && static_cast<std::size_t>(trap.column) <= length + 1, "a trap's column is in its line");
     require(!trap.message.empty(), "a trap says what the assembler does");
+    require(!trap.fix || (trap.fix->column >= 1 && trap.fix->length >= 0 &&
+                          static_cast<std::size_t>(trap.fix->column - 1 + trap.fix->length) <= length),
+            "a trap's fix lies in its line");
+}
+
+// Symbols near the names a line is likely to hold, sorted by name.
+const engine::Symbol symbols[] = {
+    {"A", 1, 0, 1}, {"far", 0x00D6, 0, 2}, {"loop", 5, 0, 3}, {"start", -8192, 0, 4}, {"x", 0, 0, 5},
+};
+
+// The notes of the messages that get one, as if the line had each.
+void check_notes(const std::string& line, engine::Cpu cpu)
+{
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    MessageLine facts{cpu, text, symbols};
+    facts.placed = true;
+    facts.address = 0xFFFE;
+    facts.size = 4;
+    for (const char* message :
+         {"Symbol Undefined on Pass 2", "Unrecognized Mnemonic", "Branch out of Range", "Indexed Addressing Assumed"}) {
+        const std::optional<MessageNote> note = message_note(message, facts);
+        if (!note)
+            continue;
+        require(!note->note.empty(), "a note says something");
+        require(note->column >= 0 && note->length >= 0 &&
+                    static_cast<std::size_t>(note->column + note->length) <= text.size() + 1,
+                "a note's column lies in its line");
+        require(!note->fix || static_cast<std::size_t>(note->fix->column - 1 + note->fix->length) <= text.size(),
+                "a note's fix lies in its line");
+    }
 }
 
 void check_source(const SourceTraps& found, bool traps, bool labels)
@@ -82,6 +116,7 @@ void check_lines(const std::string& source, engine::Cpu cpu)
         const std::string line = source.substr(start, end - start);  // stops at a NUL, as a C string
         for (const Trap& trap : line_traps(line.c_str(), ++number, cpu))
             check_trap(trap, std::strlen(line.c_str()));
+        check_notes(line.c_str(), cpu);
         start = end;
     }
 }
@@ -94,7 +129,9 @@ void run_one(const std::string& input)
     const engine::Cpu cpu = (flags & 1) != 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
     const SourceWants wants{(flags & 4) == 0, (flags & 2) != 0};
     const std::string source = input.substr(1);
-    const SourceTraps found = source_traps(source, cpu, wants);
+    SourceTraps found = source_traps(source, cpu, wants);
+    if (waits_for_values(std::span(&found, 1)))
+        check_values(std::span(&found, 1), cpu, symbols);
     for (const FileTrap& t : found.traps)
         check_trap(t.trap, t.text.size());
     check_source(found, wants.traps, wants.labels);

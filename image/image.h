@@ -27,10 +27,11 @@ struct ImageError {
 };
 
 // Reads content, an image in format, into image. A binary goes at base,
-// or so that it ends at $FFFF when base is negative. Records with 16-bit
-// addresses wrap at $FFFF, as the location counter does; a byte that lands
-// above $FFFF, an address given two different bytes, or a record that is
-// not well formed is an error.
+// or so that it ends at $FFFF when base is negative. S1 and Tektronix
+// records wrap at $FFFF, as the location counter does, and an Intel HEX
+// record within its segment after a segment address (type 02); a byte that
+// lands above $FFFF, an address given two different bytes, or a record that
+// is not well formed is an error.
 bool read_image(std::string_view content, ObjectFormat format, long base, Image& image, ImageError& error);
 
 // The format content is in, by its first bytes: an S-record, an Intel HEX

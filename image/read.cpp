@@ -21,10 +21,11 @@ constexpr auto hex_value = [] {
 
 int digit(char c) { return hex_value[static_cast<unsigned char>(c)]; }
 
-// The bytes that the hex pairs of text spell, at most 256 of them; false when
-// text is not whole hex pairs or holds more.
+// The bytes that the hex pairs of text spell, at most the 260 of an Intel
+// HEX or Tektronix record of 255 data bytes; false when text is not whole
+// hex pairs or holds more.
 struct Record {
-    std::uint8_t byte[256];
+    std::uint8_t byte[255 + 5];
     std::size_t size = 0;
 };
 bool hex_bytes(std::string_view text, Record& r)
@@ -127,10 +128,13 @@ std::string srec_line(std::string_view line, Loader& load)
 }
 
 // Data (00), end (01), the extended segment (02) and linear (04)
-// addresses, and the start addresses (03, 05). A data record's address
-// wraps within its 64 KiB segment, as the format has it.
+// addresses, and the start addresses (03, 05). After a segment address a
+// data record's address wraps within its 64 KiB segment; otherwise it runs
+// on past $FFFF, as the format has it.
 struct Intel {
     unsigned long base = 0;
+    bool segmented = false;  // the last extended address was type 02
+    bool extended = false;   // an extended address was given
     std::string line(std::string_view text, Loader& load, bool& stop)
     {
         if (text.empty() || text[0] != ':')
@@ -150,8 +154,9 @@ struct Intel {
         case 0:
             for (std::size_t i = 0; i < count; ++i) {
                 const std::string wrong =
-                    load.put(base + ((offset + i) & 0xFFFF), data + i, 1, false,
-                             "a record after an extended address record (type 02 or 04) lands above $FFFF");
+                    load.put(segmented ? base + ((offset + i) & 0xFFFF) : base + offset + i, data + i, 1, false,
+                             extended ? "a record after an extended address record (type 02 or 04) lands above $FFFF"
+                                      : "an Intel HEX record runs past $FFFF");
                 if (!wrong.empty())
                     return wrong;
             }
@@ -162,6 +167,8 @@ struct Intel {
             if (count != 2)
                 return "an extended address record holds two bytes";
             base = static_cast<unsigned long>(data[0] << 8 | data[1]) << (r.byte[3] == 2 ? 4 : 16);
+            segmented = r.byte[3] == 2;
+            extended = true;
             return "";
         case 3:
         case 5:
@@ -265,7 +272,7 @@ bool binary(std::string_view content, long base, Image& image, ImageError& error
     const bool given = base >= 0;
     if (!given)
         base = 0x10000 - size;
-    if (size > 0x10000 || base < 0 || base + size > 0x10000) {
+    if (size > 0x10000 || base < 0 || base > 0x10000 - size) {
         error.message = "a binary of " + std::to_string(size) + " bytes does not fit below $10000" +
                         (given && size <= 0x10000 ? " at that address" : "");
         return false;

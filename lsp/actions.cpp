@@ -51,7 +51,7 @@ json on_code_action(Server& server, const json& params)
     const Position to = need_position(range, "end");
     json actions = json::array();
     const Assembly& a = assembly_for(server, doc);
-    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(a, doc);
     if (file < 0 || !a.program.traps.any())
         return actions;
     const Document& text = a.docs[static_cast<std::size_t>(file)];

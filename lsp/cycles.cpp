@@ -16,8 +16,6 @@ const std::vector<Span>& spans_of(const Assembly& a, int file)
     return file < 0 ? none : a.spans(file);
 }
 
-int file_of_doc(const Assembly& a, const OpenDoc& doc) { return a.file_of(doc.path.empty() ? doc.uri : doc.path); }
-
 struct Sum {
     long long cycles = 0;
     long long bytes = 0;
@@ -116,15 +114,9 @@ json on_code_lens(Server& server, const json& params)
 json on_cycles(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
-    const json& range = need_object(params, "range");
-    const Position from = need_position(range, "start");
-    Position to = need_position(range, "end");
-    // A selection of whole lines ends at the start of the next: that line
-    // is not in it.
-    if (to.line > from.line && to.character == 0)
-        --to.line;
+    const Lines lines = need_lines(params);
     const Assembly& a = placed_assembly(server, doc);
-    const Sum sum = sum_of(spans_of(a, file_of_doc(a, doc)), from.line, std::max(from.line, to.line));
+    const Sum sum = sum_of(spans_of(a, file_of_doc(a, doc)), lines.first, lines.last);
     return {{"cycles", sum.cycles}, {"bytes", sum.bytes}, {"statements", sum.statements}};
 }
 

@@ -47,7 +47,7 @@ std::string line_bytes(const Assembly& a, const OpenDoc& doc, std::size_t offset
 {
     if (!a.pass2)
         return "this line: the bytes are not known (an error in pass 1 stopped the assembly before pass 2)";
-    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(a, doc);
     const SourceLine* line = nullptr;
     for (const SourceLine& l : a.map(std::max(file, 0)).lines())
         if (offset < l.end || &l == &a.map(std::max(file, 0)).lines().back()) {

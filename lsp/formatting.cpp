@@ -36,10 +36,6 @@ json on_formatting(Server& server, const json& params)
 json on_range_formatting(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
-    const json& range = need_object(params, "range");
-    const Position from = need_position(range, "start");
-    Position to = need_position(range, "end");
-    if (to.line > from.line && to.character == 0)
-        --to.line;
-    return line_edits(server, doc, params, from.line, std::max(from.line, to.line));
+    const Lines lines = need_lines(params);
+    return line_edits(server, doc, params, lines.first, lines.last);
 }

@@ -47,6 +47,15 @@ Position need_position(const json& j, const char* key)
     return {need_count(p, "line"), need_count(p, "character")};
 }
 
+Lines need_lines(const json& j)
+{
+    const json& range = need_object(j, "range");
+    const Position from = need_position(range, "start");
+    const Position to = need_position(range, "end");
+    const std::size_t last = to.line > from.line && to.character == 0 ? to.line - 1 : to.line;
+    return {from.line, std::max(from.line, last)};
+}
+
 json position_json(Position p) { return {{"line", p.line}, {"character", p.character}}; }
 
 json range_json(Position from, Position to) { return {{"start", position_json(from)}, {"end", position_json(to)}}; }

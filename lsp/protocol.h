@@ -36,6 +36,15 @@ const json& need_object(const json& j, const char* key);
 std::string need_string(const json& j, const char* key);
 Position need_position(const json& j, const char* key);
 
+// The lines first to last that the member "range" touches: a range that
+// ends at the start of a later line, as a selection of whole lines does,
+// leaves that line out.
+struct Lines {
+    std::size_t first;
+    std::size_t last;
+};
+Lines need_lines(const json& j);
+
 json position_json(Position p);
 json range_json(Position from, Position to);
 

@@ -89,6 +89,11 @@ Program program_for(Server& server, const OpenDoc& doc);
 std::string program_key(const Program& program);
 // The last assembly of a document's program, made now if there is none.
 const Assembly& assembly_for(Server& server, const OpenDoc& doc);
+// The index of a document's file among its assembly's sources, -1 if none.
+inline int file_of_doc(const Assembly& a, const OpenDoc& doc)
+{
+    return a.file_of(doc.path.empty() ? doc.uri : doc.path);
+}
 // The open document of a file, or null.
 const OpenDoc* open_doc(const Server& server, const std::string& path);
 // Publishes the diagnostics of every file of the program of doc.

@@ -158,6 +158,30 @@ const Defined* defined_at(Server& server, const json& params, const Assembly*& a
     return a->symbol(at->name);
 }
 
+// The macro a call names where the position is: the word there, past the
+// label field, named like a macro of the program.
+const Defined* macro_at(Server& server, const json& params, const Assembly*& a)
+{
+    OpenDoc& doc = document_of(server, params);
+    const std::size_t offset = doc.doc.offset(need_position(params, "position"));
+    const std::size_t line = doc.doc.position(offset).line;
+    const std::string_view text = doc.doc.line(line);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t start = std::min(offset - doc.doc.line_start(line), text.size());
+    while (start > 0 && !blank(text[start - 1]))
+        --start;
+    std::size_t end = start;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    if (start == 0 || text[0] == '*')
+        return nullptr;
+    a = &assembly_for(server, doc);
+    for (const Defined& m : a->macros)
+        if (m.name == text.substr(start, end - start))
+            return &m;
+    return nullptr;
+}
+
 json symbol_information(const Server& server, const Assembly& a, const Defined& d)
 {
     return {{"name", d.name}, {"kind", symbol_kind(a, d)}, {"location", definition_of(server, a, d)}};
@@ -196,7 +220,7 @@ bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& f
 
 const SourceMap* kept_map(const Assembly& a, const OpenDoc& doc)
 {
-    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(a, doc);
     if (file < 0 || a.docs[static_cast<std::size_t>(file)].text() != doc.doc.text())
         return nullptr;
     return &a.map(file);
@@ -250,6 +274,8 @@ json on_definition(Server& server, const json& params)
 {
     const Assembly* a = nullptr;
     const Defined* d = defined_at(server, params, a);
+    if (d == nullptr)
+        d = macro_at(server, params, a);
     if (d == nullptr || d->file < 0)
         return nullptr;
     return definition_of(server, *a, *d);
@@ -282,7 +308,7 @@ json on_document_highlight(Server& server, const json& params)
     if (d == nullptr)
         return list;
     const OpenDoc& doc = document_of(server, params);
-    const int file = a->file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(*a, doc);
     constexpr int READ = 2;
     constexpr int WRITE = 3;
     const auto add = [&](std::int64_t line, std::size_t column, int kind) {
@@ -335,7 +361,7 @@ json on_document_symbol(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const Assembly& a = assembly_for(server, doc);
-    const int file = a.file_of(doc.path.empty() ? doc.uri : doc.path);
+    const int file = file_of_doc(a, doc);
     std::vector<const Defined*> here;
     for (const Defined& d : a.symbols)
         if (d.file == file && file >= 0)

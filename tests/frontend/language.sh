@@ -135,6 +135,12 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
  rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
+# An include names a FIFO: refused at once, never waited on.
+mkfifo pipe.inc
+printf ' include "pipe.inc"\n' >bad.asm
+timeout 10 "$A" -q bad.asm >out 2>err
+[ $? = 1 ] && grep -qxF 'bad.asm:1: error: can'"'"'t open include file "pipe.inc"' err ||
+    fail "an included FIFO: $(cat err)"
 
 # --map names the file and line of each definition: an included file's,
 # and a macro body's line for the labels its expansions make.
@@ -190,10 +196,16 @@ done
 
 # ---- A source removed once read: pass 2 reads what pass 1 read -------------
 printf '        org     0\n        nop\n' >gone.asm
-LD_PRELOAD=$shim ASM_REMOVE_OPENED=gone.asm "$A" -l gone.lst gone.asm >out 2>err
-[ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
-same gone.s19 $'S104000001FA\nS9030000FC\n'
-same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+# The sanitizers' runtime must come first among the preloaded libraries,
+# so a sanitized build cannot take the shim: that part is left to the others.
+if nm "$A" 2>/dev/null | grep -q __asan_init || ldd "$A" 2>/dev/null | grep -q libasan; then
+    echo "the sanitizers' runtime cannot take the shim: a source removed once read is not tried"
+else
+    LD_PRELOAD=$shim ASM_REMOVE_OPENED=gone.asm "$A" -l gone.lst gone.asm >out 2>err
+    [ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
+    same gone.s19 $'S104000001FA\nS9030000FC\n'
+    same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+fi
 
 # ---- The depfile in a make run ---------------------------------------------
 if command -v make >/dev/null; then

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The image module: each reader's records and its faults, each writer's
 // exact text, and reading back what a writer wrote.
+#include <climits>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
@@ -58,6 +60,9 @@ TEST(ImageRead, IntelExtendedAddressOfZero)
     // srec_cat -intel's default: a linear base of 0 first.
     EXPECT_EQ(read_ok(":020000040000FA\n:02E00000860197\n:00000001FF\n", ObjectFormat::ihex),
               (Bytes{{0xE000, 0x86}, {0xE001, 0x01}}));
+    // After a segment address, 11 22 from FFFF: the 22 wraps to 0000.
+    EXPECT_EQ(read_ok(":020000020000FC\n:02FFFF001122CD\n", ObjectFormat::ihex),
+              (Bytes{{0x0000, 0x22}, {0xFFFF, 0x11}}));
     EXPECT_EQ(read_ok(":020000020000FC\n:01F00000AA65\n:04000005E000000017\n:00000001FF\n:01F10000AA64\n",
                       ObjectFormat::ihex),
               (Bytes{{0xF000, 0xAA}}));
@@ -76,6 +81,34 @@ TEST(ImageRead, OtherFormats)
     EXPECT_EQ(read_ok("\x39", ObjectFormat::binary, 0x8000), (Bytes{{0x8000, 0x39}}));
 }
 
+// A record of 255 data bytes, the most a count can say, from $1000: the
+// bytes 00 to FE.
+TEST(ImageRead, RecordsOfTheLargestCount)
+{
+    std::string data;
+    unsigned data_sum = 0;
+    unsigned digit_sum = 0;
+    for (unsigned b = 0; b < 255; ++b) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        data += hex[b >> 4];
+        data += hex[b & 0xF];
+        data_sum += b;
+        digit_sum += (b >> 4) + (b & 0xF);
+    }
+    char sum[3];
+    // Intel HEX: the count FF, 10 00, type 00 and the bytes, negated.
+    std::snprintf(sum, sizeof sum, "%02X", -(0xFF + 0x10 + data_sum) & 0xFF);
+    Bytes expected;
+    for (unsigned b = 0; b < 255; ++b)
+        expected.emplace_back(0x1000 + b, b);
+    EXPECT_EQ(read_ok(":FF100000" + data + sum + "\n", ObjectFormat::ihex), expected);
+    // Tektronix: the digits of 1000FF sum to $1F; the data's, on their own.
+    std::snprintf(sum, sizeof sum, "%02X", digit_sum & 0xFF);
+    EXPECT_EQ(read_ok("/1000FF1F" + data + sum + "\n", ObjectFormat::tektronix), expected);
+    // One byte more than the count can say.
+    EXPECT_EQ(fault_line(":FF100000" + data + "00" + sum + "\n", ObjectFormat::ihex), 1);
+}
+
 TEST(ImageRead, FaultsAreNamedByLine)
 {
     const std::pair<std::string_view, std::pair<ObjectFormat, long>> cases[] = {
@@ -90,6 +123,8 @@ TEST(ImageRead, FaultsAreNamedByLine)
         {"S20600FFFF1122C8\n", {ObjectFormat::srec, 1}},                      // 00FFFF, then 010000
         {":020000040001F9\n:01000000AA55\n", {ObjectFormat::ihex, 2}},        // linear base $10000
         {":020000021000EC\n:01000000AA55\n", {ObjectFormat::ihex, 2}},        // segment $1000: $10000
+        {":02FFFF001122CD\n", {ObjectFormat::ihex, 1}},                       // 22 at $10000
+        {":020000040000FA\n:02FFFF001122CD\n", {ObjectFormat::ihex, 2}},      // a linear base: the same
         {":01F00000AA66\n", {ObjectFormat::ihex, 1}},                         // checksum
         {":01F00006AA5F\n", {ObjectFormat::ihex, 1}},                         // no such type
         {"/F0000110AA15\n", {ObjectFormat::tektronix, 1}},                    // data checksum
@@ -107,6 +142,8 @@ TEST(ImageRead, FaultsAreNamedByLine)
     EXPECT_EQ(error.line, 0);
     EXPECT_EQ(error.message, "a binary of 65537 bytes does not fit below $10000");
     EXPECT_FALSE(read_image(std::string(2, '\0'), ObjectFormat::binary, 0xFFFF, image, error));
+    // A base no caller should pass still fails cleanly, with no overflow.
+    EXPECT_FALSE(read_image(std::string(2, '\0'), ObjectFormat::binary, LONG_MAX, image, error));
 }
 
 // 86 01 at E000 and AA at F000, in every format.
