@@ -170,6 +170,10 @@ def random_info(rng, cpu, image):
         return 'g' + ''.join(rng.choice(COMMENT_CHARS) for _ in range(rng.randint(0, 30)))
 
     lines = []
+    if rng.random() < 0.5:
+        # A part: its vectors from the same address or below, its registers by name.
+        parts = ['68hc11a1', '68hc11e9', '68hc11f1'] if cpu == 'hc11' else ['hd6301v1', 'hd6303r', 'hd6301x0', 'hd6303x']
+        lines.append('device %s' % rng.choice(parts))
     for _ in range(rng.randint(1, 30)):
         kind = rng.choice(RANGES * 2 + ['entry', 'label', 'comment', 'inline', 'vector', '#'])
         i = rng.randrange(len(addrs))

@@ -103,6 +103,41 @@ run 1 --patch=bad.s19 --patch-base=0 -o p10.bin patch.asm
 same err "asm6801: error: --patch-base is for a binary stock image, and bad.s19 is srec
 "
 
+# Runs of 1, 8 and 9 changed bytes (only the 9 are cut short), an equal byte
+# no change, over the same stock as a binary, S-records and Intel HEX.
+printf '        org  $FFE0\n        fcb  %s\n' "$(seq -s, 0 31)" >stock.asm
+run 0 -O srec -o stock.s19 stock.asm
+run 0 -O ihex -o stock.hex stock.asm
+cat >runs.asm <<'SRC'
+        org  $FFE0
+        fcb  $AA,$01
+        org  $FFE4
+        fcb  $BB,$BB,$BB,$BB,$BB,$BB,$BB,$BB
+        org  $FFF0
+        fcb  $CC,$CC,$CC,$CC,$CC,$CC,$CC,$CC,$CC
+SRC
+for stock in stock.bin stock.s19 stock.hex; do
+    run 0 --patch=$stock --patch-report=runs.txt -o runs.bin runs.asm
+    bytes runs.bin aa010203bbbbbbbbbbbbbbbb0c0d0e0fcccccccccccccccccc191a1b1c1d1e1f
+    same runs.txt '$FFE0 1 byte (was 00)
+$FFE4-$FFEB 8 bytes (was 04 05 06 07 08 09 0A 0B)
+$FFF0-$FFF8 9 bytes (was 10 11 12 13 14 15 16 17 ...)
+'
+done
+
+# ---- The range's edges ---------------------------------------------------------
+# One byte, the last of the address space.
+printf '        org  $FFFF\n        fcb  $12\n' >top.asm
+run 0 --range='$FFFF-$FFFF' -O ihex -o top.hex top.asm
+same top.hex ':01FFFF0012EF
+:00000001FF
+'
+# A checksum at the range's first byte: the words 3132 3334 3536 3738 sum
+# to $D0D4, so $2F2C makes the sum $0000.
+printf '        org  $1002\n        fcc  /12345678/\n' >v2.asm
+run 0 --range='$1000-$1009' --checksum='sum16c@$1000' -o first.bin v2.asm
+bytes first.bin 2f2c3132333435363738
+
 # ---- --equ: a second program against this one's addresses -------------------
 printf 'start   nop\nvalue   equ  $1234\n        org  $E000\nsub     rts\n' >first.asm
 run 0 --equ=first.equ -o first.s19 first.asm
