@@ -96,6 +96,23 @@ bool next_body_line(Frame& f)
     return true;
 }
 
+// A line the cutter would take whole, as one piece: it fits one read, ends
+// in its newline, holds no NUL and no carriage return, and is continued by
+// no backslash. Most expanded lines are; they go to Line as they are, told
+// as read by a reader of one piece.
+bool whole_line(const std::string& text)
+{
+    const std::size_t n = text.size();
+    return n > 0 && n < LINE_ROOM && text[n - 1] == '\n' && (n <= 2 || text[n - 2] != '\\') &&
+           std::memchr(text.data(), '\r', n) == nullptr && std::memchr(text.data(), '\0', n) == nullptr;
+}
+
+LineReader whole = [] {
+    LineReader r;
+    r.pieces = 1;
+    return r;
+}();
+
 // A line of the expansion on top into Line; false when it has ended.
 bool frame_line(Frame& f, const LineReader*& used)
 {
@@ -113,6 +130,17 @@ bool frame_line(Frame& f, const LineReader*& used)
         }
         if (!next_body_line(f))
             return false;
+        if (whole_line(f.text)) {
+            Cfn = f.origin_file;
+            Line_num = f.origin_line;
+            std::memcpy(Line, f.text.data(), f.text.size());
+            Line[f.text.size()] = '\0';
+            whole.length = f.text.size();
+            used = &whole;
+            X.line_expanded = true;
+            f.has_pending = false;
+            return true;
+        }
     }
 }
 
@@ -250,7 +278,8 @@ void pop_frame()
     update_plain();
 }
 
-int expand_getaline(LineReader& reader, const LineReader*& used)
+// Out of the pass loop, which keeps only the common path inlined.
+[[gnu::noinline]] int expand_getaline(LineReader& reader, const LineReader*& used)
 {
     X.line_expanded = false;
     for (;;) {
