@@ -121,8 +121,9 @@ std::optional<MessageNote> undefined(const Text& t, const Fields& f, const Messa
         const std::string_view name(term.primary, static_cast<std::size_t>(term.end - term.primary));
         if (symbol(line.symbols, name) != nullptr)
             return;
-        note = MessageNote{t.column(term.primary), static_cast<int>(name.size()),
-                           "'" + std::string(name) + "' is not defined", std::nullopt};
+        std::string said = "'";
+        said.append(name).append("' is not defined");
+        note = MessageNote{t.column(term.primary), static_cast<int>(name.size()), std::move(said), std::nullopt};
         if (!line.suggest)
             return;
         // A plain list of the names: clang 14 cannot read a transform_view
