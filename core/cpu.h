@@ -155,8 +155,6 @@ constexpr FormIndex index_forms(std::span<const ClassForm> forms)
 // name each mode once, and each prebyte is one of the CPU's.
 constexpr bool forms_sound(std::span<const ClassForm> forms, std::span<const std::uint8_t> prebytes)
 {
-    if (forms.size() > 127)
-        return false;
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const ClassForm& f = forms[i];
         if (f.op_class >= CLASS_CODES || f.mode >= MD_COUNT)

@@ -158,6 +158,30 @@ const Defined* defined_at(Server& server, const json& params, const Assembly*& a
     return a->symbol(at->name);
 }
 
+// The macro a call names where the position is: the word there, past the
+// label field, named like a macro of the program.
+const Defined* macro_at(Server& server, const json& params, const Assembly*& a)
+{
+    OpenDoc& doc = document_of(server, params);
+    const std::size_t offset = doc.doc.offset(need_position(params, "position"));
+    const std::size_t line = doc.doc.position(offset).line;
+    const std::string_view text = doc.doc.line(line);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t start = std::min(offset - doc.doc.line_start(line), text.size());
+    while (start > 0 && !blank(text[start - 1]))
+        --start;
+    std::size_t end = start;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    if (start == 0 || text[0] == '*')
+        return nullptr;
+    a = &assembly_for(server, doc);
+    for (const Defined& m : a->macros)
+        if (m.name == text.substr(start, end - start))
+            return &m;
+    return nullptr;
+}
+
 json symbol_information(const Server& server, const Assembly& a, const Defined& d)
 {
     return {{"name", d.name}, {"kind", symbol_kind(a, d)}, {"location", definition_of(server, a, d)}};
@@ -250,6 +274,8 @@ json on_definition(Server& server, const json& params)
 {
     const Assembly* a = nullptr;
     const Defined* d = defined_at(server, params, a);
+    if (d == nullptr)
+        d = macro_at(server, params, a);
     if (d == nullptr || d->file < 0)
         return nullptr;
     return definition_of(server, *a, *d);

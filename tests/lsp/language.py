@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A program with an include and a macro: the included file is part of the
 program (its messages are published on it, a symbol's definition leads into
-it), a line of the source that uses the words has no message, and
-completion offers the words and the program's macros."""
+it), a line of the source that uses the words has no message, a call's
+definition is its macro line, and completion offers the words and the
+program's macros."""
 import os
 import sys
 import tempfile
@@ -57,6 +58,12 @@ answer = c.call("textDocument/definition", {"textDocument": {"uri": main_uri},
                                             "position": {"line": 5, "character": 18}})["result"]
 checks.equal("PORT's definition", answer,
              {"uri": inc_uri, "range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 4}}})
+# A macro call's name leads to its macro line.
+answer = c.call("textDocument/definition", {"textDocument": {"uri": main_uri},
+                                            "position": {"line": 6, "character": 9}})["result"]
+checks.equal("put's definition", answer,
+             {"uri": main_uri, "range": {"start": {"line": 1, "character": 0}, "end": {"line": 1, "character": 3}}})
+
 # Completion in the mnemonic field offers the words and the macros.
 items = c.call("textDocument/completion", {"textDocument": {"uri": main_uri},
                                            "position": {"line": 6, "character": 9}})["result"]["items"]
