@@ -107,8 +107,10 @@ done
 
 # Every warning name of asm6801 has its entry under WARNINGS.
 warnings=$(awk '/^\.SH WARNINGS/ {on = 1; next} /^\.SH / {on = 0} on' "$docs/asm6801.1")
-for name in $(sed -n '/^constexpr const char\* names\[\] = {/,/^};/p' "$docs/../traps/traps.cpp" |
-              grep -o '"[a-z-]*"' | tr -d '"'); do
+names=$(sed -n '/^constexpr const char\* names\[\] = {/,/^};/p' "$docs/../traps/switches.cpp" |
+        grep -o '"[a-z-]*"' | tr -d '"')
+[ -n "$names" ] || fail "no warning names found in traps/switches.cpp"
+for name in $names; do
     grep -Fqx -- ".B ${name//-/\\-}" <<<"$warnings" || fail "asm6801.1: WARNINGS has no entry for $name"
 done
 
