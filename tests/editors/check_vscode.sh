@@ -37,7 +37,7 @@ failures = []
 with zipfile.ZipFile(vsix) as z:
     names = set(z.namelist())
     shipped = {'extension/' + f: f for f in [
-        'package.json', 'language-configuration.json', 'syntaxes/asm6801.tmLanguage.json']}
+        'package.json', 'language-configuration.json', 'syntaxes/asm6801.tmLanguage.json', 'icon.png']}
     shipped['extension/changelog.md'] = 'CHANGELOG.md'  # vsce lowers the name, as readme.md
     for name, source in shipped.items():
         if name not in names:
