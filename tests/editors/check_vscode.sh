@@ -37,8 +37,8 @@ failures = []
 with zipfile.ZipFile(vsix) as z:
     names = set(z.namelist())
     shipped = {'extension/' + f: f for f in [
-        'package.json', 'extension.js', 'settings.js', 'language-configuration.json', 'CHANGELOG.md',
-        'syntaxes/asm6801.tmLanguage.json']}
+        'package.json', 'language-configuration.json', 'syntaxes/asm6801.tmLanguage.json', 'icon.png']}
+    shipped['extension/changelog.md'] = 'CHANGELOG.md'  # vsce lowers the name, as readme.md
     for name, source in shipped.items():
         if name not in names:
             failures.append(f'{name} is missing')
@@ -46,9 +46,19 @@ with zipfile.ZipFile(vsix) as z:
             failures.append(f'{name} is not the file of the tree')
     if z.read('extension/LICENSE.txt') != open(f'{root}/LICENSE', 'rb').read():
         failures.append('extension/LICENSE.txt is not the licence')
-    for name in ['extension/readme.md', 'extension/node_modules/vscode-languageclient/package.json']:
+    for name in ['extension/readme.md', 'extension/dist/extension.js']:
         if name not in names:
             failures.append(f'{name} is missing')
+    # The client is one bundle, which needs nothing but VS Code, and neither
+    # its sources nor node_modules go beside it.
+    if 'extension/dist/extension.js' in names:
+        bundle = z.read('extension/dist/extension.js')
+        if b'require("vscode-languageclient' in bundle or b'require("./settings' in bundle:
+            failures.append('dist/extension.js is no whole bundle')
+    for name in sorted(names):
+        if name.startswith('extension/node_modules/') or name in ('extension/extension.js', 'extension/settings.js'):
+            failures.append(f'{name} is packaged beside the bundle')
+            break
     # Tests, tools and the build's files stay out.
     for name in sorted(names):
         if (name.startswith(('extension/test/', 'extension/node_modules/@vscode/vsce/',
