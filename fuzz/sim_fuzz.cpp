@@ -63,7 +63,7 @@ void run_one(const std::string& input)
         broken("a run ends within its cycle limit");
     if (M.stop == STOP_LIMIT && M.cycles < LIMIT)
         broken("the limit ends a run only once reached");
-    if (M.chip == engine::Cpu::hd6301 && (M.r.cc & 0xC0) != 0xC0)
+    if (M.chip == engine::Cpu::hd6301 && (cc() & 0xC0) != 0xC0)
         broken("the HD6301's CC holds 1s in its top bits");
 }
 

@@ -5,43 +5,38 @@
 // agree for every instruction both CPUs have.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "sim/machine.h"
 
 namespace sim {
 
+// The bits of mask set to those of value, the rest kept: for the rarer
+// instructions, which touch a few bits.
 inline void set_flags(std::uint8_t mask, std::uint8_t value)
 {
-    M.r.cc = static_cast<std::uint8_t>((M.r.cc & ~mask) | value);
+    set_cc_bits(static_cast<std::uint8_t>((cc() & ~mask) | (value & mask)));
 }
 
-// N and Z of each byte, looked up: one load instead of two tests.
-inline constexpr auto NZ8 = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (unsigned r = 0; r < 256; ++r)
-        t[r] = static_cast<std::uint8_t>(((r & 0x80) != 0 ? CC_N : 0) | (r == 0 ? CC_Z : 0));
-    return t;
-}();
+// N and Z from a result of 8 or 16 bits: its sign carried up to bit 31.
+inline void set_nz8(unsigned r) { M.r.nz = static_cast<std::int8_t>(r); }
+inline void set_nz16(unsigned r) { M.r.nz = static_cast<std::int16_t>(r); }
 
-inline std::uint8_t nz8(unsigned r) { return NZ8[r & 0xFF]; }
-
-inline std::uint8_t nz16(unsigned r)
-{
-    return static_cast<std::uint8_t>(((r & 0x8000) != 0 ? CC_N : 0) | ((r & 0xFFFF) == 0 ? CC_Z : 0));
-}
+// Z alone (inx, dex, idiv, fdiv), N kept.
+inline void set_z(bool z) { M.r.nz = (M.r.nz & INT32_MIN) | (z ? 0 : 1); }
 
 // Loads, stores, the logical operations: N and Z from the result, V clear.
 inline std::uint8_t logic8(unsigned r)
 {
-    set_flags(CC_N | CC_Z | CC_V, nz8(r));
+    set_nz8(r);
+    M.r.v = 0;
     return static_cast<std::uint8_t>(r);
 }
 
 inline std::uint16_t logic16(unsigned r)
 {
-    set_flags(CC_N | CC_Z | CC_V, nz16(r));
+    set_nz16(r);
+    M.r.v = 0;
     return static_cast<std::uint16_t>(r);
 }
 
@@ -49,9 +44,10 @@ inline std::uint16_t logic16(unsigned r)
 inline std::uint8_t add8(unsigned a, unsigned m, unsigned carry)
 {
     const unsigned r = a + m + carry;
-    const unsigned v = (a ^ r) & (m ^ r) & 0x80;
-    set_flags(CC_H | CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(((a ^ m ^ r) & 0x10 ? CC_H : 0) | nz8(r) |
-                                                                          (v ? CC_V : 0) | (r & 0x100 ? CC_C : 0)));
+    set_nz8(r);
+    M.r.c = static_cast<std::uint8_t>(r >> 8);
+    M.r.v = static_cast<std::uint8_t>(((a ^ r) & (m ^ r)) >> 7 & 1);
+    M.r.h = static_cast<std::uint8_t>(a ^ m ^ r);
     return static_cast<std::uint8_t>(r);
 }
 
@@ -59,8 +55,9 @@ inline std::uint8_t add8(unsigned a, unsigned m, unsigned carry)
 inline std::uint8_t sub8(unsigned a, unsigned m, unsigned borrow)
 {
     const unsigned r = a - m - borrow;
-    const unsigned v = (a ^ m) & (a ^ r) & 0x80;
-    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz8(r) | (v ? CC_V : 0) | (r & 0x100 ? CC_C : 0)));
+    set_nz8(r);
+    M.r.c = static_cast<std::uint8_t>(r >> 8 & 1);
+    M.r.v = static_cast<std::uint8_t>(((a ^ m) & (a ^ r)) >> 7 & 1);
     return static_cast<std::uint8_t>(r);
 }
 
@@ -70,9 +67,9 @@ inline std::uint16_t add16(unsigned a, unsigned m)
 {
     std::uint16_t r = 0;
     std::int16_t signed_r = 0;
-    const bool c = __builtin_add_overflow(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(m), &r);
-    const bool v = __builtin_add_overflow(static_cast<std::int16_t>(a), static_cast<std::int16_t>(m), &signed_r);
-    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz16(r) | v << 1 | c));
+    M.r.c = __builtin_add_overflow(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(m), &r);
+    M.r.v = __builtin_add_overflow(static_cast<std::int16_t>(a), static_cast<std::int16_t>(m), &signed_r);
+    set_nz16(r);
     return r;
 }
 
@@ -80,28 +77,28 @@ inline std::uint16_t sub16(unsigned a, unsigned m)
 {
     std::uint16_t r = 0;
     std::int16_t signed_r = 0;
-    const bool c = __builtin_sub_overflow(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(m), &r);
-    const bool v = __builtin_sub_overflow(static_cast<std::int16_t>(a), static_cast<std::int16_t>(m), &signed_r);
-    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz16(r) | v << 1 | c));
+    M.r.c = __builtin_sub_overflow(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(m), &r);
+    M.r.v = __builtin_sub_overflow(static_cast<std::int16_t>(a), static_cast<std::int16_t>(m), &signed_r);
+    set_nz16(r);
     return r;
 }
 
-inline unsigned carry() { return M.r.cc & CC_C; }
+inline unsigned carry() { return M.r.c; }
 
 // The shifts and rotates: C is the bit shifted out, V is N xor C.
 inline std::uint8_t shifted8(unsigned r, bool c)
 {
-    const std::uint8_t nz = nz8(r);
-    const bool n = (nz & CC_N) != 0;
-    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz | (n != c ? CC_V : 0) | (c ? CC_C : 0)));
+    set_nz8(r);
+    M.r.c = c;
+    M.r.v = static_cast<std::uint8_t>(((r >> 7) & 1) ^ c);
     return static_cast<std::uint8_t>(r);
 }
 
 inline std::uint16_t shifted16(unsigned r, bool c)
 {
-    const std::uint8_t nz = nz16(r);
-    const bool n = (nz & CC_N) != 0;
-    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz | (n != c ? CC_V : 0) | (c ? CC_C : 0)));
+    set_nz16(r);
+    M.r.c = c;
+    M.r.v = static_cast<std::uint8_t>(((r >> 15) & 1) ^ c);
     return static_cast<std::uint16_t>(r);
 }
 
@@ -115,14 +112,16 @@ inline std::uint8_t ror8(unsigned m) { return shifted8(m >> 1 | carry() << 7, (m
 inline std::uint8_t inc8(unsigned m)
 {
     const unsigned r = (m + 1) & 0xFF;
-    set_flags(CC_N | CC_Z | CC_V, static_cast<std::uint8_t>(nz8(r) | (r == 0x80 ? CC_V : 0)));
+    set_nz8(r);
+    M.r.v = r == 0x80;
     return static_cast<std::uint8_t>(r);
 }
 
 inline std::uint8_t dec8(unsigned m)
 {
     const unsigned r = (m - 1) & 0xFF;
-    set_flags(CC_N | CC_Z | CC_V, static_cast<std::uint8_t>(nz8(r) | (r == 0x7F ? CC_V : 0)));
+    set_nz8(r);
+    M.r.v = r == 0x7F;
     return static_cast<std::uint8_t>(r);
 }
 
@@ -132,16 +131,25 @@ inline std::uint8_t neg8(unsigned m) { return sub8(0, m, 0); }
 inline std::uint8_t com8(unsigned m)
 {
     const unsigned r = ~m & 0xFF;
-    set_flags(CC_N | CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(nz8(r) | CC_C));
+    set_nz8(r);
+    M.r.v = 0;
+    M.r.c = 1;
     return static_cast<std::uint8_t>(r);
 }
 
 inline std::uint8_t clr8()
 {
-    set_flags(CC_N | CC_Z | CC_V | CC_C, CC_Z);
+    set_nz8(0);
+    M.r.v = 0;
+    M.r.c = 0;
     return 0;
 }
 
-inline void tst8(unsigned m) { set_flags(CC_N | CC_Z | CC_V | CC_C, nz8(m)); }
+inline void tst8(unsigned m)
+{
+    set_nz8(m);
+    M.r.v = 0;
+    M.r.c = 0;
+}
 
 }  // namespace sim

@@ -42,12 +42,12 @@ void stack_registers(std::uint16_t return_pc)
     push16(M.r.x);
     push8(M.r.a);
     push8(M.r.b);
-    push8(M.r.cc);
+    push8(cc());
 }
 
 void vector_to(std::uint16_t vector)
 {
-    M.r.cc |= CC_I;
+    M.r.rest |= CC_I;
     M.r.pc = read16(vector);
 }
 
@@ -59,9 +59,9 @@ void vector_to(std::uint16_t vector)
 void set_cc(std::uint8_t value)
 {
     if (M.chip == engine::Cpu::hd6301)
-        M.r.cc = static_cast<std::uint8_t>(value | 0xC0);
+        set_cc_bits(static_cast<std::uint8_t>(value | 0xC0));
     else
-        M.r.cc = static_cast<std::uint8_t>(value & (M.r.cc | ~CC_X));
+        set_cc_bits(static_cast<std::uint8_t>(value & (M.r.rest | ~CC_X)));
     M.event_at = 0;
 }
 
@@ -96,7 +96,7 @@ void op_wai(unsigned)
 
 void op_stop(unsigned)
 {
-    if ((M.r.cc & CC_S) != 0)
+    if ((M.r.rest & CC_S) != 0)
         return;  // the S bit makes stop a nop (M68HC11RM A, STOP)
     M.asleep = SLEEP_STOP;
     M.event_at = 0;
@@ -110,7 +110,10 @@ void op_slp(unsigned)
 
 // An undefined opcode, or a prebyte with no instruction after it, is
 // taken as an interrupt through the trap vector, with the address of its
-// first byte stacked (M68HC11RM 5.4.2; HD6301V1 data sheet, "TRAP").
+// first byte stacked (M68HC11RM 5.4.2; HD6301V1 data sheet, "TRAP"). The
+// CPU12 Reference Manual's unimplemented opcode trap says so by contrast:
+// the CPU12 stacks the address after the opcode, the M68HC11 the opcode's
+// own. The HD6301 is taken to do as the 68HC11 does.
 void trap_at(unsigned address)
 {
     stack_registers(static_cast<std::uint16_t>(address));

@@ -4,7 +4,10 @@
 // the run ends.
 #pragma once
 
+#include <bit>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "core/engine.h"
 
@@ -22,13 +25,23 @@ enum : std::uint8_t {
     CC_S = 0x80,
 };
 
-// B before A: on a little-endian host D is then one 16-bit load.
+// B before A: on a little-endian host D is then one 16-bit load. CC is
+// kept in the pieces the host computes cheapest, put together only where
+// a program or a person reads it (cc(), set_cc_bits()): N is the sign of
+// nz and Z its low 16 bits being 0, so that one store of the result sets
+// both; c and v are 0 or 1; H is bit 4 of h (a ^ m ^ r of an addition);
+// rest holds S, X and I. The pieces lie apart so that the compiler does
+// not build one wider store of them by shifts.
 struct Registers {
     std::uint8_t b = 0;
     std::uint8_t a = 0;
-    std::uint8_t cc = 0xD0;
     std::uint16_t x = 0;
+    std::int32_t nz = 1;
+    std::uint8_t c = 0;
+    std::uint8_t rest = 0xD0;
+    std::uint8_t v = 0;
     std::uint16_t y = 0;
+    std::uint8_t h = 0;
     std::uint16_t sp = 0;
     std::uint16_t pc = 0;
 };
@@ -40,8 +53,22 @@ enum : std::uint8_t {
     AT_EXIT = 0x04,     // a write ends the run with its value
     AT_GETCHAR = 0x08,  // a read takes a byte of standard input
     AT_FIXED = 0x10,    // a read gives the --read byte
+    AT_WRAP = 0x20,     // $FFFF: a word there wraps to $0000
     AT_WRITE = AT_ROM | AT_PUTCHAR | AT_EXIT,
     AT_READ = AT_GETCHAR | AT_FIXED,
+};
+
+// A word's two attribute bytes tested at once, in either byte order.
+constexpr std::uint16_t AT_WRITE16 = (AT_WRITE | AT_WRAP) * 0x0101;
+constexpr std::uint16_t AT_READ16 = (AT_READ | AT_WRAP) * 0x0101;
+
+// The attributes of the 64 KiB and one byte more, so that a word's two
+// attributes are one load at every address; $FFFF is marked to wrap.
+struct Attributes {
+    std::uint8_t at[0x10001];
+    constexpr Attributes() : at{} { at[0xFFFF] = AT_WRAP; }
+    std::uint8_t& operator[](unsigned address) { return at[address]; }
+    const std::uint8_t& operator[](unsigned address) const { return at[address]; }
 };
 
 // Why a run ended, or RUNNING.
@@ -65,7 +92,7 @@ struct Machine {
     engine::Cpu chip = engine::Cpu::hc11;
     Registers r;
     std::uint8_t mem[0x10000] = {};
-    std::uint8_t attr[0x10000] = {};
+    Attributes attr;
     std::uint8_t fixed[0x10000] = {};  // the --read bytes
     std::uint64_t cycles = 0;
     // The next cycle count at which the loop looks at more than the next
@@ -116,24 +143,39 @@ extern Machine M;
         M.mem[a] = value;
 }
 
-// A word, high byte first; one look at both bytes' ports.
+// The two attribute bytes of the word at address.
+[[gnu::always_inline]] inline unsigned attr16(std::uint16_t address)
+{
+    std::uint16_t both = 0;
+    std::memcpy(&both, &M.attr[address], 2);
+    return both;
+}
+
+// The host's word as the CPUs keep one, high byte first.
+[[gnu::always_inline]] inline std::uint16_t big_endian(std::uint16_t host)
+{
+    return std::endian::native == std::endian::little ? __builtin_bswap16(host) : host;
+}
+
+// A word in one load, where the port test has seen that it neither
+// wraps nor touches a port.
 [[gnu::always_inline]] inline std::uint16_t read16(unsigned address)
 {
     const auto a = static_cast<std::uint16_t>(address);
-    const auto b = static_cast<std::uint16_t>(address + 1);
-    if (((M.attr[a] | M.attr[b]) & AT_READ) != 0)
+    if ((attr16(a) & AT_READ16) != 0)
         return read16_port(a);
-    return static_cast<std::uint16_t>(M.mem[a] << 8 | M.mem[b]);
+    std::uint16_t word = 0;
+    std::memcpy(&word, &M.mem[a], 2);
+    return big_endian(word);
 }
 
 [[gnu::always_inline]] inline void write16(unsigned address, std::uint16_t value)
 {
     const auto a = static_cast<std::uint16_t>(address);
-    const auto b = static_cast<std::uint16_t>(address + 1);
-    if (((M.attr[a] | M.attr[b]) & AT_WRITE) != 0)
+    if ((attr16(a) & AT_WRITE16) != 0)
         return write16_port(a, value);
-    M.mem[a] = static_cast<std::uint8_t>(value >> 8);
-    M.mem[b] = static_cast<std::uint8_t>(value);
+    const std::uint16_t word = big_endian(value);
+    std::memcpy(&M.mem[a], &word, 2);
 }
 
 // The stack as the CPUs use it: a push stores at SP, then decrements it.
@@ -166,6 +208,25 @@ inline void set_d(std::uint16_t d)
 {
     M.r.a = static_cast<std::uint8_t>(d >> 8);
     M.r.b = static_cast<std::uint8_t>(d);
+}
+
+// CC as one byte, from its pieces (see Registers).
+inline std::uint8_t cc()
+{
+    const auto& r = M.r;
+    return static_cast<std::uint8_t>(r.rest | (r.h & 0x10) << 1 | (r.nz < 0 ? CC_N : 0) |
+                                     ((r.nz & 0xFFFF) == 0 ? CC_Z : 0) | r.v << 1 | r.c);
+}
+
+// CC set to value as it stands (the rules of tap and rti are set_cc's).
+inline void set_cc_bits(std::uint8_t value)
+{
+    auto& r = M.r;
+    r.rest = static_cast<std::uint8_t>(value & (CC_S | CC_X | CC_I));
+    r.h = (value & CC_H) != 0 ? 0x10 : 0;
+    r.nz = ((value & CC_N) != 0 ? INT32_MIN : 0) | ((value & CC_Z) != 0 ? 0 : 1);
+    r.v = (value >> 1) & 1;
+    r.c = value & 1;
 }
 
 // Ends the run once the instruction under way is done.

@@ -83,7 +83,7 @@ void set_registers(const SimOptions& o)
         else if (s.name == "sp")
             M.r.sp = v16;
         else
-            M.r.cc = M.chip == engine::Cpu::hd6301 ? static_cast<std::uint8_t>(v8 | 0xC0) : v8;
+            set_cc_bits(M.chip == engine::Cpu::hd6301 ? static_cast<std::uint8_t>(v8 | 0xC0) : v8);
     }
 }
 

@@ -48,7 +48,7 @@ inline void op_mul(unsigned)
 {
     const unsigned d = static_cast<unsigned>(M.r.a) * M.r.b;
     set_d(static_cast<std::uint16_t>(d));
-    set_flags(CC_C, (d & 0x80) != 0 ? CC_C : 0);
+    M.r.c = (d & 0x80) != 0;
 }
 
 // daa after an addition of two BCD bytes (M68HC11RM A, DAA, its table of
@@ -62,15 +62,14 @@ inline void op_daa(unsigned)
     const unsigned low = a & 0x0F;
     const unsigned high = a >> 4;
     unsigned correction = 0;
-    if ((M.r.cc & CC_H) != 0 || low > 9)
+    if ((M.r.h & 0x10) != 0 || low > 9)
         correction |= 0x06;
-    if ((M.r.cc & CC_C) != 0 || high > 9 || (high > 8 && low > 9))
+    if (M.r.c != 0 || high > 9 || (high > 8 && low > 9))
         correction |= 0x60;
     const unsigned r = a + correction;
-    const unsigned v = (a ^ r) & (correction ^ r) & 0x80;
-    set_flags(
-        CC_N | CC_Z | CC_V | CC_C,
-        static_cast<std::uint8_t>(nz8(r) | (v ? CC_V : 0) | ((correction & 0x60) != 0 ? CC_C : 0) | (M.r.cc & CC_C)));
+    set_nz8(r);
+    M.r.v = static_cast<std::uint8_t>(((a ^ r) & (correction ^ r)) >> 7 & 1);
+    M.r.c |= (correction & 0x60) != 0;
     M.r.a = static_cast<std::uint8_t>(r);
 }
 
@@ -83,12 +82,16 @@ inline void op_idiv(unsigned)
     const unsigned x = M.r.x;
     if (x == 0) {
         M.r.x = 0xFFFF;
-        set_flags(CC_Z | CC_V | CC_C, CC_C);
+        set_z(false);
+        M.r.v = 0;
+        M.r.c = 1;
         return;
     }
     M.r.x = static_cast<std::uint16_t>(d / x);
     set_d(static_cast<std::uint16_t>(d % x));
-    set_flags(CC_Z | CC_V | CC_C, M.r.x == 0 ? CC_Z : 0);
+    set_z(M.r.x == 0);
+    M.r.v = 0;
+    M.r.c = 0;
 }
 
 // fdiv: the fraction D / X, D below X, as X = (D * 65536) / X and D the
@@ -100,13 +103,17 @@ inline void op_fdiv(unsigned)
     const std::uint32_t x = M.r.x;
     if (x <= d) {
         M.r.x = 0xFFFF;
-        set_flags(CC_Z | CC_V | CC_C, static_cast<std::uint8_t>(CC_V | (x == 0 ? CC_C : 0)));
+        set_z(false);
+        M.r.v = 1;
+        M.r.c = x == 0;
         return;
     }
     const std::uint32_t n = d << 16;
     M.r.x = static_cast<std::uint16_t>(n / x);
     set_d(static_cast<std::uint16_t>(n % x));
-    set_flags(CC_Z | CC_V | CC_C, M.r.x == 0 ? CC_Z : 0);
+    set_z(M.r.x == 0);
+    M.r.v = 0;
+    M.r.c = 0;
 }
 
 }  // namespace sim

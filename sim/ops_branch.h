@@ -7,10 +7,10 @@
 
 namespace sim {
 
-inline bool flag_c() { return (M.r.cc & CC_C) != 0; }
-inline bool flag_z() { return (M.r.cc & CC_Z) != 0; }
-inline bool flag_n() { return (M.r.cc & CC_N) != 0; }
-inline bool flag_v() { return (M.r.cc & CC_V) != 0; }
+inline bool flag_c() { return M.r.c != 0; }
+inline bool flag_z() { return (M.r.nz & 0xFFFF) == 0; }
+inline bool flag_n() { return M.r.nz < 0; }
+inline bool flag_v() { return M.r.v != 0; }
 
 inline void branch_if(bool taken, unsigned target)
 {

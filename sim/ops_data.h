@@ -22,7 +22,7 @@ inline void op_sty(unsigned ea) { write16(ea, logic16(M.r.y)); }
 
 inline void op_tab(unsigned) { M.r.b = logic8(M.r.a); }
 inline void op_tba(unsigned) { M.r.a = logic8(M.r.b); }
-inline void op_tpa(unsigned) { M.r.a = M.r.cc; }
+inline void op_tpa(unsigned) { M.r.a = cc(); }
 
 // The stack pointer points below the last byte pushed; X and Y point at it.
 inline void op_tsx(unsigned) { M.r.x = static_cast<std::uint16_t>(M.r.sp + 1); }
@@ -56,22 +56,22 @@ inline void op_ins(unsigned) { ++M.r.sp; }
 inline void op_des(unsigned) { --M.r.sp; }
 
 // inx, dex, iny and dey set Z alone.
-inline void op_inx(unsigned) { set_flags(CC_Z, ++M.r.x == 0 ? CC_Z : 0); }
-inline void op_dex(unsigned) { set_flags(CC_Z, --M.r.x == 0 ? CC_Z : 0); }
-inline void op_iny(unsigned) { set_flags(CC_Z, ++M.r.y == 0 ? CC_Z : 0); }
-inline void op_dey(unsigned) { set_flags(CC_Z, --M.r.y == 0 ? CC_Z : 0); }
+inline void op_inx(unsigned) { set_z(++M.r.x == 0); }
+inline void op_dex(unsigned) { set_z(--M.r.x == 0); }
+inline void op_iny(unsigned) { set_z(++M.r.y == 0); }
+inline void op_dey(unsigned) { set_z(--M.r.y == 0); }
 
-inline void op_clc(unsigned) { M.r.cc &= static_cast<std::uint8_t>(~CC_C); }
-inline void op_sec(unsigned) { M.r.cc |= CC_C; }
-inline void op_clv(unsigned) { M.r.cc &= static_cast<std::uint8_t>(~CC_V); }
-inline void op_sev(unsigned) { M.r.cc |= CC_V; }
+inline void op_clc(unsigned) { M.r.c = 0; }
+inline void op_sec(unsigned) { M.r.c = 1; }
+inline void op_clv(unsigned) { M.r.v = 0; }
+inline void op_sev(unsigned) { M.r.v = 1; }
 // An IRQ held pending may be taken now.
 inline void op_cli(unsigned)
 {
-    M.r.cc &= static_cast<std::uint8_t>(~CC_I);
+    M.r.rest &= static_cast<std::uint8_t>(~CC_I);
     M.event_at = 0;
 }
-inline void op_sei(unsigned) { M.r.cc |= CC_I; }
+inline void op_sei(unsigned) { M.r.rest |= CC_I; }
 inline void op_nop(unsigned) {}
 
 }  // namespace sim

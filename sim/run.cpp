@@ -31,14 +31,14 @@ void raise_irqs()
 const char* halt_reason()
 {
     if (M.asleep == SLEEP_STACKED)
-        return (M.r.cc & CC_I) != 0 ? "wai with the I bit set" : "wai with no interrupt to come";
+        return (M.r.rest & CC_I) != 0 ? "wai with the I bit set" : "wai with no interrupt to come";
     return M.chip == engine::Cpu::hc11 ? "stop" : "slp";
 }
 
 // Asleep: on to the next IRQ, or the end of the run.
 bool wake()
 {
-    if ((M.r.cc & CC_I) != 0 || M.irq_every == 0) {
+    if ((M.r.rest & CC_I) != 0 || M.irq_every == 0) {
         M.halt_reason = halt_reason();
         stop_run(STOP_HALT);
         return false;
@@ -64,7 +64,7 @@ bool events()
     raise_irqs();
     if (M.asleep != AWAKE && !wake())
         return false;
-    if (M.irq_pending && (M.r.cc & CC_I) == 0)
+    if (M.irq_pending && (M.r.rest & CC_I) == 0)
         take_irq();
     if (M.cycles >= M.max_cycles) {
         stop_run(STOP_LIMIT);

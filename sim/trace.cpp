@@ -59,7 +59,7 @@ std::string registers_text()
         reg("y", M.r.y, 4);
     reg("sp", M.r.sp, 4);
     reg("pc", M.r.pc, 4);
-    reg("cc", M.r.cc, 2);
+    reg("cc", cc(), 2);
     out += " cycles=" + std::to_string(M.cycles);
     return out;
 }

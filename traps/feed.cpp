@@ -43,7 +43,10 @@ void TrapFeed::line(const engine::LogicalLine& l)
     std::string_view raw;
     if (l.pieces.size() > 1 && s.kept_at <= s.end && s.end <= l.end && l.end <= s.total)
         raw = std::string_view(s.kept).substr(s.end - s.kept_at, l.end - s.end);
-    s.check.line(l.text, l.line, l.end, raw);
+    if (l.assembled)
+        s.check.line(l.text, l.line, l.end, raw);
+    else
+        s.check.skip(l.line, l.end);
     s.end = l.end;
 }
 

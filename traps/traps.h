@@ -147,6 +147,13 @@ public:
     // The byte after the text is read (a NUL there lets the line be read in
     // place).
     void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw);
+    // A line read but not assembled (skipped by a conditional, or of a
+    // macro's body as it is defined): passed over, nothing to warn of.
+    void skip(std::int64_t number, std::size_t end)
+    {
+        number_ = number;
+        from_ = end;
+    }
     // Once the reader is done with bytes, the whole source: the lines after
     // the last one given (a last line dropped as an unfinished continuation,
     // or all the lines of a source the reader left early), and what only

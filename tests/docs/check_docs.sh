@@ -271,7 +271,7 @@ session "$docs/guide.md" "Larger programs: include, conditionals and macros" asm
 session "$docs/guide.md" "Symbol maps for debuggers" asm6801
 session "$docs/guide.md" "Making the ROM" asm6801
 session "$docs/guide.md" "From a ROM dump to an editable source" asm6801 dis6801
-session "$docs/guide.md" "Testing firmware without the board" asm6801 sim6801 make
+session "$docs/guide.md" "Testing firmware without the board" asm6801 sim6801 make cmake ctest
 session "$docs/guide.md" "From m.out to Intel HEX or a binary"
 session "$docs/guide.md" "Building the bare programs with make" make
 session "$docs/guide.md" "Porting from GNU as or dasm" m68hc11-as m68hc11-ld m68hc11-objcopy dasm

@@ -58,6 +58,12 @@ local c = vim.api.nvim_get_current_buf()
 vim.wait(60000, function() return #vim.lsp.buf_get_clients(c) > 0 end, 50)
 vim.notify = function(text) table.insert(out, 'notify ' .. text) end
 vim.cmd('1,2Asm6801Cycles')
+-- Each instruction's cycles as virtual text at the end of its line.
+local ns = require('asm6801').namespace
+vim.wait(60000, function() return #vim.api.nvim_buf_get_extmarks(c, ns, 0, -1, {}) == 2 end, 50)
+for _, mark in ipairs(vim.api.nvim_buf_get_extmarks(c, ns, 0, -1, { details = true })) do
+  table.insert(out, string.format('hint %d %s', mark[2] + 1, mark[4].virt_text[1][1]))
+end
 vim.fn.writefile(out, 'out.txt')
 vim.cmd('qa!')
 END
@@ -69,5 +75,7 @@ a.asm:3 2 Value truncated
 omnifunc v:lua.vim.lsp.omnifunc
 K **org** (pseudo-operation): sets the location counter
 b.asm:2 1 Unrecognized Mnemonic
-notify 4 cycles, 3 bytes, 2 statements" out.txt
+notify 4 cycles, 3 bytes, 2 statements
+hint 1 2 cycles
+hint 2 2 cycles" out.txt
 finish

@@ -52,6 +52,10 @@ with zipfile.ZipFile(vsix) as z:
             failures.append(f'{name} is missing')
     # The bundle stands for the sources and the libraries; tests, tools and
     # the build's files stay out.
+    if 'extension/dist/extension.js' in names:
+        bundle = z.read('extension/dist/extension.js')
+        if b'require("vscode-languageclient' in bundle or b'require("./settings' in bundle:
+            failures.append('dist/extension.js is no whole bundle')
     for name in sorted(names):
         if (name.startswith(('extension/test/', 'extension/node_modules/'))
                 or name in ('extension/extension.js', 'extension/settings.js', 'extension/build.js',
@@ -80,10 +84,12 @@ if manifest['contributes']['languages'][0]['extensions'] != ['.s11', '.s01']:
 events = manifest['activationEvents']
 if 'onStartupFinished' in events or '*' in events or 'onLanguage:asm6801' not in events:
     failures.append(f'the extension starts on {events}, not on the language')
-# The Marketplace's tags: the keywords and the language, none run together
-# from a name with punctuation (vsce adds each alias with it squeezed out).
+# The Marketplace's tags: the keywords and the language's names, none run
+# together from a name with punctuation (vsce adds each alias with it
+# squeezed out).
+language = manifest['contributes']['languages'][0]
 words = sorted(t for t in tags if not t.startswith('__'))
-if words != sorted(set(manifest['keywords']) | {'asm6801'}):
+if words != sorted(set(manifest['keywords']) | set(language['aliases']) | {language['id']}):
     failures.append(f'the tags are {words}')
 # A PNG of at least 128 by 128, as the Marketplace asks.
 if icon[:8] != b'\x89PNG\r\n\x1a\n' or icon[12:16] != b'IHDR' or min(struct.unpack('>II', icon[16:24])) < 128:

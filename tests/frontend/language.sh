@@ -162,6 +162,11 @@ run 1 -q inc.asm
 grep -qxF "bad.inc:2: error: Unrecognized Mnemonic" err || fail "not the included file's line: $(cat err)"
 grep -qxF "bad.inc: note: included from inc.asm:2" err || fail "no note at the include: $(cat err)"
 
+# A line skipped, or of a body as it is defined, draws no trap warning.
+printf '        if      0\n        fcb     1,\n        endif\nm       macro\n        fcb     2,\n        endm\n' >skip.asm
+run 0 -o skip.s19 skip.asm
+same err ''
+
 # ---- --no-extensions: the bare language ------------------------------------
 printf '        include "one.inc"\n' >ext.asm
 run 1 -q --no-extensions ext.asm

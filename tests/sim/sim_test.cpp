@@ -60,7 +60,7 @@ void check(engine::Cpu chip, const Case& c)
         M.mem[address] = value;
     M.r.a = c.in.a;
     M.r.b = c.in.b;
-    M.r.cc = c.in.cc;
+    set_cc_bits(c.in.cc);
     M.r.x = c.in.x;
     M.r.y = c.in.y;
     M.r.sp = c.in.sp;
@@ -74,7 +74,7 @@ void check(engine::Cpu chip, const Case& c)
         std::snprintf(out, 128, "a=%02X b=%02X x=%04X y=%04X sp=%04X cc=%02X pc=%04X", r.a, r.b, r.x, r.y, r.sp, r.cc,
                       pc);
     };
-    show(got, {M.r.a, M.r.b, M.r.x, M.r.y, M.r.sp, M.r.cc}, M.r.pc);
+    show(got, {M.r.a, M.r.b, M.r.x, M.r.y, M.r.sp, cc()}, M.r.pc);
     show(want, c.out, pc);
     EXPECT_STREQ(got, want) << c.what;
     for (const auto& [address, value] : c.mem_out)
@@ -258,6 +258,16 @@ TEST(Data, LoadStoreTransferStack)
              0,
              {{0x40, 0xFF}, {0x41, 0x00}}},
             {"sty $40", {0x18, 0xDF, 0x40}, {.y = 0x0000}, {.cc = Z}, 0, {{0x40, 0xAA}}, {{0x40, 0x00}, {0x41, 0x00}}},
+            // A word at $FFFF wraps to $0000.
+            {"ldx $FFFF", {0xFE, 0xFF, 0xFF}, {}, {.x = 0x1234}, 0, {{0xFFFF, 0x12}, {0x0000, 0x34}}},
+            {"stx $FFFF",
+             {0xFF, 0xFF, 0xFF},
+             {.x = 0xABCD},
+             {.x = 0xABCD, .cc = N},
+             0,
+             {},
+             {{0xFFFF, 0xAB}, {0x0000, 0xCD}}},
+            {"ldd $FFFE", {0xFC, 0xFF, 0xFE}, {}, {.a = 0x80, .b = 0x01, .cc = N}, 0, {{0xFFFE, 0x80}, {0xFFFF, 0x01}}},
             {"tab", {0x16}, {.a = 0x00, .b = 0x11}, {.cc = Z}},
             {"tpa", {0x07}, {.cc = 0xD0}, {.a = 0xD0, .cc = 0xD0}},
             // tap can clear X, never set it.

@@ -4,14 +4,16 @@
 --
 --   require('asm6801').setup()                     -- 68HC11 by default
 --   require('asm6801').setup({ cpu = 'hd6301' })   -- files no program names
+--   require('asm6801').setup({ cycle_hints = false })  -- no cycles at line ends
 --
+-- Each instruction's cycles stand at the end of its line, and
 -- :Asm6801Cycles sums the cycles of the lines of a range or selection.
 --
 -- The server is started once per program folder: the nearest folder at or
 -- above the file that has a .asm6801 file, else the file's own folder.
 local M = {}
 
-local defaults = { cmd = { 'asm6801-lsp' }, cpu = nil, filetypes = { 'asm6801' } }
+local defaults = { cmd = { 'asm6801-lsp' }, cpu = nil, filetypes = { 'asm6801' }, cycle_hints = true }
 M.options = vim.deepcopy(defaults)
 
 -- Neovim 0.7 has no vim.lsp.start: its clients are kept here, by folder.
@@ -32,11 +34,46 @@ local function is_source(bufnr)
   return name ~= '' and vim.bo[bufnr].buftype == '' and not name:match('%.lst$')
 end
 
+-- Neovim shows no inlay hints before 0.10: the server's cycle hints are
+-- drawn as virtual text at the ends of the lines, asked for again after
+-- each assembly, which the server's diagnostics follow.
+M.namespace = vim.api.nvim_create_namespace('asm6801_cycles')
+
+function M.refresh_cycles(bufnr)
+  if not M.options.cycle_hints or not vim.api.nvim_buf_is_loaded(bufnr) then
+    return
+  end
+  local params = {
+    textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+    range = { start = { line = 0, character = 0 },
+              ['end'] = { line = vim.api.nvim_buf_line_count(bufnr), character = 0 } },
+  }
+  vim.lsp.buf_request(bufnr, 'textDocument/inlayHint', params, function(err, result)
+    if err or not vim.api.nvim_buf_is_loaded(bufnr) then
+      return
+    end
+    vim.api.nvim_buf_clear_namespace(bufnr, M.namespace, 0, -1)
+    for _, hint in ipairs(result or {}) do
+      pcall(vim.api.nvim_buf_set_extmark, bufnr, M.namespace, hint.position.line, 0,
+        { virt_text = { { hint.label, 'Comment' } }, virt_text_pos = 'eol' })
+    end
+  end)
+end
+
+local function diagnostics(err, result, ctx, config)
+  vim.lsp.diagnostic.on_publish_diagnostics(err, result, ctx, config)
+  local bufnr = result and vim.fn.bufnr(vim.uri_to_fname(result.uri)) or -1
+  if bufnr > 0 and vim.lsp.buf_is_attached(bufnr, ctx.client_id) then
+    M.refresh_cycles(bufnr)
+  end
+end
+
 -- What the guide promises in a buffer the server serves: K hovers instead
 -- of opening a manual page, and <C-x><C-o> completes from the server.
 local function on_attach(_, bufnr)
   vim.bo[bufnr].omnifunc = 'v:lua.vim.lsp.omnifunc'
   vim.keymap.set('n', 'K', vim.lsp.buf.hover, { buffer = bufnr, desc = 'asm6801-lsp hover' })
+  M.refresh_cycles(bufnr)
 end
 
 function M.start(bufnr)
@@ -50,7 +87,8 @@ function M.start(bufnr)
     cmd = M.options.cmd,
     root_dir = root,
     workspace_folders = { { uri = vim.uri_from_fname(root), name = root } },
-    init_options = M.options.cpu and { cpu = M.options.cpu } or vim.empty_dict(),
+    init_options = { cpu = M.options.cpu, cycleHints = M.options.cycle_hints },
+    handlers = { ['textDocument/publishDiagnostics'] = diagnostics },
     on_attach = on_attach,
   }
   if vim.lsp.start then
