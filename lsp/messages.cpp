@@ -10,10 +10,6 @@
 
 namespace {
 
-// Looking for a likely name costs a pass over the symbols: the first few
-// errors get one, as asm6801 does.
-constexpr int suggestions = 100;
-
 MessageLine facts(const Assembly& a, const Message& m, const char* text, std::span<const engine::Symbol> symbols)
 {
     MessageLine line{a.program.cpu, text, symbols};
@@ -32,21 +28,20 @@ MessageLine facts(const Assembly& a, const Message& m, const char* text, std::sp
 
 void explain_messages(Assembly& a, std::span<const engine::Symbol> symbols)
 {
-    int suggested = 0;
-    Message* first = nullptr;  // the first error of the line
+    RunNotes notes;
+    Message* first = nullptr;  // the line's first error, which takes the notes that follow from it
     for (Message& m : a.messages) {
         if (m.file < 0 || m.line == 0 || static_cast<std::size_t>(m.file) >= a.docs.size() ||
             m.severity == engine::Severity::fatal)
             continue;
-        if (first != nullptr && first->file == m.file && first->line == m.line) {
-            if (m.severity == engine::Severity::error && follows_from(first->text, m.text)) {
-                m.follows = true;
-                first->follow_ons.push_back(m.text);
-                continue;
-            }
-        } else if (m.severity == engine::Severity::error) {
-            first = &m;
+        const bool error = m.severity == engine::Severity::error;
+        if (notes.follows(m.file, m.line, error, m.text)) {
+            m.follows = true;
+            first->follow_ons.push_back(m.text);
+            continue;
         }
+        if (error && (first == nullptr || first->file != m.file || first->line != m.line))
+            first = &m;
         const SourceMap& map = a.map(m.file);
         const SourceLine* line = map.line_of(m.line);
         if (line == nullptr)
@@ -56,12 +51,9 @@ void explain_messages(Assembly& a, std::span<const engine::Symbol> symbols)
         std::size_t n = std::strlen(text);
         while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
             text[--n] = '\0';
-        MessageLine facts_of_line = facts(a, m, text, symbols);
-        facts_of_line.suggest = suggested < suggestions;
-        const std::optional<MessageNote> note = message_note(m.text, facts_of_line);
+        const std::optional<MessageNote> note = notes.note(m.text, facts(a, m, text, symbols));
         if (!note)
             continue;
-        suggested += note->note.find("did you mean") != std::string::npos;
         m.column = note->column;
         m.length = note->length;
         m.note = note->note;

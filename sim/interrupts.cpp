@@ -110,7 +110,10 @@ void op_slp(unsigned)
 
 // An undefined opcode, or a prebyte with no instruction after it, is
 // taken as an interrupt through the trap vector, with the address of its
-// first byte stacked (M68HC11RM 5.4.2; HD6301V1 data sheet, "TRAP").
+// first byte stacked (M68HC11RM 5.4.2; HD6301V1 data sheet, "TRAP"). The
+// CPU12 Reference Manual's unimplemented opcode trap says so by contrast:
+// the CPU12 stacks the address after the opcode, the M68HC11 the opcode's
+// own. The HD6301 is taken to do as the 68HC11 does.
 void trap_at(unsigned address)
 {
     stack_registers(static_cast<std::uint16_t>(address));

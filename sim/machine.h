@@ -151,13 +151,14 @@ extern Machine M;
     return both;
 }
 
-// A word, high byte first, as one load: the port test has seen that it
-// does not wrap.
+// The host's word as the CPUs keep one, high byte first.
 [[gnu::always_inline]] inline std::uint16_t big_endian(std::uint16_t host)
 {
     return std::endian::native == std::endian::little ? __builtin_bswap16(host) : host;
 }
 
+// A word in one load, where the port test has seen that it neither
+// wraps nor touches a port.
 [[gnu::always_inline]] inline std::uint16_t read16(unsigned address)
 {
     const auto a = static_cast<std::uint16_t>(address);

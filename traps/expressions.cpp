@@ -292,11 +292,18 @@ bool LineCheck::direct_star(const Expr& e)
     std::string address = text_of(e.end, word_end);
     if (address.size() > 2 && address[0] == '0' && mapdn(static_cast<unsigned char>(address[1])) == 'x')
         address = "$" + address.substr(2);
+    // The 68HC11's bit forms read their mask right after the address, and
+    // have only the direct form.
+    const bool bits =
+        cpu_ == engine::Cpu::hc11 && (row_->op_class == CL_BIT_SET_CLEAR || row_->op_class == CL_BIT_BRANCH);
+    const std::string rest = text_of(e.end, word_end);
     add(Warning::direct_star, e.start,
-        "'*' is the location counter, not a mark of the direct form: the operand is *, and '" +
-            text_of(e.end, word_end) + "' is not read",
-        "write " + std::string(fields_.op) + " <" + address + " for the direct form",
-        Fix{column(e.start), static_cast<int>(word_end - e.start), "<" + address});
+        "'*' is the location counter, not a mark of the direct form: the " +
+            (bits ? "address is *, and '" + rest + "' is read as the mask"
+                  : "operand is *, and '" + rest + "' is not read"),
+        "write " + std::string(fields_.op) + (bits ? " " : " <") + address +
+            (bits ? ", then the mask after a blank" : " for the direct form"),
+        Fix{column(e.start), static_cast<int>(word_end - e.start), (bits ? "" : "<") + address});
     return true;
 }
 

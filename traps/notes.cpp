@@ -339,3 +339,24 @@ bool follows_from(std::string_view first, std::string_view second)
 {
     return first == UNDEFINED && second == OUT_OF_RANGE;
 }
+
+bool RunNotes::follows(int file, std::int64_t line, bool error, std::string_view message)
+{
+    if (file == file_ && line == line_)
+        return error && follows_from(first_, message);
+    if (error) {
+        file_ = file;
+        line_ = line;
+        first_ = message;
+    }
+    return false;
+}
+
+std::optional<MessageNote> RunNotes::note(std::string_view message, MessageLine line)
+{
+    line.suggest = line.suggest && suggested_ < suggestions;
+    std::optional<MessageNote> found = message_note(message, line);
+    if (found && found->note.find("did you mean") != std::string::npos)
+        ++suggested_;
+    return found;
+}

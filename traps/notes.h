@@ -40,3 +40,22 @@ std::optional<MessageNote> message_note(std::string_view message, const MessageL
 // (a branch to an undefined symbol, out of range), and is better told as a
 // note of it.
 bool follows_from(std::string_view first, std::string_view second);
+
+// The notes of one run's messages, taken in the order they came: a later
+// error of a line that only follows from the line's first error is told as
+// a note of that one, and the first few errors get a likely name (each
+// look costs a pass over the symbols; a reader reads the first few).
+class RunNotes {
+public:
+    // Whether the message is told as a note of its line's first error.
+    bool follows(int file, std::int64_t line, bool error, std::string_view message);
+    // The note of a message told on its own.
+    std::optional<MessageNote> note(std::string_view message, MessageLine line);
+
+private:
+    static constexpr int suggestions = 100;
+    int file_ = -1;  // where the line's first error is
+    std::int64_t line_ = 0;
+    std::string first_;
+    int suggested_ = 0;
+};

@@ -363,6 +363,9 @@ void LineCheck::hc11_bit(const OpEntry& row, const Fields& f)
         return;
     }
     const char* q = expression(p);
+    // direct-star's message already tells what the mask is read from.
+    if (!traps_.empty() && traps_.back().name == warning_name(Warning::direct_star))
+        return;
     if (comma == nullptr && bit_direct(f, q))
         return;
     if (comma != nullptr) {

@@ -142,4 +142,20 @@ TEST(MessageNotes, ABranchToAnUndefinedNameFollowsFromIt)
     EXPECT_FALSE(follows_from("Symbol Undefined on Pass 2", "Syntax"));
 }
 
+// Of one run's messages, an error that follows from its line's first is a
+// note of it; the first hundred undefined names get a likely name.
+TEST(MessageNotes, ARunsNotes)
+{
+    RunNotes notes;
+    EXPECT_FALSE(notes.follows(0, 2, true, "Symbol Undefined on Pass 2"));
+    EXPECT_TRUE(notes.follows(0, 2, true, "Branch out of Range"));
+    EXPECT_FALSE(notes.follows(0, 2, false, "Value Truncated"));
+    EXPECT_FALSE(notes.follows(0, 3, true, "Branch out of Range"));
+    EXPECT_FALSE(notes.follows(1, 3, true, "Branch out of Range"));
+    const MessageLine line{hc11, " jsr putx", symbols};
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(notes.note("Symbol Undefined on Pass 2", line)->note, "'putx' is not defined; did you mean 'putc'?");
+    EXPECT_EQ(notes.note("Symbol Undefined on Pass 2", line)->note, "'putx' is not defined");
+}
+
 }  // namespace

@@ -306,6 +306,9 @@ const LineCase line_cases[] = {
     {both, " ldaa *0x40", "direct-star", 7,
      "'*' is the location counter, not a mark of the direct form: the operand is *, and '0x40' is not read",
      "write ldaa <$40 for the direct form"},
+    {hc11, " bset *0x40 $81", "direct-star", 7,
+     "'*' is the location counter, not a mark of the direct form: the address is *, and '0x40' is read as the mask",
+     "write bset $40, then the mask after a blank"},
     {both, " ldaa <$40", nullptr, 0, nullptr, nullptr},
     {both, " ldx #*+3", nullptr, 0, nullptr, nullptr},
 
