@@ -28,12 +28,27 @@ public:
     {
         want_lines = traps != nullptr;
     }
-    void line(const engine::LogicalLine& l) override { traps_->line(l); }
+    void line(const engine::LogicalLine& l) override
+    {
+        placing_ = false;
+        if (l.pass == 1) {
+            traps_->line(l);
+            return;
+        }
+        if (!l.expanded || !l.assembled || l.chain.empty())
+            return;
+        Expanded e{{}, std::string(l.text), -1};
+        for (const engine::Step& s : l.chain)
+            e.chain.push_back({s.kind, s.file, s.line});
+        a_.expanded.push_back(std::move(e));
+        placing_ = true;
+    }
     void source_bytes(int file, std::string_view bytes) override { traps_->bytes(file, bytes); }
     // Pass 1 places no bytes, and no answer reads its statements.
     void pass_start(int pass) override
     {
-        want_lines = traps_ != nullptr && pass == 1;
+        // Pass 2's lines only where a macro's expansion may be shown.
+        want_lines = pass == 1 ? traps_ != nullptr : !a_.macros.empty();
         want_statements = pass == 2;
         if (pass != 2)
             return;
@@ -44,6 +59,7 @@ public:
         a_.statements.clear();
         a_.bytes.clear();
         a_.references.clear();
+        a_.expanded.clear();
     }
     void diagnostic(const engine::Diagnostic& d) override
     {
@@ -51,6 +67,9 @@ public:
     }
     void statement(const engine::Statement& s) override
     {
+        if (placing_)
+            a_.expanded.back().statement = static_cast<std::ptrdiff_t>(a_.statements.size());
+        placing_ = false;
         if (s.wraps)
             wraps_.push_back({s.file, s.last_line, s.address + std::max(s.size, s.reserved) <= 0x10000});
         a_.statements.push_back({s.file, s.first_line, s.last_line, s.address,
@@ -85,6 +104,7 @@ private:
     std::size_t first_;  // the first message of the assembler's
     std::vector<Wrap> wraps_;
     std::vector<std::string> included_;
+    bool placing_ = false;  // the last line was an expanded one, its statement not yet seen
 };
 
 // The files the program included join its sources, with the text the

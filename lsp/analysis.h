@@ -59,6 +59,20 @@ struct Used {
     std::size_t column;  // byte offset in the logical line's text
 };
 
+// A line of pass 2 that a macro's expansion made: its text as assembled,
+// the calls and includes that led to it (outermost first), and its
+// statement in Assembly::statements, -1 for none.
+struct Expanded {
+    struct Step {
+        engine::Step::Kind kind;
+        int file;
+        std::int64_t line;
+    };
+    std::vector<Step> chain;
+    std::string text;
+    std::ptrdiff_t statement;
+};
+
 // A statement of the last pass by the physical lines it stands on.
 struct Span {
     std::size_t first;
@@ -93,6 +107,7 @@ struct Assembly {
     std::vector<Defined> symbols;     // sorted by name in byte order
     std::vector<Defined> macros;      // in the order defined; value 0
     std::vector<Used> references;     // of the last pass, in source order
+    std::vector<Expanded> expanded;   // kept only where the program has a macro
     std::vector<SourceTraps> traps;   // of each source
     int file_of(const std::string& path) const;
     const Defined* symbol(std::string_view name) const;

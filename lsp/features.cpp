@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the server answers about a place in a source: hover, completion and
 // semantic tokens.
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "core/optable.h"
 #include "core/scan.h"
 #include "core/words.h"
+#include "lsp/expansion.h"
 #include "lsp/mnemonics.h"
 #include "lsp/server.h"
 #include "lsp/source_map.h"
@@ -128,6 +130,29 @@ Field field_at(std::string_view line, std::size_t column)
     return static_cast<Field>(std::min<std::size_t>(field, 3));
 }
 
+// A macro call's expansion, or null where the offset is on no call.
+json call_hover(const Assembly& a, const OpenDoc& doc, std::size_t offset)
+{
+    const Defined* m = macro_call_at(a, doc.doc, offset);
+    const int file = file_of_doc(a, doc);
+    if (m == nullptr || file < 0)
+        return nullptr;
+    const auto& lines = a.map(file).lines();
+    const auto at = std::upper_bound(lines.begin(), lines.end(), offset,
+                                     [](std::size_t o, const SourceLine& l) { return o < l.end; });
+    if (at == lines.end())
+        return nullptr;
+    const std::size_t line = doc.doc.position(offset).line;
+    const std::string_view text = doc.doc.line(line);
+    std::size_t start = offset - doc.doc.line_start(line);
+    while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t')
+        --start;
+    json hover = markdown(expansion_text(a, *m, file, at->number));
+    const std::size_t from = doc.doc.line_start(line) + start;
+    hover["range"] = range_json(doc.doc.position(from), doc.doc.position(from + m->name.size()));
+    return hover;
+}
+
 }  // namespace
 
 json on_hover(Server& server, const json& params)
@@ -135,6 +160,8 @@ json on_hover(Server& server, const json& params)
     OpenDoc& doc = document_of(server, params);
     const Program program = program_for(server, doc);
     const std::size_t offset = doc.doc.offset(need_position(params, "position"));
+    if (json call = call_hover(assembly_for(server, doc), doc, offset); !call.is_null())
+        return call;
     Token t{};
     if (!token_at(doc.doc, program.cpu, offset, t, kept_map(assembly_for(server, doc), doc)))
         return nullptr;
@@ -221,6 +248,9 @@ json on_semantic_tokens(Server& server, const json& params)
     for (const Defined& d : a.symbols)
         if (symbol_kind(a, d) == KIND_FUNCTION)
             labels.insert(d.name);
-    const auto tokens = source_tokens(doc.doc, program.cpu, labels);
+    Language language{program.language.extensions, {}};
+    for (const Defined& m : a.macros)
+        language.macros.insert(m.name);
+    const auto tokens = source_tokens(doc.doc, program.cpu, labels, &language);
     return {{"data", encode_tokens(doc.doc, tokens)}};
 }

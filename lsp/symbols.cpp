@@ -158,28 +158,12 @@ const Defined* defined_at(Server& server, const json& params, const Assembly*& a
     return a->symbol(at->name);
 }
 
-// The macro a call names where the position is: the word there, past the
-// label field, named like a macro of the program.
 const Defined* macro_at(Server& server, const json& params, const Assembly*& a)
 {
     OpenDoc& doc = document_of(server, params);
     const std::size_t offset = doc.doc.offset(need_position(params, "position"));
-    const std::size_t line = doc.doc.position(offset).line;
-    const std::string_view text = doc.doc.line(line);
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    std::size_t start = std::min(offset - doc.doc.line_start(line), text.size());
-    while (start > 0 && !blank(text[start - 1]))
-        --start;
-    std::size_t end = start;
-    while (end < text.size() && !blank(text[end]))
-        ++end;
-    if (start == 0 || text[0] == '*')
-        return nullptr;
     a = &assembly_for(server, doc);
-    for (const Defined& m : a->macros)
-        if (m.name == text.substr(start, end - start))
-            return &m;
-    return nullptr;
+    return macro_call_at(*a, doc.doc, offset);
 }
 
 json symbol_information(const Server& server, const Assembly& a, const Defined& d)
@@ -188,6 +172,25 @@ json symbol_information(const Server& server, const Assembly& a, const Defined& 
 }
 
 }  // namespace
+
+const Defined* macro_call_at(const Assembly& a, const Document& doc, std::size_t offset)
+{
+    const std::size_t line = doc.position(offset).line;
+    const std::string_view text = doc.line(line);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t start = std::min(offset - doc.line_start(line), text.size());
+    while (start > 0 && !blank(text[start - 1]))
+        --start;
+    std::size_t end = start;
+    while (end < text.size() && !blank(text[end]))
+        ++end;
+    if (start == 0 || text[0] == '*')
+        return nullptr;
+    for (const Defined& m : a.macros)
+        if (m.name == text.substr(start, end - start))
+            return &m;
+    return nullptr;
+}
 
 bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* kept)
 {

@@ -20,6 +20,9 @@ std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position positio
 // The token at or right before a byte offset of a document, on its line;
 // map, where given, is the document's, kept from its assembly.
 bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* map = nullptr);
+// The macro that a call at a byte offset of a document names: the word
+// there, past the label field, named like a macro of the program; or null.
+const Defined* macro_call_at(const Assembly& a, const Document& doc, std::size_t offset);
 // The source map of the last assembly where it was made of the document's
 // text as it is now, else null.
 const SourceMap* kept_map(const Assembly& a, const OpenDoc& doc);

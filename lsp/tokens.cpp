@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/tokens.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/optable.h"
 #include "core/scan.h"
 #include "core/split.h"
+#include "core/words.h"
 #include "lsp/mnemonics.h"
 #include "lsp/source_map.h"
 #include "lsp/utf8.h"
@@ -23,13 +25,14 @@ struct LineMap {
 class Tokenizer {
 public:
     Tokenizer(const LineMap& map, engine::Cpu cpu, const std::set<std::string, std::less<>>& labels,
-              std::vector<Token>& out)
-        : map_(map), cpu_(cpu), labels_(labels), out_(out)
+              std::vector<Token>& out, const Language* language = nullptr)
+        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language)
     {
     }
     void line();
 
 private:
+    bool language_word(const Fields& f);
     void add(const char* from, const char* to, TokenType type);
     const char* expression(const char* p);
     const char* field(const char* p, bool blanks_after_comma);
@@ -38,6 +41,7 @@ private:
     engine::Cpu cpu_;
     const std::set<std::string, std::less<>>& labels_;
     std::vector<Token>& out_;
+    const Language* language_;
     // The assembler reads the operand field alone, so the line end after
     // it is no character of a constant.
     const char* operand_end_ = nullptr;
@@ -148,6 +152,8 @@ void Tokenizer::line()
     if (!split_line(text, f))
         return;
     const OpEntry* row = find_mnemonic(cpu_, f.op);
+    if (row == nullptr && language_word(f))
+        return;
     if (!f.label.empty())
         add(f.label.data(), f.label.data() + f.label.size(),
             f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO) ? T_FUNCTION : T_VARIABLE);
@@ -155,6 +161,55 @@ void Tokenizer::line()
         add(f.op.data(), f.op.data() + f.op.size(), row->op_class == CL_PSEUDO ? T_MACRO : T_KEYWORD);
     if (row != nullptr || f.op.empty())
         operand(f, row);
+}
+
+const WordRow* word_named(std::string_view op)
+{
+    for (const WordRow& w : words) {
+        const std::string_view name(w.name);
+        if (name.size() == op.size() && std::equal(name.begin(), name.end(), op.begin(), [](char a, char b) {
+                return a == mapdn(static_cast<unsigned char>(b));
+            }))
+            return &w;
+    }
+    return nullptr;
+}
+
+// asm6801's words and the program's macro calls, which the bare language
+// would call unknown mnemonics: the word, then what its operand holds.
+bool Tokenizer::language_word(const Fields& f)
+{
+    if (language_ == nullptr || f.op.empty())
+        return false;
+    const WordRow* word = language_->words ? word_named(f.op) : nullptr;
+    const bool call = word == nullptr && language_->macros.count(f.op) != 0;
+    if (word == nullptr && !call)
+        return false;
+    const char* p = f.operand.data();
+    const char* end = p + f.operand.size();
+    operand_end_ = end;
+    if (!f.label.empty())
+        add(f.label.data(), f.label.data() + f.label.size(),
+            word != nullptr && word->word == W_MACRO ? T_MACRO : T_FUNCTION);
+    add(f.op.data(), f.op.data() + f.op.size(), call ? T_MACRO : T_KEYWORD);
+    if (call) {
+        p = field(p, true);
+    } else if (word->word == W_INCLUDE && p < end && *p == '"') {
+        const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
+        const char* stop = close != nullptr ? close + 1 : end;
+        add(p, stop, T_STRING);
+        p = stop;
+    } else if (word->word == W_IF || word->word == W_ELSEIF || word->word == W_REPT || word->word == W_IFDEF ||
+               word->word == W_IFNDEF) {
+        p = field(p, false);
+    } else if (word->word == W_MACRO) {
+        while (p < end && !stops(static_cast<unsigned char>(*p)))
+            ++p;
+    }
+    p = skip_white(p);
+    if (p < end)
+        add(p, end, T_COMMENT);
+    return true;
 }
 
 }  // namespace
@@ -171,14 +226,14 @@ void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
 }
 
 std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
-                                 const std::set<std::string, std::less<>>& code_labels)
+                                 const std::set<std::string, std::less<>>& code_labels, const Language* language)
 {
     std::vector<Token> out;
     LineMap map;
     each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine& line) {
         map.text = text;
         map.at = map_text(doc.text(), line, text);
-        Tokenizer(map, cpu, code_labels, out).line();
+        Tokenizer(map, cpu, code_labels, out, language).line();
     });
     return out;
 }

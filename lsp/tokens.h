@@ -33,9 +33,17 @@ struct Token {
     TokenType type;
 };
 
+// What asm6801's language adds to the bare one's tokens: its words (off
+// with --no-extensions) and the program's macros, whose calls it marks.
+struct Language {
+    bool words;
+    std::set<std::string, std::less<>> macros;
+};
+
 // The tokens in document order; a name in code_labels is a code label.
 std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
-                                 const std::set<std::string, std::less<>>& code_labels);
+                                 const std::set<std::string, std::less<>>& code_labels,
+                                 const Language* language = nullptr);
 
 struct SourceLine;
 // The tokens of one logical line of doc.

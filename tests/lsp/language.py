@@ -2,7 +2,8 @@
 """A program with an include and a macro: the included file is part of the
 program (its messages are published on it, a symbol's definition leads into
 it), a line of the source that uses the words has no message, a call's
-definition is its macro line, and completion offers the words and the
+definition is its macro line, a hover on it shows its expansion, semantic
+tokens mark the words and the call, and completion offers the words and the
 program's macros."""
 import os
 import sys
@@ -63,6 +64,34 @@ answer = c.call("textDocument/definition", {"textDocument": {"uri": main_uri},
                                             "position": {"line": 6, "character": 9}})["result"]
 checks.equal("put's definition", answer,
              {"uri": main_uri, "range": {"start": {"line": 1, "character": 0}, "end": {"line": 1, "character": 3}}})
+
+# A hover on the call: the body's line as expanded, at the counter after
+# ldx #PORT (3 bytes from $E000), staa extended with its 4 cycles.
+answer = c.call("textDocument/hover", {"textDocument": {"uri": main_uri},
+                                       "position": {"line": 6, "character": 9}})["result"]
+checks.equal("put's expansion", answer["contents"]["value"],
+             "macro `put` expands to 3 bytes, 4 cycles:\n\n```\n"
+             "$E003 B7 10 04      4          staa    PORT\n```")
+checks.equal("the hover's range", answer["range"], {"start": {"line": 6, "character": 8}, "end": {"line": 6, "character": 11}})
+
+
+def tokens(data):
+    """(line, character, length, type) of each token, from the relative encoding."""
+    line = character = 0
+    out = []
+    for i in range(0, len(data), 5):
+        line += data[i]
+        character = data[i + 1] + (character if data[i] == 0 else 0)
+        out.append((line, character, data[i + 2], data[i + 3]))
+    return out
+
+
+KEYWORD, MACRO, VARIABLE, STRING = 0, 1, 3, 5
+marked = tokens(c.call("textDocument/semanticTokens/full", {"textDocument": {"uri": main_uri}})["result"]["data"])
+checks.equal("include and its file", [t for t in marked if t[0] == 0], [(0, 8, 7, KEYWORD), (0, 16, 10, STRING)])
+checks.equal("a macro line", [t for t in marked if t[0] == 1], [(1, 0, 3, MACRO), (1, 8, 5, KEYWORD)])
+checks.equal("endm", [t for t in marked if t[0] == 3], [(3, 8, 4, KEYWORD)])
+checks.equal("a call and its argument", [t for t in marked if t[0] == 6], [(6, 8, 3, MACRO), (6, 16, 4, VARIABLE)])
 
 # Completion in the mnemonic field offers the words and the macros.
 items = c.call("textDocument/completion", {"textDocument": {"uri": main_uri},
