@@ -70,14 +70,16 @@ bool is_register(const char* p)
 template <typename OnTerm>
 void operand_terms(const Fields& f, const OpEntry* row, engine::Cpu cpu, OnTerm&& on_term)
 {
-    const bool blank_fields = row != nullptr && cpu == engine::Cpu::hc11 &&
-                              (row->op_class == CL_BIT_SET_CLEAR || row->op_class == CL_BIT_BRANCH);
+    // After the address, the mask, and a branch's target: the rest is comment.
+    int blank_fields = 0;
+    if (row != nullptr && cpu == engine::Cpu::hc11)
+        blank_fields = row->op_class == CL_BIT_SET_CLEAR ? 1 : row->op_class == CL_BIT_BRANCH ? 2 : 0;
     const char* p = f.operand.data();
     for (int field = 0; field < 8; ++field) {
         const char* end = scan_expression(p, [&on_term](int, const Term& t) { on_term(t); });
         if (*end == ',' && !is_register(end + 1)) {
             p = end + 1;
-        } else if (blank_fields) {
+        } else if (blank_fields-- > 0) {
             while (*end != '\0' && !delim(static_cast<unsigned char>(*end)))
                 ++end;
             p = skip_white(end);

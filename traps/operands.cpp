@@ -278,6 +278,12 @@ bool LineCheck::missing_operand(const OpEntry& row, const Fields& f)
     const char* p = f.operand.data();
     if (row.op_class == CL_INHERENT || row.op_class == CL_PAGE2_INHERENT || (*p != '\0' && *p != ';'))
         return false;
+    // The HD6301's mask and bit-number forms reject an empty operand.
+    const bool refused =
+        row.op_class == CL_MASK_MEMORY ||
+        (cpu_ == engine::Cpu::hd6301 && (row.op_class == CL_BIT_SET_CLEAR || row.op_class == CL_BIT_BRANCH));
+    if (refused)
+        return false;
     read_end_ = p;
     add(Warning::missing_operand, f.op.data(),
         "'" + std::string(f.op) + "' has no operand: it is read as " + std::string(f.op) +

@@ -39,6 +39,7 @@ const NoteCase cases[] = {
     {hc11, " ldaa 0,x", "Symbol Undefined on Pass 2", 0, 2, 0, 0, nullptr, nullptr},
     {hc11, " brset 0,x $01 loopy", "Symbol Undefined on Pass 2", 0, 4, 16, 5,
      "'loopy' is not defined; did you mean 'loop'?", " brset 0,x $01 loop"},
+    {hc11, " bset 0,x $01 set the flag", "Symbol Undefined on Pass 2", 0, 3, 0, 0, nullptr, nullptr},
     {hd6301, " aim #1,portb,x", "Symbol Undefined on Pass 2", 0, 3, 9, 5,
      "'portb' is not defined", nullptr},
     {hc11, " ldaa #'x ; count", "Symbol Undefined on Pass 2", 0, 2, 0, 0, nullptr, nullptr},

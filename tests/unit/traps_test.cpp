@@ -320,6 +320,11 @@ const LineCase line_cases[] = {
     {both, " ldaa # 5", "operand-blank", 8, "a blank ends the operand: the immediate value is 0, and '5' is not read",
      "write ldaa #5 without blanks"},
     {both, " nop", nullptr, 0, nullptr, nullptr},
+    {hc11, " bset", "missing-operand", 2, "'bset' has no operand: it is read as bset 0, the address 0",
+     "write the operand after the mnemonic"},
+    // The HD6301 rejects these: "#mask expected", "Comma expected".
+    {hd6301, " aim", nullptr, 0, nullptr, nullptr},
+    {hd6301, " bset ; none", nullptr, 0, nullptr, nullptr},
     {both, " ldaa # the count", "operand-blank", 8,
      "a blank ends the operand: the immediate value is 0, and 'the' is not read", "write ldaa #the without blanks"},
 
