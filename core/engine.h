@@ -50,6 +50,8 @@ struct Language {
     std::vector<Define> defines;
     // The most lines a run expands; a fuzz target keeps it small.
     std::uint64_t expanded_max = std::uint64_t{1} << 24;
+    // The longest name: asm6801 takes the long names of today's sources.
+    std::size_t name_max() const { return extensions ? 63 : 15; }
 };
 
 // One step of the chain that led to a line, outermost first: the include

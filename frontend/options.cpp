@@ -339,7 +339,7 @@ void read_words(Reading& r, int argc, char** argv)
 
 void read_defines(Reading& r)
 {
-    const std::size_t name_max = r.options.language.extensions ? 63 : 15;
+    const std::size_t name_max = r.options.language.name_max();
     for (std::string_view word : r.defines) {
         engine::Language::Define d;
         std::string problem;

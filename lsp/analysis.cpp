@@ -31,17 +31,19 @@ public:
     void line(const engine::LogicalLine& l) override
     {
         placing_ = false;
+        reading_ = -1;
         if (l.pass == 1) {
             traps_->line(l);
             return;
         }
         if (!l.expanded || !l.assembled || l.chain.empty())
             return;
-        Expanded e{{}, std::string(l.text), -1};
+        Expanded e{l.file, l.line, {}, std::string(l.text), -1};
         for (const engine::Step& s : l.chain)
             e.chain.push_back({s.kind, s.file, s.line});
         a_.expanded.push_back(std::move(e));
         placing_ = true;
+        reading_ = static_cast<std::ptrdiff_t>(a_.expanded.size() - 1);
     }
     void source_bytes(int file, std::string_view bytes) override { traps_->bytes(file, bytes); }
     // Pass 1 places no bytes, and no answer reads its statements.
@@ -79,7 +81,7 @@ public:
     }
     void reference(const engine::SymbolReference& r) override
     {
-        a_.references.push_back({std::string(r.name), r.file, r.line, r.column});
+        a_.references.push_back({std::string(r.name), r.file, r.line, r.column, reading_});
     }
     // An included file is a source of the program from here on.
     void file(int /*index*/, std::string_view name) override { included_.emplace_back(name); }
@@ -104,7 +106,8 @@ private:
     std::size_t first_;  // the first message of the assembler's
     std::vector<Wrap> wraps_;
     std::vector<std::string> included_;
-    bool placing_ = false;  // the last line was an expanded one, its statement not yet seen
+    bool placing_ = false;         // the last line was an expanded one, its statement not yet seen
+    std::ptrdiff_t reading_ = -1;  // the expanded line being read
 };
 
 // The files the program included join its sources, with the text the

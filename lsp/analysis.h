@@ -56,13 +56,16 @@ struct Used {
     std::string name;
     int file;
     std::int64_t line;
-    std::size_t column;  // byte offset in the logical line's text
+    std::size_t column;            // byte offset in the logical line's text
+    std::ptrdiff_t expanded = -1;  // the line of Assembly::expanded it was read in
 };
 
-// A line of pass 2 that a macro's expansion made: its text as assembled,
-// the calls and includes that led to it (outermost first), and its
-// statement in Assembly::statements, -1 for none.
+// A line of pass 2 that a macro's expansion made: the body's line it came
+// from, its text as assembled, the calls and includes that led to it
+// (outermost first), and its statement in Assembly::statements, -1 for none.
 struct Expanded {
+    int file;
+    std::int64_t line;
     struct Step {
         engine::Step::Kind kind;
         int file;

@@ -248,9 +248,7 @@ json on_semantic_tokens(Server& server, const json& params)
     for (const Defined& d : a.symbols)
         if (symbol_kind(a, d) == KIND_FUNCTION)
             labels.insert(d.name);
-    Language language{program.language.extensions, {}};
-    for (const Defined& m : a.macros)
-        language.macros.insert(m.name);
+    const Language language = language_of(a);
     const auto tokens = source_tokens(doc.doc, program.cpu, labels, &language);
     return {{"data", encode_tokens(doc.doc, tokens)}};
 }

@@ -10,6 +10,7 @@
 #include "core/optable.h"
 #include "core/split.h"
 #include "lsp/mnemonics.h"
+#include "lsp/occurrences.h"
 #include "lsp/source_map.h"
 #include "lsp/uri.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // The longest line the assembler reads in one piece, its newline apart.
 constexpr std::size_t PIECE = LINE_ROOM - 2;
-constexpr std::size_t MAX_LABEL = LABEL_SIZE - 1;
 
 [[noreturn]] void refuse(const std::string& why) { throw RequestError(REQUEST_FAILED, why); }
 
@@ -32,8 +32,9 @@ std::string rename_problem(const Assembly& a, const std::string& name)
     if (name.empty() || !alpha(static_cast<unsigned char>(name[0])) ||
         !std::all_of(name.begin(), name.end(), [](char c) { return alphan(static_cast<unsigned char>(c)); }))
         return "'" + name + "' is no valid label: a letter, '_' or '.' first, then letters, digits, '_', '.' or '$'";
-    if (name.size() > MAX_LABEL)
-        return "'" + name + "' is longer than 15 characters, the longest label the assembler keeps";
+    if (const std::size_t longest = a.program.language.name_max(); name.size() > longest)
+        return "'" + name + "' is longer than " + std::to_string(longest) +
+               " characters, the longest label the assembler keeps";
     if (a.symbol(name) != nullptr)
         return "'" + name + "' is already defined in the program";
     for (const Used& u : a.references)
@@ -42,20 +43,32 @@ std::string rename_problem(const Assembly& a, const std::string& name)
     return {};
 }
 
-struct Edit {
-    int file;
-    std::size_t offset;  // in the document
-};
-
-std::vector<Edit> occurrences(const Assembly& a, const Defined& d)
+std::string short_name(const Assembly& a, int file)
 {
-    std::vector<Edit> edits;
-    if (d.file >= 0)
-        edits.push_back({d.file, a.offset(d.file, d.line, 0)});
-    for (const Used& u : a.references)
-        if (u.name == d.name && u.file >= 0)
-            edits.push_back({u.file, a.offset(u.file, u.line, u.column)});
-    return edits;
+    const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
+    return path.substr(path.rfind('/') + 1);
+}
+
+using Edit = Occurrence;
+
+// A name an expansion pastes in must still fit the line it makes.
+void check_pasted(const Assembly& a, const Occurrences& o, std::ptrdiff_t growth)
+{
+    for (const auto& [line, count] : o.pasted) {
+        const Expanded& e = a.expanded[static_cast<std::size_t>(line)];
+        if (static_cast<std::ptrdiff_t>(e.text.size()) + growth * static_cast<std::ptrdiff_t>(count) <=
+            static_cast<std::ptrdiff_t>(PIECE))
+            continue;
+        std::string where = "an expansion";
+        if (const Expanded::Step* call = innermost_call(e))
+            where =
+                "the expansion of the call at " + short_name(a, call->file) + ":" +
+                std::to_string(
+                    a.docs[static_cast<std::size_t>(call->file)].position(a.offset(call->file, call->line, 0)).line +
+                    1);
+        refuse("the new name makes a line of " + where +
+               " longer than the 252 characters the assembler reads as one line");
+    }
 }
 
 // An edit the editor would write: only to a file it holds open, or to one
@@ -91,12 +104,6 @@ json name_edit(const Document& doc, std::size_t offset, std::size_t old_size, co
     else if (field_follows)
         replacement.append(old_size - name.size(), ' ');
     return {{"range", range_json(doc.position(offset), doc.position(end))}, {"newText", replacement}};
-}
-
-std::string short_name(const Assembly& a, int file)
-{
-    const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
-    return path.substr(path.rfind('/') + 1);
 }
 
 // No edited line may grow past what the assembler reads as one line.
@@ -148,6 +155,12 @@ void check_statements(const Assembly& a, const std::vector<Edit>& edits, std::si
     }
 }
 
+// Whether an occurrence is the one that defines the symbol.
+bool defines(const Assembly& a, const Defined& d, const Occurrence& o)
+{
+    return d.file == o.file && d.file >= 0 && o.offset == a.offset(d.file, d.line, 0);
+}
+
 const Defined* defined_at(Server& server, const json& params, const Assembly*& a)
 {
     OpenDoc& doc = document_of(server, params);
@@ -192,7 +205,16 @@ const Defined* macro_call_at(const Assembly& a, const Document& doc, std::size_t
     return nullptr;
 }
 
-bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* kept)
+Language language_of(const Assembly& a)
+{
+    Language language{a.program.language.extensions, {}};
+    for (const Defined& m : a.macros)
+        language.macros.insert(m.name);
+    return language;
+}
+
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* kept,
+              const Language* language)
 {
     std::optional<SourceMap> made;
     const SourceMap& map = kept != nullptr ? *kept : made.emplace(doc.text());
@@ -205,7 +227,7 @@ bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& f
     if (at == map.lines().end())
         return false;
     std::vector<Token> tokens;
-    line_tokens(doc, *at, cpu, {}, tokens);
+    line_tokens(doc, *at, cpu, {}, tokens, language);
     // A token the offset lies in, else one that ends right there.
     bool any = false;
     for (const Token& t : tokens) {
@@ -233,8 +255,9 @@ std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position positio
 {
     const Program program = program_for(server, doc);
     Token t{};
-    const SourceMap* map = kept_map(assembly_for(server, doc), doc);
-    if (!token_at(doc.doc, program.cpu, doc.doc.offset(position), t, map) ||
+    const Assembly& a = assembly_for(server, doc);
+    const Language language = language_of(a);
+    if (!token_at(doc.doc, program.cpu, doc.doc.offset(position), t, kept_map(a, doc), &language) ||
         (t.type != T_FUNCTION && t.type != T_VARIABLE))
         return std::nullopt;
     return SymbolAt{doc.doc.text().substr(t.offset, t.length), t};
@@ -293,11 +316,16 @@ json on_references(Server& server, const json& params)
         return list;
     const json* context = member(params, "context");
     const json* declaration = context != nullptr ? member(*context, "includeDeclaration") : nullptr;
-    if (declaration != nullptr && *declaration == true && d->file >= 0)
-        list.push_back(definition_of(server, *a, *d));
-    for (const Used& u : a->references)
-        if (u.name == d->name && u.file >= 0)
-            list.push_back(location(server, *a, u.file, u.line, u.column, u.name.size()));
+    const bool with_definition = declaration != nullptr && *declaration == true;
+    const Occurrences found = occurrences_of(*a, *d);
+    for (std::size_t i = 0; i < found.places.size(); ++i) {
+        const Occurrence& o = found.places[i];
+        if (i > 0 || with_definition || !defines(*a, *d, o)) {
+            const Document& text = a->docs[static_cast<std::size_t>(o.file)];
+            list.push_back({{"uri", uri_of_file(server, *a, o.file)},
+                            {"range", range_json(text.position(o.offset), text.position(o.offset + d->name.size()))}});
+        }
+    }
     return list;
 }
 
@@ -314,15 +342,13 @@ json on_document_highlight(Server& server, const json& params)
     const int file = file_of_doc(*a, doc);
     constexpr int READ = 2;
     constexpr int WRITE = 3;
-    const auto add = [&](std::int64_t line, std::size_t column, int kind) {
-        json where = location(server, *a, file, line, column, d->name.size());
-        list.push_back({{"range", std::move(where["range"])}, {"kind", kind}});
-    };
-    if (d->file == file && file >= 0)
-        add(d->line, 0, WRITE);
-    for (const Used& u : a->references)
-        if (u.name == d->name && u.file == file && file >= 0)
-            add(u.line, u.column, READ);
+    if (file < 0)
+        return list;
+    const Document& text = a->docs[static_cast<std::size_t>(file)];
+    for (const Occurrence& o : occurrences_of(*a, *d).places)
+        if (o.file == file)
+            list.push_back({{"range", range_json(text.position(o.offset), text.position(o.offset + d->name.size()))},
+                            {"kind", defines(*a, *d, o) ? WRITE : READ}});
     return list;
 }
 
@@ -348,7 +374,12 @@ json on_rename(Server& server, const json& params)
         return {{"changes", json::object()}};
     if (const std::string problem = rename_problem(*a, name); !problem.empty())
         refuse(problem);
-    const std::vector<Edit> edits = occurrences(*a, *d);
+    const Occurrences found = occurrences_of(*a, *d);
+    if (found.unplaced > 0)
+        refuse("the server cannot find where '" + d->name + "' is written for " + std::to_string(found.unplaced) +
+               " of its uses (a name a macro's expansion pastes together): no rename");
+    check_pasted(*a, found, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
+    const std::vector<Edit>& edits = found.places;
     check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
     check_statements(*a, edits, d->name.size(), name);
     check_places(server, *a, edits);

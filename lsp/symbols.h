@@ -18,8 +18,12 @@ struct SymbolAt {
 std::optional<SymbolAt> symbol_at(Server& server, OpenDoc& doc, Position position);
 
 // The token at or right before a byte offset of a document, on its line;
-// map, where given, is the document's, kept from its assembly.
-bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* map = nullptr);
+// map, where given, is the document's, kept from its assembly; language,
+// where given, the program's words and macros.
+bool token_at(const Document& doc, engine::Cpu cpu, std::size_t offset, Token& found, const SourceMap* map = nullptr,
+              const Language* language = nullptr);
+// The words and macros of an assembly's program, for its tokens.
+Language language_of(const Assembly& a);
 // The macro that a call at a byte offset of a document names: the word
 // there, past the label field, named like a macro of the program; or null.
 const Defined* macro_call_at(const Assembly& a, const Document& doc, std::size_t offset);

@@ -217,12 +217,13 @@ bool Tokenizer::language_word(const Fields& f)
 const std::span<const char* const> token_types{type_names};
 
 void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
-                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out)
+                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out,
+                 const Language* language)
 {
     char text[LINE_SIZE];
     cut_at(doc.text(), line, text);
     LineMap map{text, map_text(doc.text(), line, text)};
-    Tokenizer(map, cpu, code_labels, out).line();
+    Tokenizer(map, cpu, code_labels, out, language).line();
 }
 
 std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,

@@ -48,7 +48,8 @@ std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
 struct SourceLine;
 // The tokens of one logical line of doc.
 void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
-                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out);
+                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out,
+                 const Language* language = nullptr);
 
 // The names this source gives to instructions and to lines without a
 // mnemonic: code labels, as far as the source alone tells.

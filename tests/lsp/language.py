@@ -100,4 +100,100 @@ labels = {i["label"]: i["kind"] for i in items}
 checks.equal("the macro offered", labels.get("put"), 3)
 checks.equal("a word offered", labels.get("include"), 14)
 c.finish()
+
+# References and rename through an include and macro bodies. A body's line
+# read by two expansions is one place; a name an argument pastes in is
+# written in the call, also when a body passes it on to another macro.
+USES = ("        org     $E000\n"        # 0
+        '        include "io.inc"\n'     # 1
+        "out     macro\n"                # 2
+        "        ldaa    \\1\n"          # 3
+        "        jsr     PUTC\n"         # 4
+        "        endm\n"                 # 5
+        "start   out     COUNT\n"        # 6
+        "        out     #1\n"           # 7
+        "        bra     start\n"        # 8
+        "COUNT   fcb     3\n"            # 9
+        "tbl     macro\n"                # 10
+        "        fcb     \\1,\\1,\\1,\\1\n"  # 11
+        "        endm\n"                 # 12
+        "        tbl     COUNT\n"        # 13
+        "inner   macro\n"                # 14
+        "        ldaa    \\1\n"          # 15
+        "        endm\n"                 # 16
+        "outer   macro\n"                # 17
+        "        inner   \\1\n"          # 18
+        "        endm\n"                 # 19
+        "        outer   PORT\n"         # 20
+        "lo      macro\n"                # 21
+        "        ldaa    \\1_lo\n"       # 22
+        "        endm\n"                 # 23
+        "        lo      PORT\n"         # 24
+        "PORT_lo equ     $1005\n")       # 25
+work = os.path.realpath(tempfile.mkdtemp())
+with open(os.path.join(work, "uses.asm"), "w") as f:
+    f.write(USES)
+with open(os.path.join(work, "io.inc"), "w") as f:
+    f.write("PORT    equ     $1004\nPUTC    staa    PORT\n        rts\n")
+# A program that keeps to the bare language keeps its 15-character names.
+os.mkdir(os.path.join(work, "bare"))
+with open(os.path.join(work, "bare", ".asm6801"), "w") as f:
+    f.write("--no-extensions solo.asm\n")
+with open(os.path.join(work, "bare", "solo.asm"), "w") as f:
+    f.write("loop    bra     loop\n")
+uses_uri = "file://" + os.path.join(work, "uses.asm")
+io_uri = "file://" + os.path.join(work, "io.inc")
+solo_uri = "file://" + os.path.join(work, "bare", "solo.asm")
+
+
+def rng(l1, c1, l2, c2):
+    return {"start": {"line": l1, "character": c1}, "end": {"line": l2, "character": c2}}
+
+
+c = Client(binary, cwd=work)
+c.call("initialize", {"processId": None, "rootUri": "file://" + work, "capabilities": {}})
+c.notify("initialized", {})
+for uri, text in ((uses_uri, USES), (solo_uri, "loop    bra     loop\n")):
+    c.notify("textDocument/didOpen", {"textDocument": {"uri": uri, "languageId": "asm6801", "version": 1,
+                                                       "text": text}})
+
+
+def ask(method, uri, line, character, **more):
+    """A request's answer, past the diagnostics published before it."""
+    c.request(method, {"textDocument": {"uri": uri}, "position": {"line": line, "character": character}, **more})
+    while True:
+        m = c.read()
+        if "id" in m:
+            return m
+
+
+answer = ask("textDocument/references", uses_uri, 4, 17, context={"includeDeclaration": True})["result"]
+checks.equal("PUTC's references", answer, [{"uri": io_uri, "range": rng(1, 0, 1, 4)},
+                                           {"uri": uses_uri, "range": rng(4, 16, 4, 20)}])
+answer = ask("textDocument/references", uses_uri, 20, 17, context={"includeDeclaration": False})["result"]
+checks.equal("PORT's references", answer, [{"uri": io_uri, "range": rng(1, 16, 1, 20)},
+                                           {"uri": uses_uri, "range": rng(20, 16, 20, 20)}])
+answer = ask("textDocument/rename", uses_uri, 9, 2, newName="TOTAL")["result"]
+checks.equal("COUNT renamed", answer, {"changes": {uses_uri: [
+    {"range": rng(9, 0, 9, 5), "newText": "TOTAL"}, {"range": rng(6, 16, 6, 21), "newText": "TOTAL"},
+    {"range": rng(13, 16, 13, 21), "newText": "TOTAL"}]}})
+answer = ask("textDocument/rename", uses_uri, 20, 17, newName="PT")["result"]
+checks.equal("PORT renamed", answer, {"changes": {
+    io_uri: [{"range": rng(0, 0, 0, 4), "newText": "PT  "}, {"range": rng(1, 16, 1, 20), "newText": "PT"}],
+    uses_uri: [{"range": rng(20, 16, 20, 20), "newText": "PT"}]}})
+# 63 characters fit a name, but not four times in line 11 as tbl expands it
+# (16 + 4 * 63 + 3 characters).
+long_name = "c" * 63
+answer = ask("textDocument/rename", uses_uri, 9, 2, newName=long_name)
+checks.equal("too long where tbl pastes it", answer.get("error"), {
+    "code": -32803, "message": "the new name makes a line of the expansion of the call at uses.asm:14 longer than "
+                               "the 252 characters the assembler reads as one line"})
+answer = ask("textDocument/rename", uses_uri, 25, 2, newName="X")
+checks.equal("a name pasted together", answer.get("error"), {
+    "code": -32803, "message": "the server cannot find where 'PORT_lo' is written for 1 of its uses "
+                               "(a name a macro's expansion pastes together): no rename"})
+answer = ask("textDocument/rename", solo_uri, 0, 2, newName="a" * 16)
+checks.equal("15 characters with --no-extensions", answer.get("error"), {
+    "code": -32803, "message": "'%s' is longer than 15 characters, the longest label the assembler keeps" % ("a" * 16)})
+c.finish()
 checks.done("include and macro in the server")

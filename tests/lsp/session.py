@@ -151,8 +151,7 @@ def session(binary, work, cpu, checks):
         checks.equal("%s rename to %s" % (cpu, new_name), answer.get("error"), {"code": -32803, "message": why})
 
     refused("1abc", "'1abc' is no valid label: a letter, '_' or '.' first, then letters, digits, '_', '.' or '$'")
-    refused("averyveryverylongname",
-            "'averyveryverylongname' is longer than 15 characters, the longest label the assembler keeps")
+    refused("n" * 64, "'%s' is longer than 63 characters, the longest label the assembler keeps" % ("n" * 64))
     refused("loop", "'loop' is already defined in the program")
     refused("putc_xy", "the new name makes line 3 of io.asm longer than the 252 characters the assembler reads "
                       "as one line")
