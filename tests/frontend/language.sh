@@ -161,6 +161,18 @@ printf '        nop\n        bogus\n' >bad.inc
 run 1 -q inc.asm
 grep -qxF "bad.inc:2: error: Unrecognized Mnemonic" err || fail "not the included file's line: $(cat err)"
 grep -qxF "bad.inc: note: included from inc.asm:2" err || fail "no note at the include: $(cat err)"
+# Three files deep, each include names its own file: the names stay put
+# while later includes are read.
+printf ' include "a3.inc"\n' >top3.asm
+printf ' nop\n include "b3.inc"\n' >a3.inc
+printf ' include "c3.inc"\n' >b3.inc
+printf ' bogus\n' >c3.inc
+run 1 -q top3.asm
+same err 'c3.inc:1: error: Unrecognized Mnemonic
+c3.inc: note: included from b3.inc:1
+b3.inc: note: included from a3.inc:2
+a3.inc: note: included from top3.asm:1
+'
 
 # A line skipped, or of a body as it is defined, draws no trap warning.
 printf '        if      0\n        fcb     1,\n        endif\nm       macro\n        fcb     2,\n        endm\n' >skip.asm
