@@ -22,6 +22,29 @@ struct Note {
     std::string included;
 };
 
+// The way to a message's line (engine::Step or TrapStep, outermost first),
+// as notes after it: innermost first, as compilers tell it.
+template <typename Steps>
+std::vector<Note> chain_notes(const Steps& chain)
+{
+    std::vector<Note> notes;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        using Kind = engine::Step::Kind;
+        switch (step->kind) {
+        case Kind::macro:
+            notes.push_back({step->file,
+                             step->line,
+                             step->column,
+                             "in the expansion of macro '" + std::string(step->name) + "' called here",
+                             {}});
+            break;
+        case Kind::rept: notes.push_back({step->file, step->line, 0, "in a repetition of the rept here", {}}); break;
+        case Kind::include: notes.push_back({step->file, step->line, 0, "", std::string(step->name)}); break;
+        }
+    }
+    return notes;
+}
+
 struct Diagnostic {
     int file;        // index of the source; -1 for a message about the whole run
     long long line;  // 0 for a message about the whole file ("can't open")

@@ -21,31 +21,6 @@ void FrontSinks::reference(const engine::SymbolReference& r)
 
 void FrontSinks::file(int /*index*/, std::string_view name) { included_.emplace_back(name); }
 
-namespace {
-
-// The way to a message's line, as notes after it.
-std::vector<Note> notes_of(std::span<const engine::Step> chain)
-{
-    std::vector<Note> notes;
-    // Innermost first, as compilers tell it.
-    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-        const engine::Step& s = *step;
-        switch (s.kind) {
-        case engine::Step::Kind::macro:
-            notes.push_back(
-                {s.file, s.line, s.column, "in the expansion of macro '" + std::string(s.name) + "' called here", {}});
-            break;
-        case engine::Step::Kind::rept:
-            notes.push_back({s.file, s.line, 0, "in a repetition of the rept here", {}});
-            break;
-        case engine::Step::Kind::include: notes.push_back({s.file, s.line, 0, "", std::string(s.name)}); break;
-        }
-    }
-    return notes;
-}
-
-}  // namespace
-
 void FrontSinks::pass_start(int pass)
 {
     pass_ = pass;
@@ -68,7 +43,7 @@ void FrontSinks::diagnostic(const engine::Diagnostic& d)
     Diagnostic shown{d.file, d.line, d.severity == engine::Severity::error ? Severity::error : Severity::warning,
                      std::string(message)};
     shown.column = d.column;
-    shown.notes = notes_of(d.chain);
+    shown.notes = chain_notes(d.chain);
     if (d.line == 0 && d.file >= 0 && message.starts_with("can't open "))
         shown.message = "can't open";
     else if (d.file == line_file_ && d.line == line_number_ && d.column == 0)

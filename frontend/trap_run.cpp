@@ -30,7 +30,7 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown, const engine::Result& resul
             if (switches_.on(t.trap.name))
                 found.push_back(Diagnostic{static_cast<int>(i), t.line, Severity::warning, std::move(t.trap.message),
                                            t.trap.column, t.trap.name, std::move(t.trap.note), std::move(t.text),
-                                           std::move(t.trap.fix)});
+                                           std::move(t.trap.fix), chain_notes(t.chain)});
     }
     found.insert(found.end(), wraps_.begin(), wraps_.end());
     wraps_.clear();

@@ -3,12 +3,25 @@
 
 #include <algorithm>
 
-TrapFeed::TrapFeed(engine::Cpu cpu, std::size_t sources) : sources_(sources, Source(cpu)) {}
+TrapFeed::TrapFeed(engine::Cpu cpu, std::size_t sources) : cpu_(cpu), sources_(sources, Source(cpu)), chains_(sources)
+{
+}
+
+// An included file is a source from its first byte or line on.
+TrapFeed::Source& TrapFeed::source(int file)
+{
+    const auto at = static_cast<std::size_t>(file);
+    if (at >= sources_.size()) {
+        sources_.resize(at + 1, Source(cpu_));
+        chains_.resize(at + 1);
+    }
+    return sources_[at];
+}
 
 void TrapFeed::bytes(int file, std::string_view bytes)
 {
-    if (file >= 0 && static_cast<std::size_t>(file) < sources_.size())
-        keep(sources_[static_cast<std::size_t>(file)], bytes);
+    if (file >= 0)
+        keep(source(file), bytes);
 }
 
 // Kept: the bytes from the end of the last line given, or from the start
@@ -35,11 +48,31 @@ void TrapFeed::keep(Source& s, std::string_view bytes)
     s.kept.append(bytes);
 }
 
+namespace {
+
+std::vector<TrapStep> steps_of(std::span<const engine::Step> chain)
+{
+    std::vector<TrapStep> steps;
+    for (const engine::Step& s : chain)
+        steps.push_back({s.kind, s.file, s.line, s.column, std::string(s.name)});
+    return steps;
+}
+
+}  // namespace
+
 void TrapFeed::line(const engine::LogicalLine& l)
 {
-    if (l.pass != 1 || !l.chain.empty() || l.file < 0 || static_cast<std::size_t>(l.file) >= sources_.size())
+    if (l.pass != 1 || l.file < 0)
         return;
-    Source& s = sources_[static_cast<std::size_t>(l.file)];
+    if (l.expanded) {
+        if (l.assembled)
+            expanded(l);
+        return;
+    }
+    Source& s = source(l.file);
+    auto& chain = chains_[static_cast<std::size_t>(l.file)];
+    if (chain.empty() && !l.chain.empty())
+        chain = steps_of(l.chain);
     std::string_view raw;
     if (l.pieces.size() > 1 && s.kept_at <= s.end && s.end <= l.end && l.end <= s.total)
         raw = std::string_view(s.kept).substr(s.end - s.kept_at, l.end - s.end);
@@ -50,11 +83,34 @@ void TrapFeed::line(const engine::LogicalLine& l)
     s.end = l.end;
 }
 
+// A body's line is checked at each expansion (its text, and the values
+// known, may differ); each of its traps is told once.
+void TrapFeed::expanded(const engine::LogicalLine& l)
+{
+    const Source& s = source(l.file);
+    for (Trap& t : s.check.expanded(l.text, l.line)) {
+        if (drawn_.emplace(l.file, l.line, t.column, std::string(t.name) + '\n' + t.message).second)
+            expanded_.emplace_back(l.file, FileTrap{l.line, std::move(t), std::string(l.text), steps_of(l.chain)});
+    }
+}
+
 std::vector<SourceTraps> TrapFeed::finish()
 {
     std::vector<SourceTraps> traps;
-    for (Source& s : sources_)
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        Source& s = sources_[i];
         traps.push_back(s.check.finish(SourceCheck::End{s.kept, s.kept_at, s.head, s.line_feed, s.carriage_return}));
+        for (FileTrap& t : traps.back().traps)
+            t.chain = chains_[i];
+    }
+    for (auto& [file, t] : expanded_)
+        traps[static_cast<std::size_t>(file)].traps.push_back(std::move(t));
+    for (SourceTraps& source : traps)
+        std::stable_sort(source.traps.begin(), source.traps.end(),
+                         [](const FileTrap& a, const FileTrap& b) { return a.line < b.line; });
     sources_.clear();
+    chains_.clear();
+    expanded_.clear();
+    drawn_.clear();
     return traps;
 }

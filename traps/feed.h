@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/engine.h"
@@ -16,9 +19,10 @@
 class TrapFeed {
 public:
     TrapFeed(engine::Cpu cpu, std::size_t sources);
-    // What the engine's source_bytes and line sinks hand over; lines of
-    // pass 1 read from a source itself (not from an include or a macro)
-    // are checked, the others passed over.
+    // What the engine's source_bytes and line sinks hand over; the lines
+    // of pass 1 are checked, an included file's as its own source's and an
+    // expansion's as expanded, a trap of a body's line reported once per
+    // message, with the chain of the first expansion that drew it.
     void bytes(int file, std::string_view bytes);
     void line(const engine::LogicalLine& line);
     // Once the assembly is done: the traps of each source, by index.
@@ -41,5 +45,11 @@ private:
         SourceCheck check;
     };
     static void keep(Source& s, std::string_view bytes);
+    Source& source(int file);
+    void expanded(const engine::LogicalLine& line);
+    engine::Cpu cpu_;
     std::vector<Source> sources_;
+    std::vector<std::vector<TrapStep>> chains_;  // of each source's lines, by index
+    std::vector<std::pair<int, FileTrap>> expanded_;
+    std::set<std::tuple<int, std::int64_t, int, std::string>> drawn_;  // file, line, column, name and message
 };

@@ -142,6 +142,11 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
         result_.listed.push_back(LineRun{number, number});
 }
 
+std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number) const
+{
+    return LineCheck(text.data(), text.size(), cpu_, values_).run(number);
+}
+
 SourceTraps SourceCheck::finish(std::string_view bytes)
 {
     return finish(End{bytes, 0, bytes.substr(0, 252), bytes.find('\n') != std::string_view::npos,

@@ -82,10 +82,23 @@ std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cp
 // line as the assembler read it, without the newline.
 Trap wrap_trap(std::string_view text, bool after);
 
+// A step of the way to a trap's line, as engine::Step, kept once the
+// assembly is done.
+struct TrapStep {
+    engine::Step::Kind kind;
+    int file;
+    std::int64_t line;
+    int column;
+    std::string name;
+};
+
 struct FileTrap {
     std::int64_t line;
     Trap trap;
     std::string text;  // the line as the assembler reads it, without its newline
+    // How the line was reached: an include, or the first call whose
+    // expansion drew the trap.
+    std::vector<TrapStep> chain = {};
 };
 
 // Lines first to last that pass 2 lists; a run breaks where the listing is
@@ -154,6 +167,10 @@ public:
         number_ = number;
         from_ = end;
     }
+    // The traps of a line of this source's as an expansion makes it (text
+    // as line's), with the values known so far; the source's own lines go
+    // on as if it were not there.
+    std::vector<Trap> expanded(std::string_view text, std::int64_t number) const;
     // Once the reader is done with bytes, the whole source: the lines after
     // the last one given (a last line dropped as an unfinished continuation,
     // or all the lines of a source the reader left early), and what only

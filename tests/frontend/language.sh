@@ -167,6 +167,28 @@ printf '        if      0\n        fcb     1,\n        endif\nm       macro\n   
 run 0 -o skip.s19 skip.asm
 same err ''
 
+# An included file's lines draw trap warnings as its own, with the note at
+# the include; a body's line draws each of its messages once, at the body,
+# with a note at the first call (or rept) that drew it.
+printf 'put     macro\n        ldaa    # \\1\n        endm\n        include "tr.inc"\n' >trx.asm
+printf '        put     5\n        put     5\n        put     6\n        rept    2\n        ldab    # 7\n        endr\n' >>trx.asm
+printf '        nop\n        ldab    # 6\n' >tr.inc
+run 0 -q -o trx.s19 trx.asm
+blank="warning: a blank ends the operand: the immediate value is 0, and"
+same err "trx.asm:2:18: $blank '5' is not read [-Woperand-blank]
+trx.asm:2:18: note: write ldaa #5 without blanks
+trx.asm:5:9: note: in the expansion of macro 'put' called here
+trx.asm:2:18: $blank '6' is not read [-Woperand-blank]
+trx.asm:2:18: note: write ldaa #6 without blanks
+trx.asm:7:9: note: in the expansion of macro 'put' called here
+trx.asm:9:18: $blank '7' is not read [-Woperand-blank]
+trx.asm:9:18: note: write ldab #7 without blanks
+trx.asm:8: note: in a repetition of the rept here
+tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
+tr.inc:2:18: note: write ldab #6 without blanks
+tr.inc: note: included from trx.asm:4
+"
+
 # ---- --no-extensions: the bare language ------------------------------------
 printf '        include "one.inc"\n' >ext.asm
 run 1 -q --no-extensions ext.asm
