@@ -144,7 +144,7 @@ json call_hover(const Assembly& a, const OpenDoc& doc, std::size_t offset)
         return nullptr;
     const std::size_t line = doc.doc.position(offset).line;
     const std::string_view text = doc.doc.line(line);
-    std::size_t start = offset - doc.doc.line_start(line);
+    std::size_t start = std::min(offset - doc.doc.line_start(line), text.size());
     while (start > 0 && text[start - 1] != ' ' && text[start - 1] != '\t')
         --start;
     json hover = markdown(expansion_text(a, *m, file, at->number));

@@ -17,6 +17,8 @@ bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 // line end apart.
 std::string line_text(const Assembly& a, int file, std::int64_t line)
 {
+    if (file < 0 || static_cast<std::size_t>(file) >= a.docs.size())
+        return {};
     const SourceLine* at = a.map(file).line_of(line);
     if (at == nullptr)
         return {};
@@ -69,7 +71,8 @@ std::optional<std::size_t> body_column(std::string_view body, std::string_view e
 
 bool written_at(std::string_view text, std::size_t column, std::string_view name)
 {
-    return text.substr(column, name.size()) == name && (column == 0 || !name_char(text[column - 1])) &&
+    return column <= text.size() && text.substr(column, name.size()) == name &&
+           (column == 0 || !name_char(text[column - 1])) &&
            (column + name.size() >= text.size() || !name_char(text[column + name.size()]));
 }
 

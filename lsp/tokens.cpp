@@ -192,9 +192,11 @@ bool Tokenizer::language_word(const Fields& f)
         add(f.label.data(), f.label.data() + f.label.size(),
             word != nullptr && word->word == W_MACRO ? T_MACRO : T_FUNCTION);
     add(f.op.data(), f.op.data() + f.op.size(), call ? T_MACRO : T_KEYWORD);
+    if (p == end)
+        return true;
     if (call) {
         p = field(p, true);
-    } else if (word->word == W_INCLUDE && p < end && *p == '"') {
+    } else if (word->word == W_INCLUDE && *p == '"') {
         const char* close = static_cast<const char*>(std::memchr(p + 1, '"', static_cast<std::size_t>(end - p - 1)));
         const char* stop = close != nullptr ? close + 1 : end;
         add(p, stop, T_STRING);

@@ -26,7 +26,7 @@ MAIN = ('        include "regs.inc"\n'  # 0
 with open(os.path.join(work, "main.asm"), "w") as f:
     f.write(MAIN)
 with open(os.path.join(work, "regs.inc"), "w") as f:
-    f.write("PORT    equ     $1004\n        bogus\n")
+    f.write("PORT    equ     $1004\n        bogus\n        ldaa    # 5\n")
 main_uri = "file://" + os.path.join(work, "main.asm")
 inc_uri = "file://" + os.path.join(work, "regs.inc")
 
@@ -39,10 +39,15 @@ published = {}
 while len(published) < 2:
     m = c.read()
     if m.get("method") == "textDocument/publishDiagnostics":
-        published[m["params"]["uri"]] = [(d["range"]["start"]["line"], d["message"].split("\n")[0])
-                                         for d in m["params"]["diagnostics"]]
+        published[m["params"]["uri"]] = sorted((d["range"]["start"]["line"], d["message"])
+                                               for d in m["params"]["diagnostics"])
 checks.equal("the source's messages", published.get(main_uri), [])
-checks.equal("the included file's messages", published.get(inc_uri), [(1, "Unrecognized Mnemonic")])
+checks.equal("the included file's messages", [(n, text.split("\n")[0]) for n, text in published.get(inc_uri, [])],
+             [(1, "Unrecognized Mnemonic"),
+              (2, "a blank ends the operand: the immediate value is 0, and '5' is not read")])
+# Its trap warning, with the note at the include as asm6801 gives it.
+checks.equal("the included file's trap", published.get(inc_uri, [None])[-1][1].split("\n")[1:],
+             ["note: write ldaa #5 without blanks", "note: included from %s:1" % os.path.join(work, "main.asm")])
 
 # Mended, the program assembles, and PORT's definition is in regs.inc.
 with open(os.path.join(work, "regs.inc"), "w") as f:
@@ -141,6 +146,14 @@ with open(os.path.join(work, "bare", ".asm6801"), "w") as f:
     f.write("--no-extensions solo.asm\n")
 with open(os.path.join(work, "bare", "solo.asm"), "w") as f:
     f.write("loop    bra     loop\n")
+# The HD6301 counts its own cycles in an expansion: tab 1, mul 7.
+SIX = "sq      macro\n        tab\n        mul\n        endm\n        org     $E000\n        sq\n"
+os.mkdir(os.path.join(work, "six"))
+with open(os.path.join(work, "six", ".asm6801"), "w") as f:
+    f.write("-m hd6301 six.asm\n")
+with open(os.path.join(work, "six", "six.asm"), "w") as f:
+    f.write(SIX)
+six_uri = "file://" + os.path.join(work, "six", "six.asm")
 uses_uri = "file://" + os.path.join(work, "uses.asm")
 io_uri = "file://" + os.path.join(work, "io.inc")
 solo_uri = "file://" + os.path.join(work, "bare", "solo.asm")
@@ -153,7 +166,7 @@ def rng(l1, c1, l2, c2):
 c = Client(binary, cwd=work)
 c.call("initialize", {"processId": None, "rootUri": "file://" + work, "capabilities": {}})
 c.notify("initialized", {})
-for uri, text in ((uses_uri, USES), (solo_uri, "loop    bra     loop\n")):
+for uri, text in ((uses_uri, USES), (solo_uri, "loop    bra     loop\n"), (six_uri, SIX)):
     c.notify("textDocument/didOpen", {"textDocument": {"uri": uri, "languageId": "asm6801", "version": 1,
                                                        "text": text}})
 
@@ -195,5 +208,10 @@ checks.equal("a name pasted together", answer.get("error"), {
 answer = ask("textDocument/rename", solo_uri, 0, 2, newName="a" * 16)
 checks.equal("15 characters with --no-extensions", answer.get("error"), {
     "code": -32803, "message": "'%s' is longer than 15 characters, the longest label the assembler keeps" % ("a" * 16)})
+answer = ask("textDocument/hover", six_uri, 5, 9)["result"]
+checks.equal("sq's expansion on the HD6301", answer["contents"]["value"],
+             "macro `sq` expands to 2 bytes, 8 cycles:\n\n```\n"
+             "$E000 16            1          tab\n"
+             "$E001 3D            7          mul\n```")
 c.finish()
 checks.done("include and macro in the server")
