@@ -189,6 +189,15 @@ tr.inc:2:18: note: write ldab #6 without blanks
 tr.inc: note: included from trx.asm:4
 "
 
+# A body's line that names a value defined after it is checked with the
+# assembly's values, once, with the note at the first call.
+printf 'ld      macro\n        ldaa    #LATER\n        endm\n        ld\n        ld\nLATER   equ     300\n' >late.asm
+run 0 -q -o late.s19 late.asm
+same err "late.asm:2:18: warning: an 8-bit immediate keeps the low byte: #LATER is read as #\$2C [-Wimmediate-range]
+late.asm:2:18: note: write a value of 0 to 255, or #<LATER for its low byte
+late.asm:4:9: note: in the expansion of macro 'ld' called here
+"
+
 # ---- --no-extensions: the bare language ------------------------------------
 printf '        include "one.inc"\n' >ext.asm
 run 1 -q --no-extensions ext.asm
