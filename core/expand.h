@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,9 @@ struct Expander {
     int skip_nest = 0;  // conditionals opened inside the lines skipped
     Collect collect;
     std::vector<std::unique_ptr<Macro>> macros;
-    std::vector<Included> included;  // file N_files + 1 + i
+    // file N_files + 1 + i; a deque, as the chain and the readers hold
+    // views of its paths and texts that a push must not move.
+    std::deque<Included> included;
     // What pass 1 decided, replayed by pass 2 in the same order: each
     // condition's truth and each rept's count, each include's file.
     std::vector<std::uint32_t> decisions;

@@ -189,6 +189,18 @@ tr.inc:2:18: note: write ldab #6 without blanks
 tr.inc: note: included from trx.asm:4
 "
 
+# A file included from an included file: the notes name both includes
+# (the first file's name stays valid once the second is read).
+printf '        include "na.inc"\n' >nest.asm
+printf '        include "nb.inc"\n' >na.inc
+printf '        ldaa    # 5\n' >nb.inc
+run 0 -q -o nest.s19 nest.asm
+same err "nb.inc:1:18: $blank '5' is not read [-Woperand-blank]
+nb.inc:1:18: note: write ldaa #5 without blanks
+nb.inc: note: included from na.inc:1
+na.inc: note: included from nest.asm:1
+"
+
 # A body's line that names a value defined after it is checked with the
 # assembly's values, once, with the note at the first call.
 printf 'ld      macro\n        ldaa    #LATER\n        endm\n        ld\n        ld\nLATER   equ     300\n' >late.asm
