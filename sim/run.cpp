@@ -64,12 +64,13 @@ bool events()
     raise_irqs();
     if (M.asleep != AWAKE && !wake())
         return false;
-    if (M.irq_pending && (M.r.rest & CC_I) == 0)
-        take_irq();
+    // The limit first: once n cycles have run, not even an IRQ entry runs.
     if (M.cycles >= M.max_cycles) {
         stop_run(STOP_LIMIT);
         return false;
     }
+    if (M.irq_pending && (M.r.rest & CC_I) == 0)
+        take_irq();
     M.event_at = M.irq_every != 0 ? std::min(M.max_cycles, M.next_irq) : M.max_cycles;
     return true;
 }

@@ -46,6 +46,7 @@ program stop 68hc11 "        tap" "        stop"
 program slp hd6301 "        slp"
 program wai 68hc11 "        wai"
 program waiting 68hc11 "        cli" "        wai"
+program ticking 68hc11 "        cli" "        bra *" "irq     rti" "        org \$FFF2" "        fdb irq"
 program illegal hd6301 "        fcb 0" "        org \$FFEE" "        fdb trap" "trap    ldaa #9" "        staa \$FF00"
 
 ports=(--exit 0xFF00 --putchar 0xFF01 --getchar 0xFF02)
@@ -74,6 +75,11 @@ expect 124 "" "$limit
 e000: 20 fe
 fffe: e0 00" "" -- --max-cycles 0 --dump 0xE000-0xE001 --dump 0xFFFE-0xFFFF forever.s19
 expect 0 "" "" "" -- --call 0xE000 --poke 0xE000=0x39 forever.s19
+# cli 2 and bra 3 reach 11 >= 10 with an IRQ pending since 10: the limit
+# ends the run before the IRQ's entry, nothing stacked.
+expect 124 "" "sim6801: cycle limit reached at \$E001
+a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$0000 pc=\$e001 cc=\$c0 cycles=11" "" -- \
+    --irq-every 10 --max-cycles 10 --registers ticking.s19
 
 # Bad input.
 try="Try 'sim6801 --help' for more information."
