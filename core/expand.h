@@ -113,9 +113,9 @@ struct Expander {
     int skip_nest = 0;  // conditionals opened inside the lines skipped
     Collect collect;
     std::vector<std::unique_ptr<Macro>> macros;
-    // A deque: the readers and the chain's steps point into its texts and
-    // paths, which a later include must not move.
-    std::deque<Included> included;  // file N_files + 1 + i
+    // file N_files + 1 + i; a deque, as the chain and the readers hold
+    // views of its paths and texts that a push must not move.
+    std::deque<Included> included;
     // What pass 1 decided, replayed by pass 2 in the same order: each
     // condition's truth and each rept's count, each include's file.
     std::vector<std::uint32_t> decisions;

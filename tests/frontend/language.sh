@@ -89,10 +89,10 @@ same d.s19 $'S104000041BA\nS9030000FC\n'
 # A rept inside a body, or inside another rept, numbers each repetition:
 # \@ is 1 for the call and 2, 3 for its rept's two; the outer rept is 4,
 # then 7, each with its inner rept's two (5, 6 and 8, 9).
-printf '        org     0\nm       macro\n        rept    2\n        fcb     \\@\n        endr\n        endm\n        m\n' >nest.asm
-printf '        rept    2\n        rept    2\n        fcb     \\@\n        endr\n        endr\n' >>nest.asm
-run 0 -o nest.s19 nest.asm
-same nest.s19 $'S1090000020305060809D5\nS9030000FC\n'
+printf '        org     0\nm       macro\n        rept    2\n        fcb     \\@\n        endr\n        endm\n        m\n' >reptnest.asm
+printf '        rept    2\n        rept    2\n        fcb     \\@\n        endr\n        endr\n' >>reptnest.asm
+run 0 -o reptnest.s19 reptnest.asm
+same reptnest.s19 $'S1090000020305060809D5\nS9030000FC\n'
 
 # ---- The listing: included lines, expansions marked, skipped lines bare ----
 printf 'one     equ     1\n' >one.inc
@@ -169,18 +169,6 @@ printf '        nop\n        bogus\n' >bad.inc
 run 1 -q inc.asm
 grep -qxF "bad.inc:2: error: Unrecognized Mnemonic" err || fail "not the included file's line: $(cat err)"
 grep -qxF "bad.inc: note: included from inc.asm:2" err || fail "no note at the include: $(cat err)"
-# Three files deep, each include names its own file: the names stay put
-# while later includes are read.
-printf ' include "a3.inc"\n' >top3.asm
-printf ' nop\n include "b3.inc"\n' >a3.inc
-printf ' include "c3.inc"\n' >b3.inc
-printf ' bogus\n' >c3.inc
-run 1 -q top3.asm
-same err 'c3.inc:1: error: Unrecognized Mnemonic
-c3.inc: note: included from b3.inc:1
-b3.inc: note: included from a3.inc:2
-a3.inc: note: included from top3.asm:1
-'
 
 # A line skipped, or of a body as it is defined, draws no trap warning.
 printf '        if      0\n        fcb     1,\n        endif\nm       macro\n        fcb     2,\n        endm\n' >skip.asm
@@ -207,6 +195,27 @@ trx.asm:8: note: in a repetition of the rept here
 tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
 tr.inc:2:18: note: write ldab #6 without blanks
 tr.inc: note: included from trx.asm:4
+"
+
+# A file included from an included file: the notes name both includes
+# (the first file's name stays valid once the second is read).
+printf '        include "na.inc"\n' >nest.asm
+printf '        include "nb.inc"\n' >na.inc
+printf '        ldaa    # 5\n' >nb.inc
+run 0 -q -o nest.s19 nest.asm
+same err "nb.inc:1:18: $blank '5' is not read [-Woperand-blank]
+nb.inc:1:18: note: write ldaa #5 without blanks
+nb.inc: note: included from na.inc:1
+na.inc: note: included from nest.asm:1
+"
+
+# A body's line that names a value defined after it is checked with the
+# assembly's values, once, with the note at the first call.
+printf 'ld      macro\n        ldaa    #LATER\n        endm\n        ld\n        ld\nLATER   equ     300\n' >late.asm
+run 0 -q -o late.s19 late.asm
+same err "late.asm:2:18: warning: an 8-bit immediate keeps the low byte: #LATER is read as #\$2C [-Wimmediate-range]
+late.asm:2:18: note: write a value of 0 to 255, or #<LATER for its low byte
+late.asm:4:9: note: in the expansion of macro 'ld' called here
 "
 
 # ---- --no-extensions: the bare language ------------------------------------
