@@ -80,6 +80,23 @@ bool value_here(const char* word, std::uint16_t& value)
     return false;
 }
 
+// The operand read to its end, or to the blank that starts the comment:
+// an expression cut short (a parenthesis, a C-style '==') must not decide
+// on the part read.
+bool read_whole(const char* what, const char* word, const char* form)
+{
+    const unsigned char c = static_cast<unsigned char>(*Optr);
+    if (c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r')
+        return true;
+    error(joined(what, word, form));
+    return false;
+}
+
+bool condition_read(const char* word)
+{
+    return read_whole("bad condition in ", word, ": EXPR, or EXPR OP EXPR with = <> < <= > >=");
+}
+
 // EXPR, or EXPR OP EXPR with one comparison of unsigned 16-bit values.
 std::uint32_t condition(const char* word)
 {
@@ -93,7 +110,7 @@ std::uint32_t condition(const char* word)
         if (std::strncmp(p, op, n) != 0)
             continue;
         Optr = skip_white(p + n);
-        if (!value_here(word, right))
+        if (!value_here(word, right) || !condition_read(word))
             return 0;
         switch (op[0] == '<' && op[1] == '>' ? 'n' : op[1] == '=' ? (op[0] == '<' ? 'l' : 'g') : op[0]) {
         case 'n': return left != right;
@@ -104,7 +121,7 @@ std::uint32_t condition(const char* word)
         default: return left > right;
         }
     }
-    return left != 0;
+    return condition_read(word) && left != 0;
 }
 
 std::uint32_t defined(bool wanted)
@@ -512,7 +529,7 @@ void do_rept()
     const std::uint32_t count = decide(
         [](const char* word) -> std::uint32_t {
             std::uint16_t v = 0;
-            return value_here(word, v) ? v : 0;
+            return value_here(word, v) && read_whole("bad count in ", word, ": one expression") ? v : 0;
         },
         "rept");
     if (!expansion_room())

@@ -141,6 +141,9 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  if 1\n else\n else\n endif\n|bad.asm:3: error: else after else
  if zz\n endif\nzz equ 1\n|bad.asm:1: error: if needs a value defined before it
  rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
+ if (1)\n endif\n|bad.asm:1: error: bad condition in if: EXPR, or EXPR OP EXPR with = <> < <= > >=
+ if 0\n elseif 1==1\n endif\n|bad.asm:2: error: bad condition in elseif: EXPR, or EXPR OP EXPR with = <> < <= > >=
+ rept (2)\n endr\n|bad.asm:1: error: bad count in rept: one expression
  rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
 # An include names a FIFO: refused at once, never waited on.
