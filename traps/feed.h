@@ -49,7 +49,8 @@ private:
     void expanded(const engine::LogicalLine& line);
     engine::Cpu cpu_;
     std::vector<Source> sources_;
-    std::vector<std::vector<TrapStep>> chains_;  // of each source's lines, by index
-    std::vector<std::pair<int, FileTrap>> expanded_;
+    std::vector<std::vector<TrapStep>> chains_;                        // of each source's lines, by index
+    std::vector<std::pair<int, FileTrap>> expanded_;                   // by source index
+    std::vector<std::pair<int, WaitingLine>> waiting_;                 // of expanded lines
     std::set<std::tuple<int, std::int64_t, int, std::string>> drawn_;  // file, line, column, name and message
 };

@@ -86,6 +86,14 @@ printf '        org     0\n        ifdef   N\n        fcb     N\n        endif\n
 run 0 -D N=\$41 -o d.s19 d.asm
 same d.s19 $'S104000041BA\nS9030000FC\n'
 
+# A rept inside a body, or inside another rept, numbers each repetition:
+# \@ is 1 for the call and 2, 3 for its rept's two; the outer rept is 4,
+# then 7, each with its inner rept's two (5, 6 and 8, 9).
+printf '        org     0\nm       macro\n        rept    2\n        fcb     \\@\n        endr\n        endm\n        m\n' >reptnest.asm
+printf '        rept    2\n        rept    2\n        fcb     \\@\n        endr\n        endr\n' >>reptnest.asm
+run 0 -o reptnest.s19 reptnest.asm
+same reptnest.s19 $'S1090000020305060809D5\nS9030000FC\n'
+
 # ---- The listing: included lines, expansions marked, skipped lines bare ----
 printf 'one     equ     1\n' >one.inc
 printf '        include "one.inc"\nm       macro\n        fcb     \\1\n        endm\n        if      one=2\n        nop\n        endif\n        m       5\n' >list.asm
@@ -187,6 +195,27 @@ trx.asm:8: note: in a repetition of the rept here
 tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
 tr.inc:2:18: note: write ldab #6 without blanks
 tr.inc: note: included from trx.asm:4
+"
+
+# A file included from an included file: the notes name both includes
+# (the first file's name stays valid once the second is read).
+printf '        include "na.inc"\n' >nest.asm
+printf '        include "nb.inc"\n' >na.inc
+printf '        ldaa    # 5\n' >nb.inc
+run 0 -q -o nest.s19 nest.asm
+same err "nb.inc:1:18: $blank '5' is not read [-Woperand-blank]
+nb.inc:1:18: note: write ldaa #5 without blanks
+nb.inc: note: included from na.inc:1
+na.inc: note: included from nest.asm:1
+"
+
+# A body's line that names a value defined after it is checked with the
+# assembly's values, once, with the note at the first call.
+printf 'ld      macro\n        ldaa    #LATER\n        endm\n        ld\n        ld\nLATER   equ     300\n' >late.asm
+run 0 -q -o late.s19 late.asm
+same err "late.asm:2:18: warning: an 8-bit immediate keeps the low byte: #LATER is read as #\$2C [-Wimmediate-range]
+late.asm:2:18: note: write a value of 0 to 255, or #<LATER for its low byte
+late.asm:4:9: note: in the expansion of macro 'ld' called here
 "
 
 # ---- --no-extensions: the bare language ------------------------------------
