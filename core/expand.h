@@ -36,6 +36,7 @@ struct BodyLine {
     std::string text;
     int file;
     std::int64_t line;
+    bool inner = false;  // inside a rept of the body: that rept numbers its \@
 };
 
 struct Macro {
@@ -92,7 +93,7 @@ struct Collect {
     bool is_macro = false;
     int file = 0;
     std::int64_t line = 0;
-    int nest = 0;  // rept lines inside a rept's body
+    int nest = 0;  // repts open inside the body
     Macro macro;
     std::uint32_t count = 0;
     bool keep = false;  // pass 2 reads a macro's body again, and keeps none

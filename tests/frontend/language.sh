@@ -86,6 +86,14 @@ printf '        org     0\n        ifdef   N\n        fcb     N\n        endif\n
 run 0 -D N=\$41 -o d.s19 d.asm
 same d.s19 $'S104000041BA\nS9030000FC\n'
 
+# A rept inside a body, or inside another rept, numbers each repetition:
+# \@ is 1 for the call and 2, 3 for its rept's two; the outer rept is 4,
+# then 7, each with its inner rept's two (5, 6 and 8, 9).
+printf '        org     0\nm       macro\n        rept    2\n        fcb     \\@\n        endr\n        endm\n        m\n' >reptnest.asm
+printf '        rept    2\n        rept    2\n        fcb     \\@\n        endr\n        endr\n' >>reptnest.asm
+run 0 -o reptnest.s19 reptnest.asm
+same reptnest.s19 $'S1090000020305060809D5\nS9030000FC\n'
+
 # ---- The listing: included lines, expansions marked, skipped lines bare ----
 printf 'one     equ     1\n' >one.inc
 printf '        include "one.inc"\nm       macro\n        fcb     \\1\n        endm\n        if      one=2\n        nop\n        endif\n        m       5\n' >list.asm
