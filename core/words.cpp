@@ -315,8 +315,9 @@ std::size_t frames_of(bool includes)
     return n;
 }
 
-// The file to include, found in pass 1 or replayed; 0 when none.
-int include_file(const Statement& s)
+// The file to include, found in pass 1 or replayed; 0 when none. fresh:
+// pass 1 reads it for the first time.
+int include_file(const Statement& s, bool& fresh)
 {
     if (Pass == 2)
         return X.included_next < X.includes.size() ? X.includes[X.included_next++] : 0;
@@ -341,6 +342,7 @@ int include_file(const Statement& s)
                      joined("include cycle: ", chain.c_str()));
         return 0;
     }
+    fresh = file == 0;
     if (file == 0) {
         X.included.push_back(Included{path, std::move(text)});
         file = N_files + static_cast<int>(X.included.size());
@@ -357,7 +359,8 @@ void do_include(const Statement& s)
         error("includes nested deeper than 64");
         return;
     }
-    const int file = include_file(s);
+    bool fresh = false;
+    const int file = include_file(s, fresh);
     if (file == 0)
         return;
     auto f = new_frame();
@@ -366,8 +369,12 @@ void do_include(const Statement& s)
     f->at_line = Line_num;
     f->at_column = s.column;
     f->file = file;
-    f->reader = held_reader(X.included[static_cast<std::size_t>(file - N_files - 1)].text);
+    const std::string& text = X.included[static_cast<std::size_t>(file - N_files - 1)].text;
+    f->reader = held_reader(text);
     push_frame(std::move(f));
+    // The checks read a file's bytes as a source's, at its first reading.
+    if (fresh)
+        seen_bytes(text.data(), text.size());
 }
 
 // ---- Macros and rept -------------------------------------------------------

@@ -69,8 +69,11 @@ bool events()
         stop_run(STOP_LIMIT);
         return false;
     }
-    if (M.irq_pending && (M.r.rest & CC_I) == 0)
+    if (M.irq_pending && (M.r.rest & CC_I) == 0) {
         take_irq();
+        if (M.stop != RUNNING)
+            return false;  // its stacking wrote to ROM
+    }
     M.event_at = M.irq_every != 0 ? std::min(M.max_cycles, M.next_irq) : M.max_cycles;
     return true;
 }

@@ -212,6 +212,19 @@ nb.inc: note: included from na.inc:1
 na.inc: note: included from nest.asm:1
 "
 
+# A file included twice warns once, with the note at the first include;
+# its end is checked as a source's (a last line that continues is lost).
+printf '        include "tr.inc"\n        include "tr.inc"\n        include "lost.inc"\n' >twice.asm
+printf '        nop\n        ldaa    #1\\\n' >lost.inc
+run 0 -q -o twice.s19 twice.asm
+same err "tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
+tr.inc:2:18: note: write ldab #6 without blanks
+tr.inc: note: included from twice.asm:1
+lost.inc:2:19: warning: the file ends after a line that ends in a backslash: the statement waits for its continuation and is dropped [-Wlost-line]
+lost.inc:2:19: note: remove the backslash, or add a line after this one
+lost.inc: note: included from twice.asm:3
+"
+
 # A body's line that names a value defined after it is checked with the
 # assembly's values, once, with the note at the first call.
 printf 'ld      macro\n        ldaa    #LATER\n        endm\n        ld\n        ld\nLATER   equ     300\n' >late.asm

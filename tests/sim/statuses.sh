@@ -47,6 +47,7 @@ program slp hd6301 "        slp"
 program wai 68hc11 "        wai"
 program waiting 68hc11 "        cli" "        wai"
 program ticking 68hc11 "        cli" "        bra *" "irq     rti" "        org \$FFF2" "        fdb irq"
+program romstack 68hc11 "        lds #\$E0FF" "        cli" "        bra *" "        org \$FFF2" "        fdb \$E000"
 program illegal hd6301 "        fcb 0" "        org \$FFEE" "        fdb trap" "trap    ldaa #9" "        staa \$FF00"
 
 ports=(--exit 0xFF00 --putchar 0xFF01 --getchar 0xFF02)
@@ -57,6 +58,11 @@ expect 3 "" "" "" -- --read 0x2E=0x80 "${ports[@]}" ready.s19
 expect 124 "" "sim6801: cycle limit reached at \$E000" "" -- --max-cycles 100 forever.s19
 expect 124 "" "sim6801: cycle limit reached at \$E000" "" -- --max-cycles 100 ready.s19
 expect 125 "" "sim6801: write of \$12 to ROM at \$E000 by the instruction at \$E002" "" -- --rom 0xE000-0xFFFF rom.s19
+# The IRQ at cycle 20 stacks PC $E004 low byte first into ROM: the run ends
+# there, the entry counted whole (14 cycles, SP down 9, I set, PC from $FFF2).
+expect 125 "" "sim6801: write of \$04 to ROM at \$E0FF by the IRQ entry before the instruction at \$E004
+a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$e0f6 pc=\$e000 cc=\$d8 cycles=34" "" -- \
+    --rom 0xE000-0xFFFF --irq-every 20 --registers romstack.s19
 # tap of A = 0 clears S: stop stops.
 expect 0 "" "sim6801: stop at \$E001" "" -- stop.s19
 expect 0 "" "sim6801: slp at \$E000" "" -- -m hd6301 slp.s19
