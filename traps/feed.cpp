@@ -70,6 +70,12 @@ void TrapFeed::line(const engine::LogicalLine& l)
         return;
     }
     Source& s = source(l.file);
+    // A file included again is read again from its first line: its lines
+    // were checked at the first include, whose note they keep.
+    s.reread = s.reread || l.line <= s.last;
+    if (s.reread)
+        return;
+    s.last = l.line;
     auto& chain = chains_[static_cast<std::size_t>(l.file)];
     if (chain.empty() && !l.chain.empty())
         chain = steps_of(l.chain);

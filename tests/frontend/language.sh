@@ -141,6 +141,9 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  if 1\n else\n else\n endif\n|bad.asm:3: error: else after else
  if zz\n endif\nzz equ 1\n|bad.asm:1: error: if needs a value defined before it
  rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
+ if (1)\n endif\n|bad.asm:1: error: bad condition in if: EXPR, or EXPR OP EXPR with = <> < <= > >=
+ if 0\n elseif 1==1\n endif\n|bad.asm:2: error: bad condition in elseif: EXPR, or EXPR OP EXPR with = <> < <= > >=
+ rept (2)\n endr\n|bad.asm:1: error: bad count in rept: one expression
  rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
 # An include names a FIFO: refused at once, never waited on.
@@ -207,6 +210,19 @@ same err "nb.inc:1:18: $blank '5' is not read [-Woperand-blank]
 nb.inc:1:18: note: write ldaa #5 without blanks
 nb.inc: note: included from na.inc:1
 na.inc: note: included from nest.asm:1
+"
+
+# A file included twice warns once, with the note at the first include;
+# its end is checked as a source's (a last line that continues is lost).
+printf '        include "tr.inc"\n        include "tr.inc"\n        include "lost.inc"\n' >twice.asm
+printf '        nop\n        ldaa    #1\\\n' >lost.inc
+run 0 -q -o twice.s19 twice.asm
+same err "tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
+tr.inc:2:18: note: write ldab #6 without blanks
+tr.inc: note: included from twice.asm:1
+lost.inc:2:19: warning: the file ends after a line that ends in a backslash: the statement waits for its continuation and is dropped [-Wlost-line]
+lost.inc:2:19: note: remove the backslash, or add a line after this one
+lost.inc: note: included from twice.asm:3
 "
 
 # A body's line that names a value defined after it is checked with the
