@@ -86,6 +86,13 @@ expect 0 "" "" "" -- --call 0xE000 --poke 0xE000=0x39 forever.s19
 expect 124 "" "sim6801: cycle limit reached at \$E001
 a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$0000 pc=\$e001 cc=\$c0 cycles=11" "" -- \
     --irq-every 10 --max-cycles 10 --registers ticking.s19
+# At 11 < 12 the IRQ is taken (9 bytes stacked, I set) and its entry ends
+# at 25: the run stops at the handler, traced or not.
+for trace in --registers --trace=/dev/null; do
+    expect 124 "" "sim6801: cycle limit reached at \$E003
+a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$fff7 pc=\$e003 cc=\$d0 cycles=25" "" -- \
+        --irq-every 10 --max-cycles 12 --registers "$trace" ticking.s19
+done
 
 # Bad input.
 try="Try 'sim6801 --help' for more information."
