@@ -564,6 +564,8 @@ bool language_word()
         do_call(*m, s);
         return true;
     }
+    // A label on a conditional's line, or on mexit, is the counter there, as
+    // on a line of its own.
     switch (row->word) {
     case W_IF:
     case W_IFDEF:
@@ -573,11 +575,17 @@ bool language_word()
         break;
     case W_ELSE:
     case W_ELSEIF:
-    case W_ENDIF: do_else(row->word); break;
+    case W_ENDIF:
+        define_label();
+        do_else(row->word);
+        break;
     case W_INCLUDE: do_include(s); break;
     case W_MACRO: do_macro(s); break;
     case W_ENDM: error("endm outside a macro"); break;
-    case W_MEXIT: do_mexit(); break;
+    case W_MEXIT:
+        define_label();
+        do_mexit();
+        break;
     case W_REPT: do_rept(); break;
     case W_ENDR: error("endr without rept"); break;
     }

@@ -94,6 +94,13 @@ printf '        rept    2\n        rept    2\n        fcb     \\@\n        endr\
 run 0 -o reptnest.s19 reptnest.asm
 same reptnest.s19 $'S1090000020305060809D5\nS9030000FC\n'
 
+# A label on else, endif or mexit is the counter there: l1 0, l2 and l3 1
+# (the else part skipped), l4 2 after the body's nop.
+printf '        org     0\nl1      if      1\n        nop\nl2      else\n        nop\nl3      endif\n' >labels.asm
+printf 'm       macro\n        nop\nl4      mexit\n        endm\n        m\n        fdb     l1,l2,l3,l4\n' >>labels.asm
+run 0 -o labels.s19 labels.asm
+same labels.s19 $'S10D000001010000000100010002EC\nS9030000FC\n'
+
 # ---- The listing: included lines, expansions marked, skipped lines bare ----
 printf 'one     equ     1\n' >one.inc
 printf '        include "one.inc"\nm       macro\n        fcb     \\1\n        endm\n        if      one=2\n        nop\n        endif\n        m       5\n' >list.asm
