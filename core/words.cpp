@@ -4,6 +4,7 @@
 // rept. Each changes where the reader takes the next line from. What
 // depends on where pass 1 stands (a condition, a count, the file an include
 // finds) is decided in pass 1 and replayed in pass 2.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -420,6 +421,9 @@ bool parameters(std::vector<std::string>& params)
         for (char c : name)
             if (!alphan(static_cast<unsigned char>(c)))
                 return false;
+        // \NAME would always stand for the first of two with one name.
+        if (std::find(params.begin(), params.end(), name) != params.end())
+            return false;
         params.push_back(std::move(name));
         if (*p == ',')
             ++p;

@@ -142,6 +142,8 @@ ldaa macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or
 fcb macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
 aim macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
 m macro\n endm\nm macro\n endm\n|bad.asm:3: error: macro 'm' is already defined
+m macro 1x\n endm\n|bad.asm:1: error: bad macro parameter
+m macro a,b,a\n endm\n|bad.asm:1: error: bad macro parameter
 m macro\n endm\n m 1,"a\n|bad.asm:3: error: unbalanced quote in a macro argument
 m macro\n m\n endm\n m\n|bad.asm:2: error: expansions nested deeper than 64
 m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
