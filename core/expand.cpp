@@ -5,6 +5,7 @@
 // until it ends. Pass 2 reads what pass 1 read: the sources and included
 // files are kept, and the decisions that depend on where pass 1 stood are
 // replayed, so both passes see the same lines.
+#include <algorithm>
 #include <cstring>
 
 #include "core/asm.h"
@@ -19,11 +20,13 @@ namespace {
 
 // Substitutes a body line's parameters into out: \1 to \9 and \NAME by the
 // arguments, \0 by their count, \@ by the expansion's number. A rept's body
-// knows only \@.
+// knows only \@, and a line of a rept inside the body keeps its \@ for that
+// rept, so that each of its repetitions has a number of its own.
 bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 
-void substitute(const Frame& f, const std::string& text, std::string& out)
+void substitute(const Frame& f, const BodyLine& b, std::string& out)
 {
+    const std::string& text = b.text;
     out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::size_t backslash = text.find('\\', i);
@@ -40,7 +43,7 @@ void substitute(const Frame& f, const std::string& text, std::string& out)
         }
         const char n = text[i + 1];
         if (n == '@') {
-            out += std::to_string(f.unique);
+            out += b.inner ? std::string("\\@") : std::to_string(f.unique);
             ++i;
         } else if (f.macro != nullptr && n >= '0' && n <= '9') {
             const std::size_t k = static_cast<std::size_t>(n - '0');
@@ -88,7 +91,7 @@ bool next_body_line(Frame& f)
             return false;
     }
     const BodyLine& b = body[f.pos++];
-    substitute(f, b.text, f.text);
+    substitute(f, b, f.text);
     f.pending = held_reader(f.text);
     f.has_pending = true;
     f.origin_file = b.file;
@@ -189,9 +192,7 @@ void collect_line()
         error("a macro cannot define a macro");
         return;
     }
-    if (!c.is_macro && w == "rept")
-        ++c.nest;
-    if (!c.is_macro && w == "endr" && c.nest-- == 0) {
+    if (!c.is_macro && w == "endr" && c.nest == 0) {
         auto f = new_frame();
         f->kind = engine::Step::Kind::rept;
         f->at_file = c.file;
@@ -205,8 +206,13 @@ void collect_line()
         update_plain();
         return;
     }
+    const int outside = c.nest;
+    if (w == "rept")
+        ++c.nest;
+    else if (w == "endr" && c.nest > 0)
+        --c.nest;
     if (c.keep || !c.is_macro)
-        c.macro.body.push_back(BodyLine{kept_line(), Cfn, Line_num});
+        c.macro.body.push_back(BodyLine{kept_line(), Cfn, Line_num, std::min(outside, c.nest) > 0});
 }
 
 }  // namespace

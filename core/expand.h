@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct BodyLine {
     std::string text;
     int file;
     std::int64_t line;
+    bool inner = false;  // inside a rept of the body: that rept numbers its \@
 };
 
 struct Macro {
@@ -91,7 +93,7 @@ struct Collect {
     bool is_macro = false;
     int file = 0;
     std::int64_t line = 0;
-    int nest = 0;  // rept lines inside a rept's body
+    int nest = 0;  // repts open inside the body
     Macro macro;
     std::uint32_t count = 0;
     bool keep = false;  // pass 2 reads a macro's body again, and keeps none
@@ -111,7 +113,9 @@ struct Expander {
     int skip_nest = 0;  // conditionals opened inside the lines skipped
     Collect collect;
     std::vector<std::unique_ptr<Macro>> macros;
-    std::vector<Included> included;  // file N_files + 1 + i
+    // file N_files + 1 + i; a deque, as the chain and the readers hold
+    // views of its paths and texts that a push must not move.
+    std::deque<Included> included;
     // What pass 1 decided, replayed by pass 2 in the same order: each
     // condition's truth and each rept's count, each include's file.
     std::vector<std::uint32_t> decisions;

@@ -80,6 +80,23 @@ bool value_here(const char* word, std::uint16_t& value)
     return false;
 }
 
+// The operand read to its end, or to the blank that starts the comment:
+// an expression cut short (a parenthesis, a C-style '==') must not decide
+// on the part read.
+bool read_whole(const char* what, const char* word, const char* form)
+{
+    const unsigned char c = static_cast<unsigned char>(*Optr);
+    if (c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r')
+        return true;
+    error(joined(what, word, form));
+    return false;
+}
+
+bool condition_read(const char* word)
+{
+    return read_whole("bad condition in ", word, ": EXPR, or EXPR OP EXPR with = <> < <= > >=");
+}
+
 // EXPR, or EXPR OP EXPR with one comparison of unsigned 16-bit values.
 std::uint32_t condition(const char* word)
 {
@@ -93,7 +110,7 @@ std::uint32_t condition(const char* word)
         if (std::strncmp(p, op, n) != 0)
             continue;
         Optr = skip_white(p + n);
-        if (!value_here(word, right))
+        if (!value_here(word, right) || !condition_read(word))
             return 0;
         switch (op[0] == '<' && op[1] == '>' ? 'n' : op[1] == '=' ? (op[0] == '<' ? 'l' : 'g') : op[0]) {
         case 'n': return left != right;
@@ -104,7 +121,7 @@ std::uint32_t condition(const char* word)
         default: return left > right;
         }
     }
-    return left != 0;
+    return condition_read(word) && left != 0;
 }
 
 std::uint32_t defined(bool wanted)
@@ -298,8 +315,9 @@ std::size_t frames_of(bool includes)
     return n;
 }
 
-// The file to include, found in pass 1 or replayed; 0 when none.
-int include_file(const Statement& s)
+// The file to include, found in pass 1 or replayed; 0 when none. fresh:
+// pass 1 reads it for the first time.
+int include_file(const Statement& s, bool& fresh)
 {
     if (Pass == 2)
         return X.included_next < X.includes.size() ? X.includes[X.included_next++] : 0;
@@ -324,6 +342,7 @@ int include_file(const Statement& s)
                      joined("include cycle: ", chain.c_str()));
         return 0;
     }
+    fresh = file == 0;
     if (file == 0) {
         X.included.push_back(Included{path, std::move(text)});
         file = N_files + static_cast<int>(X.included.size());
@@ -340,7 +359,8 @@ void do_include(const Statement& s)
         error("includes nested deeper than 64");
         return;
     }
-    const int file = include_file(s);
+    bool fresh = false;
+    const int file = include_file(s, fresh);
     if (file == 0)
         return;
     auto f = new_frame();
@@ -349,8 +369,12 @@ void do_include(const Statement& s)
     f->at_line = Line_num;
     f->at_column = s.column;
     f->file = file;
-    f->reader = held_reader(X.included[static_cast<std::size_t>(file - N_files - 1)].text);
+    const std::string& text = X.included[static_cast<std::size_t>(file - N_files - 1)].text;
+    f->reader = held_reader(text);
     push_frame(std::move(f));
+    // The checks read a file's bytes as a source's, at its first reading.
+    if (fresh)
+        seen_bytes(text.data(), text.size());
 }
 
 // ---- Macros and rept -------------------------------------------------------
@@ -512,7 +536,7 @@ void do_rept()
     const std::uint32_t count = decide(
         [](const char* word) -> std::uint32_t {
             std::uint16_t v = 0;
-            return value_here(word, v) ? v : 0;
+            return value_here(word, v) && read_whole("bad count in ", word, ": one expression") ? v : 0;
         },
         "rept");
     if (!expansion_room())
@@ -540,6 +564,8 @@ bool language_word()
         do_call(*m, s);
         return true;
     }
+    // A label on a conditional's line, or on mexit, is the counter there, as
+    // on a line of its own.
     switch (row->word) {
     case W_IF:
     case W_IFDEF:
@@ -549,11 +575,17 @@ bool language_word()
         break;
     case W_ELSE:
     case W_ELSEIF:
-    case W_ENDIF: do_else(row->word); break;
+    case W_ENDIF:
+        define_label();
+        do_else(row->word);
+        break;
     case W_INCLUDE: do_include(s); break;
     case W_MACRO: do_macro(s); break;
     case W_ENDM: error("endm outside a macro"); break;
-    case W_MEXIT: do_mexit(); break;
+    case W_MEXIT:
+        define_label();
+        do_mexit();
+        break;
     case W_REPT: do_rept(); break;
     case W_ENDR: error("endr without rept"); break;
     }

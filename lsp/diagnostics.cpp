@@ -3,6 +3,7 @@
 // assembly: the assembler's messages, each once, on the physical line it
 // belongs to; the trap warnings with their columns; the problems of the
 // program file; and a word where a file on disk is not valid UTF-8.
+#include "frontend/report.h"
 #include "lsp/server.h"
 #include "lsp/source_map.h"
 #include "lsp/uri.h"
@@ -34,6 +35,21 @@ json fix_json(const Fix& fix, std::int64_t line, const SourceMap& map, const Doc
     return {{"range", range_json(doc.position(from), doc.position(to))}, {"newText", fix.text}};
 }
 
+// The way to a trap's line, as asm6801's notes tell it.
+std::string chain_text(const Assembly& a, const std::vector<TrapStep>& chain)
+{
+    std::string text;
+    for (const Note& n : chain_notes(chain)) {
+        const bool named = n.file >= 0 && static_cast<std::size_t>(n.file) < a.program.sources.size();
+        if (!n.included.empty() && named)
+            text += "\nnote: included from " + a.program.sources[static_cast<std::size_t>(n.file)] + ":" +
+                    std::to_string(n.line);
+        else if (n.included.empty())
+            text += "\nnote: " + n.message;
+    }
+    return text;
+}
+
 void add_traps(const Server& server, const Assembly& a, int file, const std::string& uri, const Document& doc,
                json& list)
 {
@@ -50,6 +66,7 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
         std::string message = t.trap.message;
         if (!t.trap.note.empty())
             message += "\nnote: " + t.trap.note;
+        message += chain_text(a, t.chain);
         json d = diagnostic(doc.position(at), doc.position(end), WARNING, message);
         d["code"] = t.trap.name;
         if (t.trap.fix)

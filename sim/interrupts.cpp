@@ -128,7 +128,9 @@ void take_irq()
     if (M.asleep == SLEEP_STACKED) {
         M.cycles += M.swi_cycles - M.wai_cycles;
     } else {
+        M.insn_pc = M.r.pc;
         stack_registers(M.r.pc);
+        M.rom_by_irq = M.stop == STOP_ROM;
         M.cycles += M.swi_cycles;
     }
     M.asleep = AWAKE;

@@ -113,6 +113,7 @@ struct Machine {
     // The write to ROM that stopped the run.
     std::uint16_t rom_address = 0;
     std::uint8_t rom_value = 0;
+    bool rom_by_irq = false;  // made by an IRQ's entry, not an instruction
     // --call: the return address and stack pointer that mean it returned.
     bool calling = false;
     std::uint16_t return_pc = 0;

@@ -148,8 +148,8 @@ int finish(const SimOptions& o)
     case STOP_HALT: std::snprintf(where, sizeof where, "%s at $%04X", M.halt_reason, M.insn_pc); break;
     case STOP_LIMIT: std::snprintf(where, sizeof where, "cycle limit reached at $%04X", M.r.pc); break;
     case STOP_ROM:
-        std::snprintf(where, sizeof where, "write of $%02X to ROM at $%04X by the instruction at $%04X", M.rom_value,
-                      M.rom_address, M.insn_pc);
+        std::snprintf(where, sizeof where, "write of $%02X to ROM at $%04X by the %s at $%04X", M.rom_value,
+                      M.rom_address, M.rom_by_irq ? "IRQ entry before the instruction" : "instruction", M.insn_pc);
         break;
     case STOP_IO_ERROR:
     default: std::snprintf(where, sizeof where, "can't write standard output: %s", std::strerror(errno)); break;

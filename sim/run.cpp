@@ -64,8 +64,13 @@ bool events()
     raise_irqs();
     if (M.asleep != AWAKE && !wake())
         return false;
-    if (M.irq_pending && (M.r.rest & CC_I) == 0)
+    // Once n cycles have run, not even an IRQ entry runs; one that runs
+    // past them ends the run as an instruction would.
+    if (M.cycles < M.max_cycles && M.irq_pending && (M.r.rest & CC_I) == 0) {
         take_irq();
+        if (M.stop != RUNNING)
+            return false;  // its stacking wrote to ROM
+    }
     if (M.cycles >= M.max_cycles) {
         stop_run(STOP_LIMIT);
         return false;

@@ -70,6 +70,12 @@ void TrapFeed::line(const engine::LogicalLine& l)
         return;
     }
     Source& s = source(l.file);
+    // A file included again is read again from its first line: its lines
+    // were checked at the first include, whose note they keep.
+    s.reread = s.reread || l.line <= s.last;
+    if (s.reread)
+        return;
+    s.last = l.line;
     auto& chain = chains_[static_cast<std::size_t>(l.file)];
     if (chain.empty() && !l.chain.empty())
         chain = steps_of(l.chain);
@@ -88,10 +94,14 @@ void TrapFeed::line(const engine::LogicalLine& l)
 void TrapFeed::expanded(const engine::LogicalLine& l)
 {
     const Source& s = source(l.file);
-    for (Trap& t : s.check.expanded(l.text, l.line)) {
+    bool waits = false;
+    for (Trap& t : s.check.expanded(l.text, l.line, waits)) {
         if (drawn_.emplace(l.file, l.line, t.column, std::string(t.name) + '\n' + t.message).second)
             expanded_.emplace_back(l.file, FileTrap{l.line, std::move(t), std::string(l.text), steps_of(l.chain)});
     }
+    // A text waits once; no name holds a newline, so the key is no trap's.
+    if (waits && drawn_.emplace(l.file, l.line, 0, '\n' + std::string(l.text)).second)
+        waiting_.emplace_back(l.file, WaitingLine{l.line, std::string(l.text), steps_of(l.chain)});
 }
 
 std::vector<SourceTraps> TrapFeed::finish()
@@ -105,12 +115,15 @@ std::vector<SourceTraps> TrapFeed::finish()
     }
     for (auto& [file, t] : expanded_)
         traps[static_cast<std::size_t>(file)].traps.push_back(std::move(t));
+    for (auto& [file, w] : waiting_)
+        traps[static_cast<std::size_t>(file)].waiting.push_back(std::move(w));
     for (SourceTraps& source : traps)
         std::stable_sort(source.traps.begin(), source.traps.end(),
                          [](const FileTrap& a, const FileTrap& b) { return a.line < b.line; });
     sources_.clear();
     chains_.clear();
     expanded_.clear();
+    waiting_.clear();
     drawn_.clear();
     return traps;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ private:
         std::string head;  // the first 252 bytes
         bool line_feed = false;
         bool carriage_return = false;
+        std::int64_t last = 0;  // the number of the last line given
+        bool reread = false;    // an included file read once more
         SourceCheck check;
     };
     static void keep(Source& s, std::string_view bytes);
@@ -49,7 +52,8 @@ private:
     void expanded(const engine::LogicalLine& line);
     engine::Cpu cpu_;
     std::vector<Source> sources_;
-    std::vector<std::vector<TrapStep>> chains_;  // of each source's lines, by index
-    std::vector<std::pair<int, FileTrap>> expanded_;
+    std::vector<std::vector<TrapStep>> chains_;                        // of each source's lines, by index
+    std::vector<std::pair<int, FileTrap>> expanded_;                   // by source index
+    std::vector<std::pair<int, WaitingLine>> waiting_;                 // of expanded lines
     std::set<std::tuple<int, std::int64_t, int, std::string>> drawn_;  // file, line, column, name and message
 };

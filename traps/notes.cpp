@@ -116,31 +116,35 @@ std::vector<std::string_view> near_names(std::string_view name, const Names& nam
 std::optional<MessageNote> undefined(const Text& t, const Fields& f, const MessageLine& line)
 {
     const OpEntry* row = f.op.empty() ? nullptr : look(f.op, line.cpu);
-    std::optional<MessageNote> note;
+    std::vector<std::string_view> unknown;
     operand_terms(f, row, line.cpu, [&](const Term& term) {
-        if (note || term.kind != TermKind::SYMBOL)
+        if (term.kind != TermKind::SYMBOL)
             return;
         const std::string_view name(term.primary, static_cast<std::size_t>(term.end - term.primary));
-        if (symbol(line.symbols, name) != nullptr)
-            return;
-        std::string said = "'";
-        said.append(name).append("' is not defined");
-        note = MessageNote{t.column(term.primary), static_cast<int>(name.size()), std::move(said), std::nullopt};
-        if (!line.suggest)
-            return;
-        // A plain list of the names: clang 14 cannot read a transform_view
-        // of libstdc++ 12 as a range, and this runs only on an error.
-        std::vector<std::string_view> names;
-        names.reserve(line.symbols.size());
-        for (const engine::Symbol& s : line.symbols)
-            names.push_back(s.name);
-        const std::vector<std::string_view> near = near_names(name, names);
-        if (near.empty())
-            return;
-        note->note += "; did you mean " + quoted_list(near) + "?";
-        if (near.size() == 1)
-            note->fix = Fix{note->column, note->length, std::string(near[0])};
+        if (symbol(line.symbols, name) == nullptr)
+            unknown.push_back(name);
     });
+    if (unknown.empty())
+        return std::nullopt;
+    // The same line expanded twice gives its messages again, in order.
+    const std::string_view name = unknown[static_cast<std::size_t>(line.undefined_before) % unknown.size()];
+    std::string said = "'";
+    said.append(name).append("' is not defined");
+    MessageNote note{t.column(name.data()), static_cast<int>(name.size()), std::move(said), std::nullopt};
+    if (!line.suggest)
+        return note;
+    // A plain list of the names: clang 14 cannot read a transform_view
+    // of libstdc++ 12 as a range, and this runs only on an error.
+    std::vector<std::string_view> names;
+    names.reserve(line.symbols.size());
+    for (const engine::Symbol& s : line.symbols)
+        names.push_back(s.name);
+    const std::vector<std::string_view> near = near_names(name, names);
+    if (near.empty())
+        return note;
+    note.note += "; did you mean " + quoted_list(near) + "?";
+    if (near.size() == 1)
+        note.fix = Fix{note.column, note.length, std::string(near[0])};
     return note;
 }
 
@@ -344,6 +348,8 @@ bool follows_from(std::string_view first, std::string_view second)
 
 bool RunNotes::follows(int file, std::int64_t line, bool error, std::string_view message)
 {
+    at_file_ = file;
+    at_line_ = line;
     if (file == file_ && line == line_)
         return error && follows_from(first_, message);
     if (error) {
@@ -357,6 +363,14 @@ bool RunNotes::follows(int file, std::int64_t line, bool error, std::string_view
 std::optional<MessageNote> RunNotes::note(std::string_view message, MessageLine line)
 {
     line.suggest = line.suggest && suggested_ < suggestions;
+    if (message == UNDEFINED) {
+        const bool same = at_file_ == undefined_file_ && at_line_ == undefined_line_ && line.text == undefined_text_;
+        undefined_seen_ = same ? undefined_seen_ + 1 : 0;
+        undefined_file_ = at_file_;
+        undefined_line_ = at_line_;
+        undefined_text_ = line.text;
+        line.undefined_before = undefined_seen_;
+    }
     std::optional<MessageNote> found = message_note(message, line);
     if (found && found->note.find("did you mean") != std::string::npos)
         ++suggested_;

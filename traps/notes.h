@@ -23,6 +23,9 @@ struct MessageLine {
     std::uint16_t address = 0;
     std::uint32_t size = 0;
     bool suggest = true;  // look for a likely name among the symbols
+    // How many "Symbol Undefined" messages came before this one on the
+    // line: the assembler gives one for each undefined name, in order.
+    int undefined_before = 0;
 };
 
 struct MessageNote {
@@ -58,4 +61,10 @@ private:
     std::int64_t line_ = 0;
     std::string first_;
     int suggested_ = 0;
+    int at_file_ = -1;  // the message follows last saw
+    std::int64_t at_line_ = 0;
+    int undefined_file_ = -1;  // the line of the last "Symbol Undefined", as read
+    std::int64_t undefined_line_ = 0;
+    std::string undefined_text_;
+    int undefined_seen_ = 0;
 };

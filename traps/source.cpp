@@ -142,9 +142,12 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
         result_.listed.push_back(LineRun{number, number});
 }
 
-std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number) const
+std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits) const
 {
-    return LineCheck(text.data(), text.size(), cpu_, values_).run(number);
+    LineCheck check(text.data(), text.size(), cpu_, values_);
+    std::vector<Trap> traps = check.run(number);
+    waits = check.waits();
+    return traps;
 }
 
 SourceTraps SourceCheck::finish(std::string_view bytes)
@@ -206,7 +209,7 @@ void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<con
         for (const WaitingLine& w : source.waiting)
             for (Trap& t : LineCheck(w.text.data(), w.text.size(), cpu, values).run(w.line))
                 if (decided(t) && !known(w.line, t))
-                    source.traps.push_back(FileTrap{w.line, std::move(t), w.text});
+                    source.traps.push_back(FileTrap{w.line, std::move(t), w.text, w.chain});
         std::stable_sort(source.traps.begin(), source.traps.end(),
                          [](const FileTrap& a, const FileTrap& b) { return a.line < b.line; });
         source.waiting.clear();

@@ -119,11 +119,12 @@ struct SourceLabel {
 struct WaitingLine {
     std::int64_t line;
     std::string text;
+    std::vector<TrapStep> chain = {};  // of an expanded line
 };
 
 struct SourceTraps {
     std::vector<FileTrap> traps;       // in line order
-    std::vector<WaitingLine> waiting;  // in line order
+    std::vector<WaitingLine> waiting;  // in line order, the expanded lines last
     std::vector<LineRun> listed;       // the lines that pass 2 lists, in order
     std::vector<SourceLabel> labels;   // in line order
     std::int64_t lines = 0;            // the number of the last line
@@ -170,7 +171,8 @@ public:
     // The traps of a line of this source's as an expansion makes it (text
     // as line's), with the values known so far; the source's own lines go
     // on as if it were not there.
-    std::vector<Trap> expanded(std::string_view text, std::int64_t number) const;
+    // waits: whether its checks of values met names not yet defined.
+    std::vector<Trap> expanded(std::string_view text, std::int64_t number, bool& waits) const;
     // Once the reader is done with bytes, the whole source: the lines after
     // the last one given (a last line dropped as an unfinished continuation,
     // or all the lines of a source the reader left early), and what only

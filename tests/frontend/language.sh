@@ -86,6 +86,21 @@ printf '        org     0\n        ifdef   N\n        fcb     N\n        endif\n
 run 0 -D N=\$41 -o d.s19 d.asm
 same d.s19 $'S104000041BA\nS9030000FC\n'
 
+# A rept inside a body, or inside another rept, numbers each repetition:
+# \@ is 1 for the call and 2, 3 for its rept's two; the outer rept is 4,
+# then 7, each with its inner rept's two (5, 6 and 8, 9).
+printf '        org     0\nm       macro\n        rept    2\n        fcb     \\@\n        endr\n        endm\n        m\n' >reptnest.asm
+printf '        rept    2\n        rept    2\n        fcb     \\@\n        endr\n        endr\n' >>reptnest.asm
+run 0 -o reptnest.s19 reptnest.asm
+same reptnest.s19 $'S1090000020305060809D5\nS9030000FC\n'
+
+# A label on else, endif or mexit is the counter there: l1 0, l2 and l3 1
+# (the else part skipped), l4 2 after the body's nop.
+printf '        org     0\nl1      if      1\n        nop\nl2      else\n        nop\nl3      endif\n' >labels.asm
+printf 'm       macro\n        nop\nl4      mexit\n        endm\n        m\n        fdb     l1,l2,l3,l4\n' >>labels.asm
+run 0 -o labels.s19 labels.asm
+same labels.s19 $'S10D000001010000000100010002EC\nS9030000FC\n'
+
 # ---- The listing: included lines, expansions marked, skipped lines bare ----
 printf 'one     equ     1\n' >one.inc
 printf '        include "one.inc"\nm       macro\n        fcb     \\1\n        endm\n        if      one=2\n        nop\n        endif\n        m       5\n' >list.asm
@@ -133,6 +148,9 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  if 1\n else\n else\n endif\n|bad.asm:3: error: else after else
  if zz\n endif\nzz equ 1\n|bad.asm:1: error: if needs a value defined before it
  rept n\n endr\nn equ 1\n|bad.asm:1: error: rept needs a value defined before it
+ if (1)\n endif\n|bad.asm:1: error: bad condition in if: EXPR, or EXPR OP EXPR with = <> < <= > >=
+ if 0\n elseif 1==1\n endif\n|bad.asm:2: error: bad condition in elseif: EXPR, or EXPR OP EXPR with = <> < <= > >=
+ rept (2)\n endr\n|bad.asm:1: error: bad count in rept: one expression
  rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
 # An include names a FIFO: refused at once, never waited on.
@@ -187,6 +205,40 @@ trx.asm:8: note: in a repetition of the rept here
 tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
 tr.inc:2:18: note: write ldab #6 without blanks
 tr.inc: note: included from trx.asm:4
+"
+
+# A file included from an included file: the notes name both includes
+# (the first file's name stays valid once the second is read).
+printf '        include "na.inc"\n' >nest.asm
+printf '        include "nb.inc"\n' >na.inc
+printf '        ldaa    # 5\n' >nb.inc
+run 0 -q -o nest.s19 nest.asm
+same err "nb.inc:1:18: $blank '5' is not read [-Woperand-blank]
+nb.inc:1:18: note: write ldaa #5 without blanks
+nb.inc: note: included from na.inc:1
+na.inc: note: included from nest.asm:1
+"
+
+# A file included twice warns once, with the note at the first include;
+# its end is checked as a source's (a last line that continues is lost).
+printf '        include "tr.inc"\n        include "tr.inc"\n        include "lost.inc"\n' >twice.asm
+printf '        nop\n        ldaa    #1\\\n' >lost.inc
+run 0 -q -o twice.s19 twice.asm
+same err "tr.inc:2:18: $blank '6' is not read [-Woperand-blank]
+tr.inc:2:18: note: write ldab #6 without blanks
+tr.inc: note: included from twice.asm:1
+lost.inc:2:19: warning: the file ends after a line that ends in a backslash: the statement waits for its continuation and is dropped [-Wlost-line]
+lost.inc:2:19: note: remove the backslash, or add a line after this one
+lost.inc: note: included from twice.asm:3
+"
+
+# A body's line that names a value defined after it is checked with the
+# assembly's values, once, with the note at the first call.
+printf 'ld      macro\n        ldaa    #LATER\n        endm\n        ld\n        ld\nLATER   equ     300\n' >late.asm
+run 0 -q -o late.s19 late.asm
+same err "late.asm:2:18: warning: an 8-bit immediate keeps the low byte: #LATER is read as #\$2C [-Wimmediate-range]
+late.asm:2:18: note: write a value of 0 to 255, or #<LATER for its low byte
+late.asm:4:9: note: in the expansion of macro 'ld' called here
 "
 
 # ---- --no-extensions: the bare language ------------------------------------

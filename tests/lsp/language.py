@@ -26,7 +26,7 @@ MAIN = ('        include "regs.inc"\n'  # 0
 with open(os.path.join(work, "main.asm"), "w") as f:
     f.write(MAIN)
 with open(os.path.join(work, "regs.inc"), "w") as f:
-    f.write("PORT    equ     $1004\n        bogus\n")
+    f.write("PORT    equ     $1004\n        bogus\n        ldaa    # 5\n")
 main_uri = "file://" + os.path.join(work, "main.asm")
 inc_uri = "file://" + os.path.join(work, "regs.inc")
 
@@ -39,10 +39,15 @@ published = {}
 while len(published) < 2:
     m = c.read()
     if m.get("method") == "textDocument/publishDiagnostics":
-        published[m["params"]["uri"]] = [(d["range"]["start"]["line"], d["message"].split("\n")[0])
-                                         for d in m["params"]["diagnostics"]]
+        published[m["params"]["uri"]] = sorted((d["range"]["start"]["line"], d["message"])
+                                               for d in m["params"]["diagnostics"])
 checks.equal("the source's messages", published.get(main_uri), [])
-checks.equal("the included file's messages", published.get(inc_uri), [(1, "Unrecognized Mnemonic")])
+checks.equal("the included file's messages", [(n, text.split("\n")[0]) for n, text in published.get(inc_uri, [])],
+             [(1, "Unrecognized Mnemonic"),
+              (2, "a blank ends the operand: the immediate value is 0, and '5' is not read")])
+# Its trap warning, with the note at the include as asm6801 gives it.
+checks.equal("the included file's trap", published.get(inc_uri, [None])[-1][1].split("\n")[1:],
+             ["note: write ldaa #5 without blanks", "note: included from %s:1" % os.path.join(work, "main.asm")])
 
 # Mended, the program assembles, and PORT's definition is in regs.inc.
 with open(os.path.join(work, "regs.inc"), "w") as f:

@@ -107,6 +107,8 @@ def utf8(text):
 sources = [open(p, "rb").read() for p in sorted(glob.glob(os.path.join(cases, "*", "*.asm")))]
 sources = [s for s in sources if utf8(s)]
 sources += [generated(seed) for seed in range(60)]
+# A body's trap, once per message with a note at its first call or rept.
+sources.append(b"put macro\n ldaa # \\1\n endm\n put 5\n put 5\n put 6\n rept 2\n ldab # 7\n endr\n")
 for cpu in ("68hc11", "hd6301"):
     c = Client(server)
     c.call("initialize", {"processId": None, "rootUri": None, "capabilities": {},

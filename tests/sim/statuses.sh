@@ -46,6 +46,8 @@ program stop 68hc11 "        tap" "        stop"
 program slp hd6301 "        slp"
 program wai 68hc11 "        wai"
 program waiting 68hc11 "        cli" "        wai"
+program ticking 68hc11 "        cli" "        bra *" "irq     rti" "        org \$FFF2" "        fdb irq"
+program romstack 68hc11 "        lds #\$E0FF" "        cli" "        bra *" "        org \$FFF2" "        fdb \$E000"
 program illegal hd6301 "        fcb 0" "        org \$FFEE" "        fdb trap" "trap    ldaa #9" "        staa \$FF00"
 
 ports=(--exit 0xFF00 --putchar 0xFF01 --getchar 0xFF02)
@@ -56,6 +58,11 @@ expect 3 "" "" "" -- --read 0x2E=0x80 "${ports[@]}" ready.s19
 expect 124 "" "sim6801: cycle limit reached at \$E000" "" -- --max-cycles 100 forever.s19
 expect 124 "" "sim6801: cycle limit reached at \$E000" "" -- --max-cycles 100 ready.s19
 expect 125 "" "sim6801: write of \$12 to ROM at \$E000 by the instruction at \$E002" "" -- --rom 0xE000-0xFFFF rom.s19
+# The IRQ at cycle 20 stacks PC $E004 low byte first into ROM: the run ends
+# there, the entry counted whole (14 cycles, SP down 9, I set, PC from $FFF2).
+expect 125 "" "sim6801: write of \$04 to ROM at \$E0FF by the IRQ entry before the instruction at \$E004
+a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$e0f6 pc=\$e000 cc=\$d8 cycles=34" "" -- \
+    --rom 0xE000-0xFFFF --irq-every 20 --registers romstack.s19
 # tap of A = 0 clears S: stop stops.
 expect 0 "" "sim6801: stop at \$E001" "" -- stop.s19
 expect 0 "" "sim6801: slp at \$E000" "" -- -m hd6301 slp.s19
@@ -74,6 +81,18 @@ expect 124 "" "$limit
 e000: 20 fe
 fffe: e0 00" "" -- --max-cycles 0 --dump 0xE000-0xE001 --dump 0xFFFE-0xFFFF forever.s19
 expect 0 "" "" "" -- --call 0xE000 --poke 0xE000=0x39 forever.s19
+# cli 2 and bra 3 reach 11 >= 10 with an IRQ pending since 10: the limit
+# ends the run before the IRQ's entry, nothing stacked.
+expect 124 "" "sim6801: cycle limit reached at \$E001
+a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$0000 pc=\$e001 cc=\$c0 cycles=11" "" -- \
+    --irq-every 10 --max-cycles 10 --registers ticking.s19
+# At 11 < 12 the IRQ is taken (9 bytes stacked, I set) and its entry ends
+# at 25: the run stops at the handler, traced or not.
+for trace in --registers --trace=/dev/null; do
+    expect 124 "" "sim6801: cycle limit reached at \$E003
+a=\$00 b=\$00 x=\$0000 y=\$0000 sp=\$fff7 pc=\$e003 cc=\$d0 cycles=25" "" -- \
+        --irq-every 10 --max-cycles 12 --registers "$trace" ticking.s19
+done
 
 # Bad input.
 try="Try 'sim6801 --help' for more information."

@@ -2,6 +2,8 @@
 // The notes added to the assembler's messages: one table of lines, each
 // with its message, CPU and what the assembly knew, and the note, column
 // and fix each gets (or none).
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@ constexpr auto hd6301 = engine::Cpu::hd6301;
 
 // The symbols of every case, sorted by name.
 const engine::Symbol symbols[] = {
-    {"PORTB", 0x1004, 0, 1}, {"far", 0x00D6, 0, 2}, {"loop", 0x0005, 0, 3}, {"putc", 0x0100, 0, 4},
+    {"PORTB", 0x1004, 0, 1},
+    {"far", 0x00D6, 0, 2},
+    {"loop", 0x0005, 0, 3},
+    {"putc", 0x0100, 0, 4},
 };
 
 struct NoteCase {
@@ -25,7 +30,7 @@ struct NoteCase {
     const char* message;
     int address;  // where the statement was placed; -1: not placed
     int size;
-    int column;        // 0: no note
+    int column;  // 0: no note
     int length;
     const char* note;
     const char* fixed;  // the line with the fix applied; null: no fix
@@ -33,37 +38,31 @@ struct NoteCase {
 
 const NoteCase cases[] = {
     // An undefined name: its column, and a defined name within two edits.
-    {hc11, " jsr putx", "Symbol Undefined on Pass 2", 0, 3, 6, 4,
-     "'putx' is not defined; did you mean 'putc'?", " jsr putc"},
+    {hc11, " jsr putx", "Symbol Undefined on Pass 2", 0, 3, 6, 4, "'putx' is not defined; did you mean 'putc'?",
+     " jsr putc"},
     {hc11, " ldaa #PORTB+offset", "Symbol Undefined on Pass 2", 0, 2, 14, 6, "'offset' is not defined", nullptr},
     {hc11, " ldaa 0,x", "Symbol Undefined on Pass 2", 0, 2, 0, 0, nullptr, nullptr},
     {hc11, " brset 0,x $01 loopy", "Symbol Undefined on Pass 2", 0, 4, 16, 5,
      "'loopy' is not defined; did you mean 'loop'?", " brset 0,x $01 loop"},
     {hc11, " bset 0,x $01 set the flag", "Symbol Undefined on Pass 2", 0, 3, 0, 0, nullptr, nullptr},
-    {hd6301, " aim #1,portb,x", "Symbol Undefined on Pass 2", 0, 3, 9, 5,
-     "'portb' is not defined", nullptr},
+    {hd6301, " aim #1,portb,x", "Symbol Undefined on Pass 2", 0, 3, 9, 5, "'portb' is not defined", nullptr},
     {hc11, " ldaa #'x ; count", "Symbol Undefined on Pass 2", 0, 2, 0, 0, nullptr, nullptr},
 
     // An unrecognized mnemonic: another assembler's word, the other CPU's
     // instruction, a label after a blank, a near mnemonic.
     {hc11, " staaa $10", "Unrecognized Mnemonic", -1, 0, 2, 5, "did you mean 'staa'?", " staa $10"},
     {hc11, " LDAAA #1", "Unrecognized Mnemonic", -1, 0, 2, 5, "did you mean 'ldaa'?", " ldaa #1"},
-    {hc11, " .org $E000", "Unrecognized Mnemonic", -1, 0, 2, 4, "'.org' is GNU as's spelling: write org",
-     " org $E000"},
-    {hc11, " .byte 1,2", "Unrecognized Mnemonic", -1, 0, 2, 5, "'.byte' is GNU as's spelling: write fcb",
-     " fcb 1,2"},
+    {hc11, " .org $E000", "Unrecognized Mnemonic", -1, 0, 2, 4, "'.org' is GNU as's spelling: write org", " org $E000"},
+    {hc11, " .byte 1,2", "Unrecognized Mnemonic", -1, 0, 2, 5, "'.byte' is GNU as's spelling: write fcb", " fcb 1,2"},
     {hc11, " .word 1", "Unrecognized Mnemonic", -1, 0, 2, 5, "'.word' is GNU as's spelling: write fdb", " fdb 1"},
     {hc11, " .equ 1", "Unrecognized Mnemonic", -1, 0, 2, 4, "'.equ' is GNU as's spelling: write equ", " equ 1"},
-    {hc11, " db 1", "Unrecognized Mnemonic", -1, 0, 2, 2, "'db' is other assemblers' spelling: write fcb",
-     " fcb 1"},
-    {hc11, " DW 1", "Unrecognized Mnemonic", -1, 0, 2, 2, "'DW' is other assemblers' spelling: write fdb",
-     " fdb 1"},
+    {hc11, " db 1", "Unrecognized Mnemonic", -1, 0, 2, 2, "'db' is other assemblers' spelling: write fcb", " fcb 1"},
+    {hc11, " DW 1", "Unrecognized Mnemonic", -1, 0, 2, 2, "'DW' is other assemblers' spelling: write fdb", " fdb 1"},
     {hc11, " dc.b 1", "Unrecognized Mnemonic", -1, 0, 2, 4, "'dc.b' is dasm's spelling: write fcb", " fcb 1"},
     {hc11, " dc.w 1", "Unrecognized Mnemonic", -1, 0, 2, 4, "'dc.w' is dasm's spelling: write fdb", " fdb 1"},
     {hc11, "buf ds 8", "Unrecognized Mnemonic", -1, 0, 5, 2, "'ds' is other assemblers' spelling: write rmb",
      "buf rmb 8"},
-    {hd6301, "N = 3", "Unrecognized Mnemonic", -1, 0, 3, 1, "'=' is other assemblers' spelling: write equ",
-     "N equ 3"},
+    {hd6301, "N = 3", "Unrecognized Mnemonic", -1, 0, 3, 1, "'=' is other assemblers' spelling: write equ", "N equ 3"},
     {hc11, " aim #1,$10", "Unrecognized Mnemonic", -1, 0, 2, 3,
      "'aim' is an instruction of the HD6301, not of the 68HC11: assemble for the HD6301 with -m hd6301", nullptr},
     {hd6301, " idiv", "Unrecognized Mnemonic", -1, 0, 2, 4,
@@ -157,6 +156,30 @@ TEST(MessageNotes, ARunsNotes)
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(notes.note("Symbol Undefined on Pass 2", line)->note, "'putx' is not defined; did you mean 'putc'?");
     EXPECT_EQ(notes.note("Symbol Undefined on Pass 2", line)->note, "'putx' is not defined");
+}
+
+// The assembler gives one message for each undefined name of a line, in
+// order: each note names its own, and the next line starts over.
+TEST(MessageNotes, EachUndefinedNameOfALineHasItsNote)
+{
+    RunNotes notes;
+    const MessageLine line{hc11, " fdb putx,zz", symbols};
+    const struct {
+        std::int64_t line;
+        int column;
+        const char* note;
+    } told[] = {
+        {2, 6, "'putx' is not defined; did you mean 'putc'?"},
+        {2, 11, "'zz' is not defined"},
+        {3, 6, "'putx' is not defined; did you mean 'putc'?"},
+    };
+    for (const auto& t : told) {
+        ASSERT_FALSE(notes.follows(0, t.line, true, "Symbol Undefined on Pass 2"));
+        const std::optional<MessageNote> note = notes.note("Symbol Undefined on Pass 2", line);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->column, t.column);
+        EXPECT_EQ(note->note, t.note);
+    }
 }
 
 }  // namespace
