@@ -49,8 +49,6 @@ std::string short_name(const Assembly& a, int file)
     return path.substr(path.rfind('/') + 1);
 }
 
-using Edit = Occurrence;
-
 // A name an expansion pastes in must still fit the line it makes.
 void check_pasted(const Assembly& a, const Occurrences& o, std::ptrdiff_t growth)
 {
@@ -60,12 +58,11 @@ void check_pasted(const Assembly& a, const Occurrences& o, std::ptrdiff_t growth
             static_cast<std::ptrdiff_t>(PIECE))
             continue;
         std::string where = "an expansion";
-        if (const Expanded::Step* call = innermost_call(e))
-            where =
-                "the expansion of the call at " + short_name(a, call->file) + ":" +
-                std::to_string(
-                    a.docs[static_cast<std::size_t>(call->file)].position(a.offset(call->file, call->line, 0)).line +
-                    1);
+        if (const Expanded::Step* call = innermost_call(e)) {
+            const Document& doc = a.docs[static_cast<std::size_t>(call->file)];
+            const std::size_t shown = doc.position(a.offset(call->file, call->line, 0)).line + 1;
+            where = "the expansion of the call at " + short_name(a, call->file) + ":" + std::to_string(shown);
+        }
         refuse("the new name makes a line of " + where +
                " longer than the 252 characters the assembler reads as one line");
     }
@@ -73,9 +70,9 @@ void check_pasted(const Assembly& a, const Occurrences& o, std::ptrdiff_t growth
 
 // An edit the editor would write: only to a file it holds open, or to one
 // inside the workspace and the program's folder.
-void check_places(const Server& server, const Assembly& a, const std::vector<Edit>& edits)
+void check_places(const Server& server, const Assembly& a, const std::vector<Occurrence>& edits)
 {
-    for (const Edit& e : edits) {
+    for (const Occurrence& e : edits) {
         const std::string& path = a.program.sources[static_cast<std::size_t>(e.file)];
         if (open_doc(server, path) != nullptr)
             continue;
@@ -107,10 +104,10 @@ json name_edit(const Document& doc, std::size_t offset, std::size_t old_size, co
 }
 
 // No edited line may grow past what the assembler reads as one line.
-void check_lengths(const Assembly& a, const std::vector<Edit>& edits, std::ptrdiff_t growth)
+void check_lengths(const Assembly& a, const std::vector<Occurrence>& edits, std::ptrdiff_t growth)
 {
     std::map<std::pair<int, std::size_t>, std::ptrdiff_t> lengths;
-    for (const Edit& e : edits) {
+    for (const Occurrence& e : edits) {
         const Document& doc = a.docs[static_cast<std::size_t>(e.file)];
         const std::size_t line = doc.position(e.offset).line;
         auto [at, fresh] = lengths.try_emplace({e.file, line}, static_cast<std::ptrdiff_t>(doc.line(line).size()));
@@ -124,10 +121,11 @@ void check_lengths(const Assembly& a, const std::vector<Edit>& edits, std::ptrdi
 // A continued statement can overflow the assembler's line while each of
 // its physical lines fits: the rest would be read as a line of its own.
 // The edited text must cut into the same logical lines as before.
-void check_statements(const Assembly& a, const std::vector<Edit>& edits, std::size_t old_size, const std::string& name)
+void check_statements(const Assembly& a, const std::vector<Occurrence>& edits, std::size_t old_size,
+                      const std::string& name)
 {
     std::map<int, std::vector<std::size_t>> by_file;
-    for (const Edit& e : edits)
+    for (const Occurrence& e : edits)
         by_file[e.file].push_back(e.offset);
     for (auto& [file, edited] : by_file) {
         // A name of its own: a lambda may not capture a structured binding
@@ -379,12 +377,12 @@ json on_rename(Server& server, const json& params)
         refuse("the server cannot find where '" + d->name + "' is written for " + std::to_string(found.unplaced) +
                " of its uses (a name a macro's expansion pastes together): no rename");
     check_pasted(*a, found, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
-    const std::vector<Edit>& edits = found.places;
+    const std::vector<Occurrence>& edits = found.places;
     check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
     check_statements(*a, edits, d->name.size(), name);
     check_places(server, *a, edits);
     json changes = json::object();
-    for (const Edit& e : edits) {
+    for (const Occurrence& e : edits) {
         const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
         changes[uri_of_file(server, *a, e.file)].push_back(name_edit(doc, e.offset, d->name.size(), name));
     }
