@@ -131,6 +131,7 @@ struct Statement {
     int cycles;
     bool listed;
     bool wraps;
+    std::span<const Step> chain = {};  // as the line's: the includes and calls that led to it
 };
 
 // A symbol term the evaluator read: column is the byte offset of the name's

@@ -181,7 +181,8 @@ void seen_statement_end()
                               reserved,
                               Cycles,
                               Pass == 2 && Lflag != 0,
-                              statement_wraps(size + reserved)};
+                              statement_wraps(size + reserved),
+                              X.frames.empty() ? std::span<const engine::Step>() : current_chain()};
     sinks->statement(s);
 }
 

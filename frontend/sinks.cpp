@@ -115,11 +115,24 @@ void FrontSinks::check_placement(const engine::Statement& s)
     }
 }
 
+// A statement on the lines asked for, or one that an include, a macro
+// call or a rept on them led to: the cycles those lines cost.
+bool FrontSinks::in_query(const engine::Statement& s) const
+{
+    const auto on = [this](int file, std::int64_t first, std::int64_t last) {
+        return file == query_.source && last >= query_.first && first <= query_.last;
+    };
+    if (on(s.file, s.first_line, s.last_line))
+        return true;
+    return std::any_of(s.chain.begin(), s.chain.end(),
+                       [&on](const engine::Step& step) { return on(step.file, step.line, step.line); });
+}
+
 void FrontSinks::statement(const engine::Statement& s)
 {
     if (s.pass != 2)
         return;
-    if (s.file == query_.source && s.last_line >= query_.first && s.first_line <= query_.last) {
+    if (in_query(s)) {
         sum_.cycles += s.cycles;
         sum_.bytes += s.size;
         ++sum_.statements;

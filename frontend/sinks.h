@@ -78,6 +78,7 @@ public:
 
 private:
     void check_placement(const engine::Statement& s);
+    bool in_query(const engine::Statement& s) const;
 
     TrapRun& traps_;
     output::File* listing_;

@@ -101,6 +101,15 @@ printf 'm       macro\n        nop\nl4      mexit\n        endm\n        m\n    
 run 0 -o labels.s19 labels.asm
 same labels.s19 $'S10D000001010000000100010002EC\nS9030000FC\n'
 
+# --cycles counts what a call or a rept on the lines expands to (nop 2
+# cycles, inx 3; the call and rept lines are statements of no bytes).
+printf '        org     0\nm       macro\n        nop\n        nop\n        endm\n        m\n        nop\n' >cyc.asm
+printf '        rept    3\n        inx\n        endr\n' >>cyc.asm
+run 0 --cycles=cyc.asm:6-7 -o cyc.s19 cyc.asm
+same out $'6 cycles, 3 bytes, 4 statements\n'
+run 0 --cycles=cyc.asm:8 -o cyc.s19 cyc.asm
+same out $'9 cycles, 3 bytes, 4 statements\n'
+
 # ---- The listing: included lines, expansions marked, skipped lines bare ----
 printf 'one     equ     1\n' >one.inc
 printf '        include "one.inc"\nm       macro\n        fcb     \\1\n        endm\n        if      one=2\n        nop\n        endif\n        m       5\n' >list.asm
