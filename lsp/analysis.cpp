@@ -65,7 +65,9 @@ public:
     }
     void diagnostic(const engine::Diagnostic& d) override
     {
-        a_.messages.push_back({d.file, d.line, d.pass, d.severity, std::string(d.message)});
+        Message m{d.file, d.line, d.pass, d.severity, std::string(d.message)};
+        m.chain = steps_of(d.chain);
+        a_.messages.push_back(std::move(m));
     }
     void statement(const engine::Statement& s) override
     {

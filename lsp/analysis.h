@@ -31,7 +31,8 @@ struct Message {
     std::string note = {};
     std::optional<Fix> fix = {};
     std::vector<std::string> follow_ons = {};
-    bool follows = false;  // told as a note of the line's first error
+    bool follows = false;              // told as a note of the line's first error
+    std::vector<TrapStep> chain = {};  // the includes and calls that led to its line
 };
 
 struct Placed {

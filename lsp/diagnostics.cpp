@@ -35,7 +35,7 @@ json fix_json(const Fix& fix, std::int64_t line, const SourceMap& map, const Doc
     return {{"range", range_json(doc.position(from), doc.position(to))}, {"newText", fix.text}};
 }
 
-// The way to a trap's line, as asm6801's notes tell it.
+// The way to a message's or trap's line, as asm6801's notes tell it.
 std::string chain_text(const Assembly& a, const std::vector<TrapStep>& chain)
 {
     std::string text;
@@ -100,6 +100,7 @@ json core_message(const Assembly& a, const Message& m, const SourceMap& map, con
         text += "\nnote: " + m.note;
     for (const std::string& follow_on : m.follow_ons)
         text += "\nnote: " + follow_on;
+    text += chain_text(a, m.chain);
     json d = diagnostic(from, to, m.severity == engine::Severity::warning ? WARNING : ERROR, text);
     if (m.fix)
         d["data"] = {{"fix", fix_json(*m.fix, m.line, map, doc)}};

@@ -48,8 +48,6 @@ void TrapFeed::keep(Source& s, std::string_view bytes)
     s.kept.append(bytes);
 }
 
-namespace {
-
 std::vector<TrapStep> steps_of(std::span<const engine::Step> chain)
 {
     std::vector<TrapStep> steps;
@@ -57,8 +55,6 @@ std::vector<TrapStep> steps_of(std::span<const engine::Step> chain)
         steps.push_back({s.kind, s.file, s.line, s.column, std::string(s.name)});
     return steps;
 }
-
-}  // namespace
 
 void TrapFeed::line(const engine::LogicalLine& l)
 {

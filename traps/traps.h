@@ -92,6 +92,9 @@ struct TrapStep {
     std::string name;
 };
 
+// The engine's chain, kept past the assembly that lent its names.
+std::vector<TrapStep> steps_of(std::span<const engine::Step> chain);
+
 struct FileTrap {
     std::int64_t line;
     Trap trap;

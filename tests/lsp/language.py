@@ -45,6 +45,9 @@ checks.equal("the source's messages", published.get(main_uri), [])
 checks.equal("the included file's messages", [(n, text.split("\n")[0]) for n, text in published.get(inc_uri, [])],
              [(1, "Unrecognized Mnemonic"),
               (2, "a blank ends the operand: the immediate value is 0, and '5' is not read")])
+# Its error, with the same note at the include.
+checks.equal("the included file's error", published.get(inc_uri, [None])[0][1].split("\n")[-1],
+             "note: included from %s:1" % os.path.join(work, "main.asm"))
 # Its trap warning, with the note at the include as asm6801 gives it.
 checks.equal("the included file's trap", published.get(inc_uri, [None])[-1][1].split("\n")[1:],
              ["note: write ldaa #5 without blanks", "note: included from %s:1" % os.path.join(work, "main.asm")])
