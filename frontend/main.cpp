@@ -76,7 +76,10 @@ std::string xref(const FrontSinks& sinks, const std::vector<engine::Symbol>& sym
     refs.reserve(sinks.references().size());
     for (const FrontSinks::Reference& r : sinks.references())
         refs.push_back({r.name, r.file, r.line, 0, 2});
-    return format_xref(symbols, refs, names);
+    std::vector<engine::SymbolReference> calls;
+    for (const FrontSinks::Reference& c : sinks.calls())
+        calls.push_back({c.name, c.file, c.line, 0, 2});
+    return format_xref(symbols, refs, calls, names);
 }
 
 // The S-records, written to their output as pass 2 makes them, so that no

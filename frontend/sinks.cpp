@@ -92,11 +92,26 @@ void FrontSinks::line(const engine::LogicalLine& l)
     // The checks read each source's own lines, as its bytes run.
     if (l.pass == 1 && traps_.wanted())
         traps_.feed().line(l);
+    if (l.pass == 2 && want_references && l.expanded && l.assembled)
+        note_call(l);
     line_file_ = l.file;
     line_number_ = l.line;
     line_length_ = size;
     while (line_length_ > 0 && (line_buffer_[line_length_ - 1] == '\n' || line_buffer_[line_length_ - 1] == '\r'))
         --line_length_;
+}
+
+// A label of a macro's body: the call whose expansion defined it, for the
+// cross-reference.
+void FrontSinks::note_call(const engine::LogicalLine& l)
+{
+    const auto call = std::find_if(l.chain.rbegin(), l.chain.rend(),
+                                   [](const engine::Step& s) { return s.kind == engine::Step::Kind::macro; });
+    if (call == l.chain.rend() || l.text.empty() || l.text[0] == ' ' || l.text[0] == '\t' || l.text[0] == '*' ||
+        l.text[0] == ';')
+        return;
+    const std::string_view label = l.text.substr(0, l.text.find_first_of(" \t:\r\n"));
+    calls_.push_back({std::string(label), call->file, call->line});
 }
 
 // One error for a statement, at its first byte that the ROM does not take.

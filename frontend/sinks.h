@@ -58,6 +58,8 @@ public:
         std::int64_t line;
     };
     const std::vector<Reference>& references() const { return references_; }
+    // Each label of pass 2 on a macro's line, with the call that expanded it.
+    const std::vector<Reference>& calls() const { return calls_; }
     // The statements of pass 2 that have a message.
     const std::vector<Placement>& placed() const { return placed_; }
     // Every statement of pass 2 that placed bytes, for --noice's LINE
@@ -78,6 +80,7 @@ public:
 
 private:
     void check_placement(const engine::Statement& s);
+    void note_call(const engine::LogicalLine& l);
     bool in_query(const engine::Statement& s) const;
 
     TrapRun& traps_;
@@ -95,6 +98,7 @@ private:
     bool keep_lines_ = false;
     std::vector<SourceLine> source_lines_;
     std::vector<Reference> references_;
+    std::vector<Reference> calls_;
     std::vector<Placement> placed_;
     CycleQuery query_;
     CycleSum sum_;

@@ -17,7 +17,7 @@ std::string place(std::span<const std::string> files, int file, std::int64_t lin
 }  // namespace
 
 std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const engine::SymbolReference> references,
-                        std::span<const std::string> files)
+                        std::span<const engine::SymbolReference> calls, std::span<const std::string> files)
 {
     // The references of each symbol, by the symbol's place in the sorted
     // list; kept in the order met, which is source order.
@@ -37,6 +37,10 @@ std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const
         out += ' ';
         out += value;
         out += ' ' + place(files, s.file, s.line);
+        const auto call = std::find_if(calls.begin(), calls.end(),
+                                       [&](const engine::SymbolReference& c) { return c.name == s.name; });
+        if (call != calls.end())
+            out += " (from " + place(files, call->file, call->line) + ')';
         // A line that refers to the symbol several times is one entry, with
         // its count: the references in source order keep such ones together.
         for (std::size_t j = 0; j < uses[i].size();) {

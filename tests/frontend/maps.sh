@@ -190,6 +190,25 @@ start $0000 x1.asm:1 x2.asm:1
 sub $0007 x2.asm:1 x1.asm:3 x2.asm:4(2)
 val $0005 x1.asm:4 x1.asm:1 x2.asm:1
 '
+# A label a macro's expansion defines: the body's line, with the call.
+cat >mac.inc <<'SRC'
+spin    macro
+w\@     dex
+        bne     w\@
+        endm
+SRC
+cat >xm.asm <<'SRC'
+        include "mac.inc"
+        org     $E000
+        spin
+        spin
+        bra     w1
+SRC
+run 0 --xref x.ref xm.asm
+same err ""
+same x.ref 'w1 $E000 mac.inc:2 (from xm.asm:3) mac.inc:3 xm.asm:5
+w2 $E003 mac.inc:2 (from xm.asm:4) mac.inc:3
+'
 echo old >x.ref
 printf ' bogus\n' >x3.asm
 run 1 --xref x.ref x1.asm x3.asm

@@ -22,11 +22,11 @@ TEST(Xref, OneLinePerSymbolWithItsReferences)
         {"putc", 1, 8, 23, 2}, {"putc", 0, 8, 13, 2},                           // the same line number of another file
         {"Z", 1, 3, 8, 2},
     };
-    EXPECT_EQ(format_xref(symbols, references, files), "Z $0001 main.asm:1 io.asm:3\n"
-                                                       "loop $0102 main.asm:4 main.asm:4\n"
-                                                       "putc $FFFF io.asm:7 main.asm:2 io.asm:8(3) main.asm:8\n"
-                                                       "unused $7FFF io.asm:9\n");
-    EXPECT_EQ(format_xref({}, {}, files), "");
+    EXPECT_EQ(format_xref(symbols, references, {}, files), "Z $0001 main.asm:1 io.asm:3\n"
+                                                           "loop $0102 main.asm:4 main.asm:4\n"
+                                                           "putc $FFFF io.asm:7 main.asm:2 io.asm:8(3) main.asm:8\n"
+                                                           "unused $7FFF io.asm:9\n");
+    EXPECT_EQ(format_xref({}, {}, {}, files), "");
 }
 
 }  // namespace
