@@ -28,6 +28,13 @@ std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const
         if (at != symbols.end() && at->name == r.name)
             uses[static_cast<std::size_t>(at - symbols.begin())].push_back(&r);
     }
+    // The calls by name, the first of each name first, to look up in the loop.
+    std::vector<const engine::SymbolReference*> by_name;
+    for (const engine::SymbolReference& c : calls)
+        by_name.push_back(&c);
+    std::stable_sort(
+        by_name.begin(), by_name.end(),
+        [](const engine::SymbolReference* x, const engine::SymbolReference* y) { return x->name < y->name; });
     std::string out;
     for (std::size_t i = 0; i < symbols.size(); ++i) {
         const engine::Symbol& s = symbols[i];
@@ -37,10 +44,11 @@ std::string format_xref(std::span<const engine::Symbol> symbols, std::span<const
         out += ' ';
         out += value;
         out += ' ' + place(files, s.file, s.line);
-        const auto call = std::find_if(calls.begin(), calls.end(),
-                                       [&](const engine::SymbolReference& c) { return c.name == s.name; });
-        if (call != calls.end())
-            out += " (from " + place(files, call->file, call->line) + ')';
+        const auto call =
+            std::lower_bound(by_name.begin(), by_name.end(), s.name,
+                             [](const engine::SymbolReference* c, std::string_view n) { return c->name < n; });
+        if (call != by_name.end() && (*call)->name == s.name)
+            out += " (from " + place(files, (*call)->file, (*call)->line) + ')';
         // A line that refers to the symbol several times is one entry, with
         // its count: the references in source order keep such ones together.
         for (std::size_t j = 0; j < uses[i].size();) {
