@@ -24,6 +24,40 @@ namespace {
 // rept, so that each of its repetitions has a number of its own.
 bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 
+// Whether text[at] lies in the line's comment: past the blank that ends
+// the operand, a character constant ('c) or a "string" taken whole.
+bool in_comment(const std::string& text, std::size_t at)
+{
+    Fields fields;
+    if (!::split_line(text.c_str(), fields))
+        return true;
+    const char* end = text.c_str() + at;
+    const char* p = fields.operand.data();
+    for (; p < end; ++p) {
+        if (*p == ' ' || *p == '\t')
+            return true;
+        if (*p == '\'' && p + 1 < end) {
+            ++p;
+        } else if (*p == '"') {
+            const char* close = std::strchr(p + 1, '"');
+            if (close == nullptr || close >= end)
+                return false;
+            p = close;
+        }
+    }
+    return false;
+}
+
+// At the body's line, which the caller has made the current one, with the
+// note at the call.
+void unknown_parameter(std::size_t at, std::string_view name)
+{
+    const std::string message = "unknown macro parameter '\\" + std::string(name) + "'";
+    X.column = static_cast<int>(at) + 1;
+    error(message.c_str());
+    X.column = 0;
+}
+
 void substitute(const Frame& f, const BodyLine& b, std::string& out)
 {
     const std::string& text = b.text;
@@ -62,6 +96,8 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
             while (p < params.size() && params[p] != name)
                 ++p;
             if (p == params.size()) {
+                if (!in_comment(text, i))
+                    unknown_parameter(i, name);
                 out += c;
                 continue;
             }
@@ -93,6 +129,8 @@ bool next_body_line(Frame& f)
         return false;
     const BodyLine& b = f.pos < body.size() ? body[f.pos] : end;
     ++f.pos;
+    Cfn = b.file;
+    Line_num = b.line;
     substitute(f, b, f.text);
     f.pending = held_reader(f.text);
     f.has_pending = true;

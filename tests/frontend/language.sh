@@ -163,6 +163,8 @@ aim macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or 
 m macro\n endm\nm macro\n endm\n|bad.asm:3: error: macro 'm' is already defined
 m macro 1x\n endm\n|bad.asm:1: error: bad macro parameter
 m macro a,b,a\n endm\n|bad.asm:1: error: bad macro parameter
+m macro a\n ldaa \\q\n endm\n m\n|bad.asm:2:7: error: unknown macro parameter '\q'
+m macro a\n fcc "\\a\\ab"\n endm\n m\n|bad.asm:2:9: error: unknown macro parameter '\ab'
 m macro\n endm\n m 1,"a\n|bad.asm:3: error: unbalanced quote in a macro argument
 m macro\n m\n endm\n m\n|bad.asm:2: error: expansions nested deeper than 64
 m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
@@ -195,6 +197,10 @@ printf 'm       macro\n        bogus\n        endm\n        m\n' >body.asm
 run 1 -q body.asm
 grep -qxF "body.asm:2: error: Unrecognized Mnemonic" err || fail "not the body's line: $(cat err)"
 grep -qxF "body.asm:4:9: note: in the expansion of macro 'm' called here" err || fail "no note at the call: $(cat err)"
+# ... but a backslash in the body's comments is no parameter.
+printf 'm       macro\n        ldaa    #1 see \\q\n*       \\q\n        endm\n        m\n' >comment.asm
+run 0 -o comment.s19 comment.asm
+same err ''
 printf '        nop\n        include "bad.inc"\n' >inc.asm
 printf '        nop\n        bogus\n' >bad.inc
 run 1 -q inc.asm
