@@ -101,6 +101,15 @@ printf 'm       macro\n        nop\nl4      mexit\n        endm\n        m\n    
 run 0 -o labels.s19 labels.asm
 same labels.s19 $'S10D000001010000000100010002EC\nS9030000FC\n'
 
+# A label on endm is the counter where each expansion ends, after a mexit
+# too: d1 2 after two nops, d2 3 after one; on endr, where the repetitions
+# end, none as well: e and f 5.
+printf '        org     0\nn       macro\n        nop\n        if      \\1\n        mexit\n        endif\n' >labels2.asm
+printf '        nop\nd\\@     endm\n        n       0\n        n       1\n        rept    2\n        inx\n' >>labels2.asm
+printf 'e       endr\n        rept    0\n        inx\nf       endr\n        fdb     d1,d2,e,f\n' >>labels2.asm
+run 0 -o labels2.s19 labels2.asm
+same labels2.s19 $'S110000001010108080002000300050005CD\nS9030000FC\n'
+
 # --cycles counts what a call or a rept on the lines expands to (nop 2
 # cycles, inx 3; the call and rept lines are statements of no bytes).
 printf '        org     0\nm       macro\n        nop\n        nop\n        endm\n        m\n        nop\n' >cyc.asm
@@ -146,6 +155,7 @@ done <<'CASES'
  rept 2\n nop\n|bad.asm:1: error: rept without endr
 m macro\n nop\n|bad.asm:1: error: macro without endm
  endm\n|bad.asm:1: error: endm outside a macro
+m macro\nd endm\n m\n m\n|bad.asm:2: error: Symbol Redefined
  mexit\n|bad.asm:1: error: mexit outside a macro
 ldaa macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
 fcb macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
