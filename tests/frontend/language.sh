@@ -300,7 +300,7 @@ for d in 9x x=1q x=70000 x= 'a b'; do
     same keep.s19 $'old\n'
 done
 
-# ---- A source removed once read: pass 2 reads what pass 1 read -------------
+# ---- A source removed once read: pass 2 reads the file pass 1 opened ------
 printf '        org     0\n        nop\n' >gone.asm
 # The sanitizers' runtime must come first among the preloaded libraries,
 # so a sanitized build cannot take the shim: that part is left to the others.
@@ -311,6 +311,18 @@ else
     [ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
     same gone.s19 $'S104000001FA\nS9030000FC\n'
     same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+    # One written to between the passes ends the run, and its old outputs go.
+    printf '        nop\n' >first.asm
+    printf '        nop\n' >second.asm
+    echo old >first.s19
+    echo old >first.lst
+    LD_PRELOAD=$shim ASM_CHANGE_ON_OPEN=second.asm ASM_CHANGE=first.asm "$A" -l first.lst first.asm second.asm \
+        >out 2>err
+    [ $? = 1 ] || fail "a source written to between the passes did not fail the run"
+    same err "asm6801: error: can't read first.asm: it changed after the first pass read it
+"
+    absent first.s19
+    absent first.lst
 fi
 
 # ---- The depfile in a make run ---------------------------------------------
