@@ -24,6 +24,40 @@ namespace {
 // rept, so that each of its repetitions has a number of its own.
 bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 
+// Whether text[at] lies in the line's comment: past the blank that ends
+// the operand, a character constant ('c) or a "string" taken whole.
+bool in_comment(const std::string& text, std::size_t at)
+{
+    Fields fields;
+    if (!::split_line(text.c_str(), fields))
+        return true;
+    const char* end = text.c_str() + at;
+    const char* p = fields.operand.data();
+    for (; p < end; ++p) {
+        if (*p == ' ' || *p == '\t')
+            return true;
+        if (*p == '\'' && p + 1 < end) {
+            ++p;
+        } else if (*p == '"') {
+            const char* close = std::strchr(p + 1, '"');
+            if (close == nullptr || close >= end)
+                return false;
+            p = close;
+        }
+    }
+    return false;
+}
+
+// At the body's line, which the caller has made the current one, with the
+// note at the call.
+void unknown_parameter(std::size_t at, std::string_view name)
+{
+    const std::string message = "unknown macro parameter '\\" + std::string(name) + "'";
+    X.column = static_cast<int>(at) + 1;
+    error(message.c_str());
+    X.column = 0;
+}
+
 void substitute(const Frame& f, const BodyLine& b, std::string& out)
 {
     const std::string& text = b.text;
@@ -62,6 +96,8 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
             while (p < params.size() && params[p] != name)
                 ++p;
             if (p == params.size()) {
+                if (!in_comment(text, i))
+                    unknown_parameter(i, name);
                 out += c;
                 continue;
             }
@@ -78,19 +114,23 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
 std::string kept_line() { return std::string(Line, std::strlen(Line)); }
 
 // The next line of a body into the frame's pending text; false at its end.
+// After the body (a rept's last repetition) comes the label of its endm or
+// endr line, alone, when it has one.
 bool next_body_line(Frame& f)
 {
     const std::vector<BodyLine>& body = f.macro != nullptr ? f.macro->body : f.rept_body;
-    if (f.pos == body.size()) {
-        if (f.macro != nullptr || f.left <= 1)
-            return false;
+    if (f.pos == body.size() && f.macro == nullptr && f.left > 1 && !body.empty()) {
         --f.left;
         f.pos = 0;
         f.unique = ++X.unique;
-        if (body.empty())
-            return false;
     }
-    const BodyLine& b = body[f.pos++];
+    const BodyLine& end = f.macro != nullptr ? f.macro->end : f.rept_end;
+    if (f.pos > body.size() || (f.pos == body.size() && end.text.empty()))
+        return false;
+    const BodyLine& b = f.pos < body.size() ? body[f.pos] : end;
+    ++f.pos;
+    Cfn = b.file;
+    Line_num = b.line;
     substitute(f, b, f.text);
     f.pending = held_reader(f.text);
     f.has_pending = true;
@@ -174,6 +214,16 @@ bool skipped_line_assembled()
     return X.skip_nest == 0 && (w == "else" || w == "elseif" || w == "endif");
 }
 
+// The label on the endm or endr line in Line, as a line of its own: the
+// counter where the expansion ends.
+BodyLine end_label()
+{
+    Fields fields;
+    if (!::split_line(Line, fields) || fields.label.empty())
+        return BodyLine{};
+    return BodyLine{std::string(fields.label) + "\n", Cfn, Line_num};
+}
+
 // A body line being defined: kept, or the body's end.
 void collect_line()
 {
@@ -181,6 +231,7 @@ void collect_line()
     const std::string w = line_word(Line);
     if (c.is_macro && w == "endm") {
         if (c.keep) {
+            c.macro.end = end_label();
             seen_macro(c.macro.name, c.file, c.line);
             X.macros.push_back(std::make_unique<Macro>(std::move(c.macro)));
         }
@@ -198,10 +249,16 @@ void collect_line()
         f->at_file = c.file;
         f->at_line = c.line;
         f->rept_body = std::move(c.macro.body);
+        f->rept_end = end_label();
         f->left = c.count;
         f->unique = ++X.unique;
         c = Collect{};
-        if (f->left > 0)
+        // No repetition: only the label, if any, is read.
+        if (f->left == 0) {
+            f->left = 1;
+            f->pos = f->rept_body.size();
+        }
+        if (f->pos < f->rept_body.size() || !f->rept_end.text.empty())
             push_frame(std::move(f));
         update_plain();
         return;
@@ -232,6 +289,7 @@ std::unique_ptr<Frame> new_frame()
     X.spare.pop_back();
     f->macro = nullptr;
     f->rept_body.clear();
+    f->rept_end = BodyLine{};
     f->pos = 0;
     f->args.clear();
     f->left = 0;

@@ -43,6 +43,7 @@ struct Macro {
     std::string name;
     std::vector<std::string> params;
     std::vector<BodyLine> body;
+    BodyLine end{};  // the label on endm, alone: empty text when none
 };
 
 // Where the reader reads from, beyond the source itself: an included file,
@@ -63,6 +64,7 @@ struct Frame {
     // number \@ stands for, how many repetitions are left.
     const Macro* macro = nullptr;
     std::vector<BodyLine> rept_body;
+    BodyLine rept_end{};  // the label on endr, as Macro::end
     std::size_t pos = 0;
     std::vector<std::string> args;
     std::uint64_t unique = 0;

@@ -27,19 +27,34 @@ LineReader reader = file_reader;
 
 // A source that is not a regular file (a pipe, a FIFO, a terminal) cannot be
 // read a second time: pass 1 keeps its text, by file number, and pass 2
-// reads that instead of the name. The bare programs read regular files from
-// disk in both passes; the engine keeps every source, so that a file changed
-// or removed between the passes cannot change the program. A kept text that
-// is not a regular file's holds at most INPUT_BOUND bytes: a device that
-// never ends (/dev/zero) ends the run with a message rather than exhaust the
-// memory.
+// reads that instead of the name. A kept text holds at most INPUT_BOUND
+// bytes: a device that never ends (/dev/zero) ends the run with a message
+// rather than exhaust the memory. The bare programs open regular files by
+// name in both passes. The engine holds each regular file open from pass 1
+// to pass 2 instead, so that one removed or renamed over between the passes
+// cannot change the program, and pass 2 rereads it only if its size and
+// times are still those pass 1 saw: a file written to in between ends the
+// run rather than give pass 2 other lines. Past Held_max sources the rest
+// are opened again by name, with the same check.
+struct Stamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+};
 struct KeptText {
     char* text;
     std::size_t len;
     std::size_t room;
     bool kept;
     bool bounded;
+    bool stamped;       // a regular file: stamp is what pass 1 saw
+    std::FILE* opened;  // held open for pass 2, or null
+    Stamp stamp;
 };
+constexpr int Held_max = 64;
+int held_open = 0;
 KeptText* kept = nullptr;          // N_files + 1 entries, made when first needed
 KeptText* keeping = nullptr;       // pass 1: the current source's text is kept here
 const KeptText* replay = nullptr;  // pass 2: the current source is this kept text
@@ -48,8 +63,14 @@ const char* source_name = "";
 
 [[noreturn]] void cant_read(const char* reason = "") { fatal(joined("as: can't read ", source_name, reason)); }
 
-// The current file's entry, or null when it has none.
-KeptText* kept_text() { return kept != nullptr && Cfn >= 1 && Cfn <= N_files && kept[Cfn].kept ? &kept[Cfn] : nullptr; }
+KeptText* entry() { return kept != nullptr && Cfn >= 1 && Cfn <= N_files ? &kept[Cfn] : nullptr; }
+
+// The current file's kept text, or null when it has none.
+KeptText* kept_text()
+{
+    KeptText* k = entry();
+    return k != nullptr && k->kept ? k : nullptr;
+}
 
 // The current file's entry, made with the table when first needed.
 KeptText* kept_slot()
@@ -83,6 +104,27 @@ void keep(const char* bytes, std::size_t n)
     keeping->len += n;
 }
 
+Stamp stamp_of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool same_stamp(const Stamp& a, const Stamp& b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && same_time(a.modified, b.modified) &&
+           same_time(a.changed, b.changed);
+}
+
+// Pass 2 reads the file pass 1 read only while it is as pass 1 saw it.
+void check_stamp()
+{
+    const KeptText* k = entry();
+    struct stat st;
+    if (k == nullptr || !k->stamped)
+        return;
+    if (fstat(fileno(Fd), &st) != 0 || !same_stamp(stamp_of(st), k->stamp))
+        cant_read(": it changed after the first pass read it");
+}
+
 // A read error is never taken for the end of the file. Pass 2 reads a kept
 // text where it lies, as one block.
 bool refill(LineReader& r)
@@ -95,6 +137,8 @@ bool refill(LineReader& r)
         const std::size_t len = std::fread(in_buf, 1, sizeof in_buf, Fd);
         if (len < sizeof in_buf && std::ferror(Fd) != 0)
             cant_read();
+        if (len == 0 && Pass == 2)
+            check_stamp();
         if (keeping != nullptr && len != 0)
             keep(in_buf, len);
         set_block(r, in_buf, len);
@@ -137,6 +181,12 @@ bool source_open(const char* name)
         replay_pos = 0;
         return true;
     }
+    if (Pass == 2 && entry() != nullptr && entry()->opened != nullptr) {
+        Fd = entry()->opened;
+        std::rewind(Fd);
+        check_stamp();
+        return true;
+    }
     Fd = std::fopen(name, "r");
     if (Fd == nullptr)
         return false;
@@ -147,11 +197,21 @@ bool source_open(const char* name)
         Fd = nullptr;
         return false;
     }
-    if ((watching || !S_ISREG(st.st_mode)) && Pass == 1) {
-        keeping = kept_slot();
-        if (keeping != nullptr) {
-            keeping->kept = true;
-            keeping->bounded = !S_ISREG(st.st_mode);
+    if (Pass == 2) {
+        check_stamp();
+        return true;
+    }
+    KeptText* k = watching || !S_ISREG(st.st_mode) ? kept_slot() : nullptr;
+    if (k != nullptr && !S_ISREG(st.st_mode)) {
+        keeping = k;
+        keeping->kept = true;
+        keeping->bounded = true;
+    } else if (k != nullptr) {
+        k->stamped = true;
+        k->stamp = stamp_of(st);
+        if (held_open < Held_max) {
+            k->opened = Fd;
+            ++held_open;
         }
     }
     return true;
@@ -159,7 +219,8 @@ bool source_open(const char* name)
 
 void source_close()
 {
-    if (Fd != nullptr)
+    const KeptText* k = entry();
+    if (Fd != nullptr && (k == nullptr || k->opened != Fd))
         std::fclose(Fd);
     Fd = nullptr;
     keeping = nullptr;
@@ -171,8 +232,12 @@ void source_release()
 {
     source_close();
     if (kept != nullptr)
-        for (int i = 0; i <= N_files; ++i)
+        for (int i = 0; i <= N_files; ++i) {
             std::free(kept[i].text);
+            if (kept[i].opened != nullptr)
+                std::fclose(kept[i].opened);
+        }
+    held_open = 0;
     std::free(kept);
     kept = nullptr;
     source_name = "";

@@ -39,7 +39,7 @@ struct SymChain {
 // chain is chosen by its whole hash, since the additive one gives long
 // programs' names few distinct sums. Before the first name it is one empty
 // chain.
-constexpr std::size_t CHAIN_LOAD = 4;
+constexpr std::size_t CHAIN_LOAD = 8;
 SymChain no_chains[1] = {};
 SymChain* symtab = no_chains;
 std::size_t chain_count = 1;
@@ -122,12 +122,20 @@ SymEntry* lookup_keyed(const char* name, const NameKey& key)
     return nullptr;
 }
 
+#ifdef ASM_ENGINE
+// The engine's chains hold CHAIN_LOAD names on average: room for that many
+// at first keeps the table near the size of its names.
+constexpr int FIRST_ROOM = static_cast<int>(CHAIN_LOAD);
+#else
+constexpr int FIRST_ROOM = 16;
+#endif
+
 // Makes room for one more entry; false when the heap is exhausted.
 bool grow(SymChain& chain)
 {
     if (chain.count < chain.room)
         return true;
-    const int room = chain.room == 0 ? 16 : chain.room * 2;
+    const int room = chain.room == 0 ? FIRST_ROOM : chain.room * 2;
     auto* tags = static_cast<std::uint8_t*>(std::realloc(chain.tags, room * sizeof(std::uint8_t)));
     if (tags == nullptr)
         return false;

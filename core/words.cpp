@@ -530,8 +530,12 @@ void do_mexit()
     }
     X.conds.resize(X.frames[i - 1]->conds);
     X.skip_nest = 0;
-    while (X.frames.size() >= i)
+    while (X.frames.size() > i)
         pop_frame();
+    // The expansion ends as at its last line: the endm's label is still read.
+    Frame& f = *X.frames.back();
+    f.pos = f.macro->body.size();
+    f.has_pending = false;
 }
 
 void do_rept()

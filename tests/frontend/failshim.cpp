@@ -82,6 +82,21 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, voi
 
 namespace {
 
+// ASM_CHANGE_ON_OPEN=B ASM_CHANGE=A: B's opening appends a line to A, as
+// an editor saving A in the middle of a run would.
+void change_on_open(const char* path)
+{
+    const char* trigger = std::getenv("ASM_CHANGE_ON_OPEN");
+    const char* target = std::getenv("ASM_CHANGE");
+    if (trigger == nullptr || target == nullptr || std::strcmp(path, trigger) != 0)
+        return;
+    const int fd = ::open(target, O_WRONLY | O_APPEND);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(fd, " nop\n", 5);
+        ::close(fd);
+    }
+}
+
 std::FILE* open_then_remove(const char* symbol, const char* path, const char* mode)
 {
     using Fn = std::FILE* (*)(const char*, const char*);
@@ -90,6 +105,8 @@ std::FILE* open_then_remove(const char* symbol, const char* path, const char* mo
     const char* doomed = std::getenv("ASM_REMOVE_OPENED");
     if (f != nullptr && doomed != nullptr && std::strcmp(path, doomed) == 0)
         ::unlink(path);
+    if (f != nullptr)
+        change_on_open(path);
     return f;
 }
 

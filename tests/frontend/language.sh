@@ -101,6 +101,15 @@ printf 'm       macro\n        nop\nl4      mexit\n        endm\n        m\n    
 run 0 -o labels.s19 labels.asm
 same labels.s19 $'S10D000001010000000100010002EC\nS9030000FC\n'
 
+# A label on endm is the counter where each expansion ends, after a mexit
+# too: d1 2 after two nops, d2 3 after one; on endr, where the repetitions
+# end, none as well: e and f 5.
+printf '        org     0\nn       macro\n        nop\n        if      \\1\n        mexit\n        endif\n' >labels2.asm
+printf '        nop\nd\\@     endm\n        n       0\n        n       1\n        rept    2\n        inx\n' >>labels2.asm
+printf 'e       endr\n        rept    0\n        inx\nf       endr\n        fdb     d1,d2,e,f\n' >>labels2.asm
+run 0 -o labels2.s19 labels2.asm
+same labels2.s19 $'S110000001010108080002000300050005CD\nS9030000FC\n'
+
 # --cycles counts what a call or a rept on the lines expands to (nop 2
 # cycles, inx 3; the call and rept lines are statements of no bytes).
 printf '        org     0\nm       macro\n        nop\n        nop\n        endm\n        m\n        nop\n' >cyc.asm
@@ -146,6 +155,7 @@ done <<'CASES'
  rept 2\n nop\n|bad.asm:1: error: rept without endr
 m macro\n nop\n|bad.asm:1: error: macro without endm
  endm\n|bad.asm:1: error: endm outside a macro
+m macro\nd endm\n m\n m\n|bad.asm:2: error: Symbol Redefined
  mexit\n|bad.asm:1: error: mexit outside a macro
 ldaa macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
 fcb macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or pseudo-operation
@@ -153,6 +163,8 @@ aim macro\n endm\n|bad.asm:1: error: a macro cannot be named like a mnemonic or 
 m macro\n endm\nm macro\n endm\n|bad.asm:3: error: macro 'm' is already defined
 m macro 1x\n endm\n|bad.asm:1: error: bad macro parameter
 m macro a,b,a\n endm\n|bad.asm:1: error: bad macro parameter
+m macro a\n ldaa \\q\n endm\n m\n|bad.asm:2:7: error: unknown macro parameter '\q'
+m macro a\n fcc "\\a\\ab"\n endm\n m\n|bad.asm:2:9: error: unknown macro parameter '\ab'
 m macro\n endm\n m 1,"a\n|bad.asm:3: error: unbalanced quote in a macro argument
 m macro\n m\n endm\n m\n|bad.asm:2: error: expansions nested deeper than 64
 m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
@@ -185,6 +197,10 @@ printf 'm       macro\n        bogus\n        endm\n        m\n' >body.asm
 run 1 -q body.asm
 grep -qxF "body.asm:2: error: Unrecognized Mnemonic" err || fail "not the body's line: $(cat err)"
 grep -qxF "body.asm:4:9: note: in the expansion of macro 'm' called here" err || fail "no note at the call: $(cat err)"
+# ... but a backslash in the body's comments is no parameter.
+printf 'm       macro\n        ldaa    #1 see \\q\n*       \\q\n        endm\n        m\n' >comment.asm
+run 0 -o comment.s19 comment.asm
+same err ''
 printf '        nop\n        include "bad.inc"\n' >inc.asm
 printf '        nop\n        bogus\n' >bad.inc
 run 1 -q inc.asm
@@ -284,7 +300,7 @@ for d in 9x x=1q x=70000 x= 'a b'; do
     same keep.s19 $'old\n'
 done
 
-# ---- A source removed once read: pass 2 reads what pass 1 read -------------
+# ---- A source removed once read: pass 2 reads the file pass 1 opened ------
 printf '        org     0\n        nop\n' >gone.asm
 # The sanitizers' runtime must come first among the preloaded libraries,
 # so a sanitized build cannot take the shim: that part is left to the others.
@@ -295,6 +311,18 @@ else
     [ $? = 0 ] || fail "a source removed after its first read failed the run: $(cat err)"
     same gone.s19 $'S104000001FA\nS9030000FC\n'
     same gone.lst $'0000                            org     0\n0000 01                         nop\n'
+    # One written to between the passes ends the run, and its old outputs go.
+    printf '        nop\n' >first.asm
+    printf '        nop\n' >second.asm
+    echo old >first.s19
+    echo old >first.lst
+    LD_PRELOAD=$shim ASM_CHANGE_ON_OPEN=second.asm ASM_CHANGE=first.asm "$A" -l first.lst first.asm second.asm \
+        >out 2>err
+    [ $? = 1 ] || fail "a source written to between the passes did not fail the run"
+    same err "asm6801: error: can't read first.asm: it changed after the first pass read it
+"
+    absent first.s19
+    absent first.lst
 fi
 
 # ---- The depfile in a make run ---------------------------------------------
