@@ -252,9 +252,5 @@ std::string on_semantic_tokens(Server& server, const json& params)
     const Language language = language_of(a);
     const auto tokens = source_tokens(doc.doc, program.cpu, labels, &language);
     JsonText data;
-    data.raw("{\"data\":[");
-    bool first = true;
-    for (const std::uint32_t n : encode_tokens(doc.doc, tokens))
-        data.next(first).number(n);
-    return data.raw("]}").take();
+    return data.raw("{\"data\":[").numbers(encode_tokens(doc.doc, tokens)).raw("]}").take();
 }

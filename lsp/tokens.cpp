@@ -17,10 +17,26 @@ namespace {
 constexpr const char* type_names[] = {"keyword", "macro",  "function", "variable",
                                       "number",  "string", "comment",  "operator"};
 
+// Where each byte of a logical line's text lies in the document. Most
+// lines are cut as their bytes stand and need no table.
 struct LineMap {
     const char* text;
-    std::vector<std::size_t> at;
+    std::size_t start;            // with same: text[i] lies at start + i
+    std::vector<std::size_t> at;  // otherwise, byte by byte
+    bool same;
 };
+
+void map_line(LineMap& map, std::string_view source, const SourceLine& line, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    map.text = text;
+    map.start = line.start;
+    map.same = n <= line.end - line.start && std::memcmp(source.data() + line.start, text, n) == 0;
+    if (map.same)
+        map.at.clear();
+    else
+        map.at = map_text(source, line, text);
+}
 
 class Tokenizer {
 public:
@@ -53,6 +69,8 @@ void Tokenizer::add(const char* from, const char* to, TokenType type)
 {
     std::size_t a = static_cast<std::size_t>(from - map_.text);
     const std::size_t b = static_cast<std::size_t>(to - map_.text);
+    if (map_.same && a < b)
+        return out_.push_back({map_.start + a, b - a, type});
     while (a < b) {
         std::size_t c = a + 1;
         while (c < b && map_.at[c] == map_.at[c - 1] + 1)
@@ -224,7 +242,8 @@ void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
 {
     char text[LINE_SIZE];
     cut_at(doc.text(), line, text);
-    LineMap map{text, map_text(doc.text(), line, text)};
+    LineMap map;
+    map_line(map, doc.text(), line, text);
     Tokenizer(map, cpu, code_labels, out, language).line();
 }
 
@@ -234,8 +253,7 @@ std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
     std::vector<Token> out;
     LineMap map;
     each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine& line) {
-        map.text = text;
-        map.at = map_text(doc.text(), line, text);
+        map_line(map, doc.text(), line, text);
         Tokenizer(map, cpu, code_labels, out, language).line();
     });
     return out;
@@ -255,12 +273,46 @@ std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::C
     return labels;
 }
 
+namespace {
+
+// The positions of offsets that mostly come in order: the line of each is
+// sought from the last one's, and a line of ASCII counts a byte a unit.
+class Walk {
+public:
+    explicit Walk(const Document& doc) : doc_(doc) {}
+    Position at(std::size_t offset)
+    {
+        if (offset > doc_.text().size() || offset < doc_.line_start(line_))
+            return doc_.position(offset);
+        while (line_ + 1 < doc_.lines() && doc_.line_start(line_ + 1) <= offset) {
+            ++line_;
+            known_ = false;
+        }
+        const std::string_view text = doc_.line(line_);
+        if (!known_)
+            ascii_ = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        known_ = true;
+        const std::size_t within = std::min(offset - doc_.line_start(line_), text.size());
+        return {line_, ascii_ ? within : utf16_length(text.substr(0, within))};
+    }
+
+private:
+    const Document& doc_;
+    std::size_t line_ = 0;
+    bool known_ = false;
+    bool ascii_ = false;
+};
+
+}  // namespace
+
 std::vector<std::uint32_t> encode_tokens(const Document& doc, const std::vector<Token>& tokens)
 {
     std::vector<std::uint32_t> data;
+    data.reserve(tokens.size() * 5);
     Position last;
+    Walk walk(doc);
     for (const Token& t : tokens) {
-        const Position p = doc.position(t.offset);
+        const Position p = walk.at(t.offset);
         const auto units = utf16_length(std::string_view(doc.text()).substr(t.offset, t.length));
         if (units == 0)
             continue;
