@@ -252,7 +252,7 @@ std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
 {
     std::vector<Token> out;
     LineMap map;
-    each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine& line) {
+    each_logical_line(doc.text(), [&](const char* text, const SourceLine& line) {
         map_line(map, doc.text(), line, text);
         Tokenizer(map, cpu, code_labels, out, language).line();
     });
@@ -262,7 +262,7 @@ std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
 std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::Cpu cpu)
 {
     std::set<std::string, std::less<>> labels;
-    each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine&) {
+    each_logical_line(doc.text(), [&](const char* text, const SourceLine&) {
         Fields f;
         if (!split_line(text, f) || f.label.empty())
             return;
@@ -295,6 +295,13 @@ public:
         const std::size_t within = std::min(offset - doc_.line_start(line_), text.size());
         return {line_, ascii_ ? within : utf16_length(text.substr(0, within))};
     }
+    // The units of length bytes from offset, the last one asked for.
+    std::size_t units(std::size_t offset, std::size_t length) const
+    {
+        const bool inside = known_ && ascii_ && offset >= doc_.line_start(line_) &&
+                            offset + length <= doc_.line_start(line_) + doc_.line(line_).size();
+        return inside ? length : utf16_length(std::string_view(doc_.text()).substr(offset, length));
+    }
 
 private:
     const Document& doc_;
@@ -313,7 +320,7 @@ std::vector<std::uint32_t> encode_tokens(const Document& doc, const std::vector<
     Walk walk(doc);
     for (const Token& t : tokens) {
         const Position p = walk.at(t.offset);
-        const auto units = utf16_length(std::string_view(doc.text()).substr(t.offset, t.length));
+        const std::size_t units = walk.units(t.offset, t.length);
         if (units == 0)
             continue;
         const std::size_t delta_line = p.line - last.line;
