@@ -245,7 +245,7 @@ std::string on_semantic_tokens(Server& server, const json& params)
     // The code labels of the whole program, so that a name defined in
     // another file shows as what it is.
     const Assembly& a = assembly_for(server, doc);
-    std::set<std::string, std::less<>> labels = code_labels_of(doc.doc, program.cpu);
+    Names labels;
     for (const Defined& d : a.symbols)
         if (symbol_kind(a, d) == KIND_FUNCTION)
             labels.insert(d.name);

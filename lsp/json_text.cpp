@@ -23,7 +23,10 @@ JsonText& JsonText::numbers(std::span<const std::uint32_t> list)
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i > 0)
             *at++ = ',';
-        at = std::to_chars(at, at + widest, list[i]).ptr;
+        if (list[i] < 10)  // most of the numbers of semantic tokens
+            *at++ = static_cast<char>('0' + list[i]);
+        else
+            at = std::to_chars(at, at + widest, list[i]).ptr;
     }
     text_.resize(static_cast<std::size_t>(at - text_.data()));
     return *this;

@@ -38,11 +38,23 @@ void map_line(LineMap& map, std::string_view source, const SourceLine& line, con
         map.at = map_text(source, line, text);
 }
 
+// The symbol tokens of a whole source whose kind waits for the source's
+// own code labels, found on the way: a name may be used before its line.
+struct Deferred {
+    std::unordered_set<std::string> labels;
+    struct Use {
+        std::size_t first;  // the symbol's tokens in the output
+        std::size_t last;
+        std::string name;
+    };
+    std::vector<Use> uses;
+};
+
 class Tokenizer {
 public:
-    Tokenizer(const LineMap& map, engine::Cpu cpu, const std::set<std::string, std::less<>>& labels,
-              std::vector<Token>& out, const Language* language = nullptr)
-        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language)
+    Tokenizer(const LineMap& map, engine::Cpu cpu, const Names& labels, std::vector<Token>& out,
+              const Language* language = nullptr, Deferred* deferred = nullptr)
+        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language), deferred_(deferred)
     {
     }
     void line();
@@ -55,9 +67,10 @@ private:
     void operand(const Fields& f, const OpEntry* row);
     const LineMap& map_;
     engine::Cpu cpu_;
-    const std::set<std::string, std::less<>>& labels_;
+    const Names& labels_;
     std::vector<Token>& out_;
     const Language* language_;
+    Deferred* deferred_;
     // The assembler reads the operand field alone, so the line end after
     // it is no character of a constant.
     const char* operand_end_ = nullptr;
@@ -97,7 +110,10 @@ const char* Tokenizer::expression(const char* p)
             add(t.primary, operand_end_ != nullptr && t.end > operand_end_ ? operand_end_ : t.end, T_STRING);
         else if (t.kind == TermKind::SYMBOL) {
             const std::string_view name(t.primary, static_cast<std::size_t>(t.end - t.primary));
+            const std::size_t first = out_.size();
             add(t.primary, t.end, labels_.count(name) ? T_FUNCTION : T_VARIABLE);
+            if (deferred_ != nullptr && out_.size() > first && out_[first].type == T_VARIABLE)
+                deferred_->uses.push_back({first, out_.size(), std::string(name)});
         }
     });
 }
@@ -170,11 +186,13 @@ void Tokenizer::line()
     if (!split_line(text, f))
         return;
     const OpEntry* row = find_mnemonic(cpu_, f.op);
+    const bool code = f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO);
+    if (deferred_ != nullptr && code && !f.label.empty())
+        deferred_->labels.emplace(f.label);
     if (row == nullptr && language_word(f))
         return;
     if (!f.label.empty())
-        add(f.label.data(), f.label.data() + f.label.size(),
-            f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO) ? T_FUNCTION : T_VARIABLE);
+        add(f.label.data(), f.label.data() + f.label.size(), code ? T_FUNCTION : T_VARIABLE);
     if (row != nullptr)
         add(f.op.data(), f.op.data() + f.op.size(), row->op_class == CL_PSEUDO ? T_MACRO : T_KEYWORD);
     if (row != nullptr || f.op.empty())
@@ -236,9 +254,8 @@ bool Tokenizer::language_word(const Fields& f)
 
 const std::span<const char* const> token_types{type_names};
 
-void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
-                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out,
-                 const Language* language)
+void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu, const Names& code_labels,
+                 std::vector<Token>& out, const Language* language)
 {
     char text[LINE_SIZE];
     cut_at(doc.text(), line, text);
@@ -247,30 +264,21 @@ void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
     Tokenizer(map, cpu, code_labels, out, language).line();
 }
 
-std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
-                                 const std::set<std::string, std::less<>>& code_labels, const Language* language)
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const Names& code_labels,
+                                 const Language* language)
 {
     std::vector<Token> out;
     LineMap map;
+    Deferred deferred;
     each_logical_line(doc.text(), [&](const char* text, const SourceLine& line) {
         map_line(map, doc.text(), line, text);
-        Tokenizer(map, cpu, code_labels, out, language).line();
+        Tokenizer(map, cpu, code_labels, out, language, &deferred).line();
     });
+    for (const Deferred::Use& use : deferred.uses)
+        if (deferred.labels.count(use.name) != 0)
+            for (std::size_t i = use.first; i < use.last; ++i)
+                out[i].type = T_FUNCTION;
     return out;
-}
-
-std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::Cpu cpu)
-{
-    std::set<std::string, std::less<>> labels;
-    each_logical_line(doc.text(), [&](const char* text, const SourceLine&) {
-        Fields f;
-        if (!split_line(text, f) || f.label.empty())
-            return;
-        const OpEntry* row = find_mnemonic(cpu, f.op);
-        if (f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO))
-            labels.emplace(f.label);
-    });
-    return labels;
 }
 
 namespace {
