@@ -212,6 +212,18 @@ printf '        if      0\n        fcb     1,\n        endif\nm       macro\n   
 run 0 -o skip.s19 skip.asm
 same err ''
 
+# The values of if, elseif and rept are checked as an operand's are.
+printf '        if      $10000\n        elseif  1<>70000\n        endif\n        rept    65537\n        endr\n' >wrap.asm
+run 0 -q -o wrap.s19 wrap.asm
+fits="note: values are 16 bits, 0 to 65535 (\$FFFF): keep every number and result within them"
+same err "wrap.asm:1:17: warning: \$10000 does not fit in 16 bits: it is read as \$0000 [-Woverflow]
+wrap.asm:1:17: $fits
+wrap.asm:2:20: warning: 70000 does not fit in 16 bits: it is read as \$1170 [-Woverflow]
+wrap.asm:2:20: $fits
+wrap.asm:4:17: warning: 65537 does not fit in 16 bits: it is read as \$0001 [-Woverflow]
+wrap.asm:4:17: $fits
+"
+
 # An included file's lines draw trap warnings as its own, with the note at
 # the include; a body's line draws each of its messages once, at the body,
 # with a note at the first call (or rept) that drew it.
