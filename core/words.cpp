@@ -23,22 +23,6 @@ ASM_BEGIN
 
 namespace {
 
-const WordRow* word_look(const char* op)
-{
-    std::size_t lo = 0, hi = std::size(words);
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        const int c = strcmp_u(words[mid].name, op);
-        if (c == 0)
-            return &words[mid];
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return nullptr;
-}
-
 // The statement's fields as written (Label and Op are cut to their
 // buffers), and its mnemonic's column.
 struct Statement {

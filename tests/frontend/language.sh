@@ -283,7 +283,9 @@ late.asm:4:9: note: in the expansion of macro 'ld' called here
 # ---- --no-extensions: the bare language ------------------------------------
 printf '        include "one.inc"\n' >ext.asm
 run 1 -q --no-extensions ext.asm
-same err $'ext.asm:1: error: Unrecognized Mnemonic\n'
+same err "ext.asm:1:9: error: Unrecognized Mnemonic
+ext.asm:1:9: note: 'include' is a word of asm6801's language, which --no-extensions turns off
+"
 printf '        org     0\n        fcb     X\n' >x.asm
 run 0 --no-extensions -D X=2 -o x.s19 x.asm
 same x.s19 $'S104000002F9\nS9030000FC\n'
