@@ -176,6 +176,10 @@ m macro\nn macro\n endm\n endm\n|bad.asm:2: error: a macro cannot define a macro
  rept (2)\n endr\n|bad.asm:1: error: bad count in rept: one expression
  rept 65535\n rept 257\n opt nol\n endr\n endr\n|bad.asm:3: error: more than 16777216 lines expanded
 CASES
+# A message found at the source's end about its last line shows that line,
+# from standard input too, which cannot be read again for it.
+printf ' nop\n if 1\n' | "$A" -o /dev/null - >out 2>err
+[ $? = 1 ] && grep -qxF '    2 |  if 1' err || fail "the last line from standard input: $(cat err)"
 # An include names a FIFO: refused at once, never waited on.
 mkfifo pipe.inc
 printf ' include "pipe.inc"\n' >bad.asm
