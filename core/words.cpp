@@ -423,6 +423,7 @@ void do_macro(const Statement& s)
     X.collect.is_macro = true;
     X.collect.file = Cfn;
     X.collect.line = Line_num;
+    X.collect.frames = X.frames.size();
     X.collect.keep = Pass == 1;
     update_plain();
     if (Pass == 2)
@@ -537,6 +538,7 @@ void do_rept()
     X.collect.on = true;
     X.collect.file = Cfn;
     X.collect.line = Line_num;
+    X.collect.frames = X.frames.size();
     X.collect.count = count;
     update_plain();
 }

@@ -138,6 +138,8 @@ same list.lst "                                include \"one.inc\"
 # ---- Bad input: the message, its place, status 1, nothing written ----------
 printf ' include "b.inc"\n' >a.inc
 printf ' nop\n include "a.inc"\n' >b.inc
+printf 'm macro\n nop\n' >open.inc
+printf ' rept 2\n' >rept.inc
 while IFS='|' read -r text message; do
     printf '%b' "$text" >bad.asm
     rm -f bad.s19
@@ -154,6 +156,9 @@ done <<'CASES'
  nop\n if 1\n nop\n|bad.asm:2: error: if without endif
  rept 2\n nop\n|bad.asm:1: error: rept without endr
 m macro\n nop\n|bad.asm:1: error: macro without endm
+ include "open.inc"\n endm\n|open.inc:1: error: macro without endm
+ include "rept.inc"\n nop\n endr\n|rept.inc:1: error: rept without endr
+m macro\n rept 2\n endm\n m\n nop\n endr\n|bad.asm:2: error: rept without endr
  endm\n|bad.asm:1: error: endm outside a macro
 m macro\nd endm\n m\n m\n|bad.asm:2: error: Symbol Redefined
  mexit\n|bad.asm:1: error: mexit outside a macro
