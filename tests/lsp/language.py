@@ -217,4 +217,46 @@ checks.equal("sq's expansion on the HD6301", answer["contents"]["value"],
              "$E000 16            1          tab\n"
              "$E001 3D            7          mul\n```")
 c.finish()
+
+# A client that shows related information gets the include and expansion
+# notes there, each at its place, and not in the message.
+NOTED = ("m       macro\n"              # 0
+         "        bogus\n"              # 1
+         "        endm\n"               # 2
+         '        include "r.inc"\n'    # 3
+         "        m\n")                 # 4
+work = os.path.realpath(tempfile.mkdtemp())
+with open(os.path.join(work, "main.asm"), "w") as f:
+    f.write(NOTED)
+with open(os.path.join(work, "r.inc"), "w") as f:
+    f.write("        bogus\n        ldaa    # 5\n")
+main_uri = "file://" + os.path.join(work, "main.asm")
+r_uri = "file://" + os.path.join(work, "r.inc")
+c = Client(binary, cwd=work)
+c.call("initialize", {"processId": None, "rootUri": "file://" + work,
+                      "capabilities": {"textDocument": {"publishDiagnostics": {"relatedInformation": True}}}})
+c.notify("initialized", {})
+c.notify("textDocument/didOpen", {"textDocument": {"uri": main_uri, "languageId": "asm6801", "version": 1,
+                                                   "text": NOTED}})
+published = {}
+while len(published) < 2:
+    m = c.read()
+    if m.get("method") == "textDocument/publishDiagnostics":
+        published[m["params"]["uri"]] = sorted(m["params"]["diagnostics"], key=lambda d: d["range"]["start"]["line"])
+called = published.get(main_uri, [{}])[0]
+checks.equal("the body's error", (called.get("range"), called.get("message", "").split("\n")[0]),
+             (rng(1, 0, 1, 13), "Unrecognized Mnemonic"))
+checks.equal("the call, related", called.get("relatedInformation"),
+             [{"location": {"uri": main_uri, "range": rng(4, 8, 4, 9)},
+               "message": "in the expansion of macro 'm' called here"}])
+included = {"location": {"uri": main_uri, "range": rng(3, 0, 3, 23)}, "message": "included here"}
+error, trap = (published.get(r_uri, []) + [{}, {}])[:2]
+checks.equal("the included file's error, related", error.get("relatedInformation"), [included])
+checks.equal("no include in its text", "included from" in error.get("message", ""), False)
+checks.equal("the included file's trap", (trap.get("message"), trap.get("relatedInformation")),
+             ("a blank ends the operand: the immediate value is 0, and '5' is not read\n"
+              "note: write ldaa #5 without blanks",
+              [{"location": {"uri": r_uri, "range": rng(1, 17, 1, 18)}, "message": "write ldaa #5 without blanks"},
+               included]))
+c.finish()
 checks.done("include and macro in the server")
