@@ -123,6 +123,8 @@ inline void emit_opcode(int opcode, Encoding form)
 // An address operand: evaluated, then in the class's direct form where it
 // fits, else in its extended form.
 void do_address(int opcode, const ClassForms& forms);
+// An immediate operand, Optr at its '#'.
+void do_immediate(int opcode, const ClassForms& forms);
 
 // One class of a back end's table, its forms known at compile time: the
 // shape they give it picks which of the back end's readers takes the

@@ -19,4 +19,18 @@ void do_address(int opcode, const ClassForms& forms)
     }
 }
 
+// '#' and a value: in the class's 8-bit immediate form where it has one,
+// else in its 16-bit one.
+void do_immediate(int opcode, const ClassForms& forms)
+{
+    const Encoding f = forms.at[forms.has(MD_IMM8) ? MD_IMM8 : MD_IMM16];
+    ++Optr;
+    emit_opcode(opcode, f);
+    eval();
+    if (f.mode == MD_IMM8)
+        emit(lobyte(Result));
+    else
+        eword(Result);
+}
+
 ASM_END

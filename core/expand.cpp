@@ -24,6 +24,40 @@ namespace {
 // rept, so that each of its repetitions has a number of its own.
 bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
 
+// Whether text[at] lies in the line's comment: past the blank that ends
+// the operand, a character constant ('c) or a "string" taken whole.
+bool in_comment(const std::string& text, std::size_t at)
+{
+    Fields fields;
+    if (!::split_line(text.c_str(), fields))
+        return true;
+    const char* end = text.c_str() + at;
+    const char* p = fields.operand.data();
+    for (; p < end; ++p) {
+        if (*p == ' ' || *p == '\t')
+            return true;
+        if (*p == '\'' && p + 1 < end) {
+            ++p;
+        } else if (*p == '"') {
+            const char* close = std::strchr(p + 1, '"');
+            if (close == nullptr || close >= end)
+                return false;
+            p = close;
+        }
+    }
+    return false;
+}
+
+// At the body's line, which the caller has made the current one, with the
+// note at the call.
+void unknown_parameter(std::size_t at, std::string_view name)
+{
+    const std::string message = "unknown macro parameter '\\" + std::string(name) + "'";
+    X.column = static_cast<int>(at) + 1;
+    error(message.c_str());
+    X.column = 0;
+}
+
 void substitute(const Frame& f, const BodyLine& b, std::string& out)
 {
     const std::string& text = b.text;
@@ -62,6 +96,8 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
             while (p < params.size() && params[p] != name)
                 ++p;
             if (p == params.size()) {
+                if (!in_comment(text, i))
+                    unknown_parameter(i, name);
                 out += c;
                 continue;
             }
@@ -93,6 +129,8 @@ bool next_body_line(Frame& f)
         return false;
     const BodyLine& b = f.pos < body.size() ? body[f.pos] : end;
     ++f.pos;
+    Cfn = b.file;
+    Line_num = b.line;
     substitute(f, b, f.text);
     f.pending = held_reader(f.text);
     f.has_pending = true;
@@ -234,6 +272,14 @@ void collect_line()
         c.macro.body.push_back(BodyLine{kept_line(), Cfn, Line_num, std::min(outside, c.nest) > 0});
 }
 
+// A macro's or rept's body not ended where it began: at its opening line.
+void unended_body()
+{
+    if (X.collect.on)
+        error_at(X.collect.file, X.collect.line, 0, X.collect.is_macro ? "macro without endm" : "rept without endr");
+    X.collect = Collect{};
+}
+
 }  // namespace
 
 void update_plain()
@@ -283,9 +329,12 @@ void push_frame(std::unique_ptr<Frame> frame)
     update_plain();
 }
 
-// A conditional opened in a file or an expansion ends there.
+// A conditional, a macro's body or a rept's opened in a file or an
+// expansion ends there.
 void pop_frame()
 {
+    if (X.collect.on && X.collect.frames >= X.frames.size())
+        unended_body();
     const std::size_t conds = X.frames.back()->conds;
     for (std::size_t i = conds; i < X.conds.size(); ++i)
         error_at(X.conds[i].file, X.conds[i].line, 0, "if without endif");
@@ -406,11 +455,9 @@ void expand_pass_start()
 
 void seen_program_end()
 {
-    if (X.collect.on)
-        error_at(X.collect.file, X.collect.line, 0, X.collect.is_macro ? "macro without endm" : "rept without endr");
+    unended_body();
     for (const Cond& c : X.conds)
         error_at(c.file, c.line, 0, "if without endif");
-    X.collect = Collect{};
     X.conds.clear();
 }
 

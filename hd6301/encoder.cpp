@@ -74,14 +74,7 @@ void do_indexed(int opcode, Encoding f)
 void do_gen(int opcode, const ClassForms& forms, int mode)
 {
     if (mode == AM_IMMEDIATE) {
-        const Encoding f = forms.at[forms.has(MD_IMM8) ? MD_IMM8 : MD_IMM16];
-        ++Optr;
-        emit_opcode(opcode, f);
-        eval();
-        if (f.mode == MD_IMM8)
-            emit(lobyte(Result));
-        else
-            eword(Result);
+        do_immediate(opcode, forms);
     } else if (mode == AM_INDEXED_X) {
         do_indexed(opcode, forms.at[MD_INDEXED_X]);
     } else {

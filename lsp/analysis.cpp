@@ -164,6 +164,37 @@ bool read_source(const std::string& path, std::string& text)
     return ok;
 }
 
+namespace {
+
+// The first index from 0 to n for which below is false (below is true up
+// to some index, then false). A walk in order asks for the next few
+// indexes after the last one found: those are tried in turn from the hint,
+// anything else is found by bisection.
+template <typename Below>
+std::size_t seek(std::size_t hint, std::size_t n, Below below)
+{
+    std::size_t lo = 0;
+    std::size_t hi = n;
+    if (hint > 0 && hint <= n && !below(hint - 1)) {
+        hi = hint - 1;
+    } else {
+        for (int tries = 0; tries < 8 && hint < n; ++tries, ++hint)
+            if (!below(hint))
+                return hint;
+        lo = std::min(hint, n);
+    }
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (below(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+}  // namespace
+
 const std::vector<Span>& Assembly::spans(int file) const
 {
     auto& slot = spans_[static_cast<std::size_t>(file)];
@@ -171,11 +202,25 @@ const std::vector<Span>& Assembly::spans(int file) const
         return *slot;
     slot = std::make_unique<std::vector<Span>>();
     const Document& doc = docs[static_cast<std::size_t>(file)];
-    const SourceMap& lines = map(file);
+    const SourceMap& map = this->map(file);
+    const std::vector<SourceLine>& lines = map.lines();
+    // A file's statements come in line order, but for a file included
+    // twice and a macro's body: each line is sought from the last found.
+    std::size_t at = 0;
+    std::size_t row = 0;
+    const auto offset = [&](std::int64_t number, std::size_t column) {
+        at = seek(at, lines.size(), [&](std::size_t i) { return lines[i].number < number; });
+        return at < lines.size() ? map.offset(lines[at], number, column) : map.offset(number, column);
+    };
+    const auto row_of = [&](std::size_t offset) {
+        row = seek(row + 1, doc.lines(), [&](std::size_t i) { return doc.line_start(i) <= offset; }) - 1;
+        return row;
+    };
     for (const Placed& p : statements)
-        if (p.file == file)
-            slot->push_back({doc.position(lines.offset(p.first_line, 0)).line,
-                             doc.position(lines.offset(p.last_line, static_cast<std::size_t>(-1))).line, &p});
+        if (p.file == file) {
+            const std::size_t first = row_of(offset(p.first_line, 0));
+            slot->push_back({first, row_of(offset(p.last_line, static_cast<std::size_t>(-1))), &p});
+        }
     return *slot;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "lsp/json_text.h"
 #include "lsp/server.h"
 #include "lsp/symbols.h"
 
@@ -49,39 +50,42 @@ const Assembly& placed_assembly(Server& server, const OpenDoc& doc)
 
 }  // namespace
 
-json on_inlay_hint(Server& server, const json& params)
+std::string on_inlay_hint(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const json& range = need_object(params, "range");
     const Position from = need_position(range, "start");
     const Position to = need_position(range, "end");
-    json hints = json::array();
+    JsonText hints;
+    hints.raw("[");
     const Assembly& a = assembly_for(server, doc);
     if (!server.cycle_hints || !a.pass2)
-        return hints;
+        return hints.raw("]").take();
     const int file = file_of_doc(a, doc);
     const Document& text = a.docs[static_cast<std::size_t>(std::max(file, 0))];
     constexpr int PARAMETER = 2;
     const std::vector<Span>& spans = spans_of(a, file);
     auto s = std::lower_bound(spans.begin(), spans.end(), from.line,
                               [](const Span& span, std::size_t line) { return span.last < line; });
+    bool first = true;
     for (; s != spans.end() && s->last <= to.line; ++s)
-        if (s->placed->cycles > 0)
-            hints.push_back({{"position", position_json(text.line_end(s->last))},
-                             {"label", plural(s->placed->cycles, "cycle")},
-                             {"kind", PARAMETER},
-                             {"paddingLeft", true}});
-    return hints;
+        if (s->placed->cycles > 0) {
+            hints.next(first).raw("{\"position\":").position(text.line_end(s->last));
+            hints.raw(",\"label\":").string(plural(s->placed->cycles, "cycle"));
+            hints.raw(",\"kind\":").number(PARAMETER).raw(",\"paddingLeft\":true}");
+        }
+    return hints.raw("]").take();
 }
 
-json on_code_lens(Server& server, const json& params)
+std::string on_code_lens(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
-    json lenses = json::array();
+    JsonText lenses;
+    lenses.raw("[");
     const Assembly& a = assembly_for(server, doc);
     const int file = file_of_doc(a, doc);
     if (!a.pass2 || file < 0)
-        return lenses;
+        return lenses.raw("]").take();
     const Document& text = a.docs[static_cast<std::size_t>(file)];
     // Every label of the file, by line: a run ends where the next begins.
     std::vector<std::pair<std::size_t, const Defined*>> labels;
@@ -93,6 +97,7 @@ json on_code_lens(Server& server, const json& params)
     std::unordered_map<std::string_view, long long> uses;
     for (const Used& u : a.references)
         ++uses[u.name];
+    bool first = true;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto [line, d] = labels[i];
         if (symbol_kind(a, *d) != KIND_FUNCTION)
@@ -105,10 +110,10 @@ json on_code_lens(Server& server, const json& params)
         const auto used = uses.find(d->name);
         const std::string title = plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " +
                                   plural(used == uses.end() ? 0 : used->second, "reference");
-        lenses.push_back({{"range", range_json({line, 0}, {line, d->name.size()})},
-                          {"command", {{"title", title}, {"command", ""}}}});
+        lenses.next(first).raw("{\"range\":").range({line, 0}, {line, d->name.size()});
+        lenses.raw(",\"command\":{\"title\":").string(title).raw(",\"command\":\"\"}}");
     }
-    return lenses;
+    return lenses.raw("]").take();
 }
 
 json on_cycles(Server& server, const json& params)

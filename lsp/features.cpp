@@ -10,6 +10,7 @@
 #include "core/scan.h"
 #include "core/words.h"
 #include "lsp/expansion.h"
+#include "lsp/json_text.h"
 #include "lsp/mnemonics.h"
 #include "lsp/server.h"
 #include "lsp/source_map.h"
@@ -237,7 +238,7 @@ json on_completion(Server& server, const json& params)
     return {{"isIncomplete", false}, {"items", std::move(items)}};
 }
 
-json on_semantic_tokens(Server& server, const json& params)
+std::string on_semantic_tokens(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const Program program = program_for(server, doc);
@@ -250,5 +251,10 @@ json on_semantic_tokens(Server& server, const json& params)
             labels.insert(d.name);
     const Language language = language_of(a);
     const auto tokens = source_tokens(doc.doc, program.cpu, labels, &language);
-    return {{"data", encode_tokens(doc.doc, tokens)}};
+    JsonText data;
+    data.raw("{\"data\":[");
+    bool first = true;
+    for (const std::uint32_t n : encode_tokens(doc.doc, tokens))
+        data.next(first).number(n);
+    return data.raw("]}").take();
 }

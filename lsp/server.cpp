@@ -41,10 +41,11 @@ struct Method {
     std::string_view name;
     json (*request)(Server&, const json&);
     void (*notify)(Server&, const json&);
+    std::string (*written)(Server&, const json&) = nullptr;  // a request answered in JSON text
 };
 
 // clang-format off
-// method                                  request             notification
+// method                                  request             notification   written
 constexpr Method methods[] = {
     {"asm6801/cycles",                     on_cycles,          nullptr},
     {"exit",                               nullptr,            on_exit},
@@ -52,7 +53,7 @@ constexpr Method methods[] = {
     {"initialized",                        nullptr,            on_initialized},
     {"shutdown",                           on_shutdown,        nullptr},
     {"textDocument/codeAction",            on_code_action,     nullptr},
-    {"textDocument/codeLens",              on_code_lens,       nullptr},
+    {"textDocument/codeLens",              nullptr,            nullptr,       on_code_lens},
     {"textDocument/completion",            on_completion,      nullptr},
     {"textDocument/definition",            on_definition,      nullptr},
     {"textDocument/didChange",             nullptr,            on_did_change},
@@ -60,16 +61,16 @@ constexpr Method methods[] = {
     {"textDocument/didOpen",               nullptr,            on_did_open},
     {"textDocument/didSave",               nullptr,            on_did_save},
     {"textDocument/documentHighlight",     on_document_highlight, nullptr},
-    {"textDocument/documentSymbol",        on_document_symbol, nullptr},
+    {"textDocument/documentSymbol",        nullptr,            nullptr,       on_document_symbol},
     {"textDocument/foldingRange",          on_folding_range,   nullptr},
     {"textDocument/formatting",            on_formatting,      nullptr},
     {"textDocument/hover",                 on_hover,           nullptr},
-    {"textDocument/inlayHint",             on_inlay_hint,      nullptr},
+    {"textDocument/inlayHint",             nullptr,            nullptr,       on_inlay_hint},
     {"textDocument/prepareRename",         on_prepare_rename,  nullptr},
     {"textDocument/rangeFormatting",       on_range_formatting, nullptr},
     {"textDocument/references",            on_references,      nullptr},
     {"textDocument/rename",                on_rename,          nullptr},
-    {"textDocument/semanticTokens/full",   on_semantic_tokens, nullptr},
+    {"textDocument/semanticTokens/full",   nullptr,            nullptr,       on_semantic_tokens},
     {"workspace/didChangeConfiguration",   nullptr,            on_configuration},
     {"workspace/didChangeWatchedFiles",    nullptr,            on_watched_files},
     {"workspace/symbol",                   on_workspace_symbol, nullptr},
@@ -99,9 +100,12 @@ void run_request(Server& server, const json& id, const Method* method, std::stri
         return answer_error(server, id, INVALID_REQUEST, "the server is shut down");
     if (server.phase == Phase::running && name == "initialize")
         return answer_error(server, id, INVALID_REQUEST, "the server is initialized already");
-    if (method == nullptr || method->request == nullptr)
+    if (method == nullptr || (method->request == nullptr && method->written == nullptr))
         return answer_error(server, id, METHOD_NOT_FOUND, "no method " + std::string(name));
     try {
+        if (method->written != nullptr)
+            return server.send(frame("{\"jsonrpc\":\"2.0\",\"id\":" + message_text(id) +
+                                     ",\"result\":" + method->written(server, params) + "}"));
         send_message(server, response(id, method->request(server, params)));
     } catch (const RequestError& e) {
         answer_error(server, id, e.code, e.what());

@@ -97,12 +97,25 @@ std::size_t SourceMap::offset(std::int64_t number, std::size_t column) const
         const std::size_t last = source_.find_last_not_of("\r\n");
         return last != std::string_view::npos && last >= done && source_[last] == '\\' ? last : source_.size();
     }
-    if (number < line->number)
-        return piece_offset(*line, number, column);
+    return offset(*line, number, column);
+}
+
+std::size_t SourceMap::offset(const SourceLine& line, std::int64_t number, std::size_t column) const
+{
+    if (number < line.number)
+        return piece_offset(line, number, column);
+    // Two answers need no cut: the start of the last piece, and column 0
+    // of a line whose first byte is the first of its text (all but a line
+    // end or a NUL).
+    if (column == static_cast<std::size_t>(-1))
+        return line.last_piece;
+    const char first = line.start < line.end ? source_[line.start] : '\n';
+    if (column == 0 && first != '\n' && first != '\r' && first != '\0')
+        return line.start;
     char text[LINE_SIZE];
-    cut_at(source_, *line, text);
-    const std::vector<std::size_t> at = map_text(source_, *line, text);
+    cut_at(source_, line, text);
+    const std::vector<std::size_t> at = map_text(source_, line, text);
     if (column < at.size())
         return at[column];
-    return at.empty() || column == static_cast<std::size_t>(-1) ? line->last_piece : at.back() + 1;
+    return at.empty() ? line.last_piece : at.back() + 1;
 }

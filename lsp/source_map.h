@@ -39,6 +39,8 @@ public:
     // takes a column of that piece's own physical line. Past the last line:
     // the backslash that ends an unfinished statement, else the source's end.
     std::size_t offset(std::int64_t number, std::size_t column) const;
+    // The same, given the logical line that holds the number.
+    std::size_t offset(const SourceLine& line, std::int64_t number, std::size_t column) const;
     std::string_view source() const { return source_; }
 
 private:

@@ -9,6 +9,7 @@
 #include "core/lex.h"
 #include "core/optable.h"
 #include "core/split.h"
+#include "lsp/json_text.h"
 #include "lsp/mnemonics.h"
 #include "lsp/occurrences.h"
 #include "lsp/source_map.h"
@@ -389,7 +390,7 @@ json on_rename(Server& server, const json& params)
     return {{"changes", std::move(changes)}};
 }
 
-json on_document_symbol(Server& server, const json& params)
+std::string on_document_symbol(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const Assembly& a = assembly_for(server, doc);
@@ -399,19 +400,21 @@ json on_document_symbol(Server& server, const json& params)
         if (d.file == file && file >= 0)
             here.push_back(&d);
     std::sort(here.begin(), here.end(), [](const Defined* x, const Defined* y) { return x->line < y->line; });
-    json list = json::array();
+    JsonText list;
+    list.raw("[");
+    bool first = true;
     for (const Defined* d : here) {
-        const json where = definition_of(server, a, *d);
+        const Document& text = a.docs[static_cast<std::size_t>(file)];  // as assembled
+        const std::size_t at = a.offset(file, d->line, 0);
         const Position start = doc.doc.position(a.offset(file, d->line, static_cast<std::size_t>(-1)));
         char value[8];
         std::snprintf(value, sizeof value, "$%04X", static_cast<std::uint16_t>(d->value));
-        list.push_back({{"name", d->name},
-                        {"detail", value},
-                        {"kind", symbol_kind(a, *d)},
-                        {"range", range_json({start.line, 0}, doc.doc.line_end(start.line))},
-                        {"selectionRange", where["range"]}});
+        list.next(first).raw("{\"name\":").string(d->name).raw(",\"detail\":\"").raw(value);
+        list.raw("\",\"kind\":").number(symbol_kind(a, *d));
+        list.raw(",\"range\":").range({start.line, 0}, doc.doc.line_end(start.line));
+        list.raw(",\"selectionRange\":").range(text.position(at), text.position(at + d->name.size())).raw("}");
     }
-    return list;
+    return list.raw("]").take();
 }
 
 json on_workspace_symbol(Server& server, const json& params)
