@@ -129,8 +129,7 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
 
 // The assembler's message on the piece of the line it names, or on the
 // bytes its column and length cover, with asm6801's notes.
-json core_message(const Server& server, const Assembly& a, const Message& m, const SourceMap& map,
-                  const Document& doc)
+json core_message(const Server& server, const Assembly& a, const Message& m, const SourceMap& map, const Document& doc)
 {
     const std::size_t piece = map.offset(m.line, static_cast<std::size_t>(-1));
     Position from = doc.position(piece);
