@@ -73,6 +73,11 @@ def colour_of(params):
     return None, len(params)
 
 
+# The attributes SGR turns on, and those it turns off.
+ATTRIBUTE_ON = {1: 'bold', 3: 'italic', 4: 'underline', 7: 'reverse'}
+ATTRIBUTE_OFF = {22: 'bold', 23: 'italic', 24: 'underline', 27: 'reverse'}
+
+
 def apply_sgr(style, params):
     params = params or [0]
     i = 0
@@ -81,22 +86,8 @@ def apply_sgr(style, params):
         i += 1
         if p == 0:
             style.__init__()
-        elif p == 1:
-            style.bold = True
-        elif p == 3:
-            style.italic = True
-        elif p == 4:
-            style.underline = True
-        elif p == 7:
-            style.reverse = True
-        elif p == 22:
-            style.bold = False
-        elif p == 23:
-            style.italic = False
-        elif p == 24:
-            style.underline = False
-        elif p == 27:
-            style.reverse = False
+        elif p in ATTRIBUTE_ON or p in ATTRIBUTE_OFF:
+            setattr(style, ATTRIBUTE_ON.get(p) or ATTRIBUTE_OFF[p], p in ATTRIBUTE_ON)
         elif 30 <= p <= 37 or 90 <= p <= 97:
             style.fg = xterm_colour(p - 30 if p < 90 else p - 82)
         elif 40 <= p <= 47 or 100 <= p <= 107:
@@ -104,14 +95,9 @@ def apply_sgr(style, params):
         elif p in (38, 48):
             colour, used = colour_of(params[i:])
             i += used
-            if p == 38:
-                style.fg = colour
-            else:
-                style.bg = colour
-        elif p == 39:
-            style.fg = None
-        elif p == 49:
-            style.bg = None
+            setattr(style, 'fg' if p == 38 else 'bg', colour)
+        elif p in (39, 49):
+            setattr(style, 'fg' if p == 39 else 'bg', None)
 
 
 def cells(text):
