@@ -211,6 +211,22 @@ checks.equal("a name pasted together", answer.get("error"), {
 answer = ask("textDocument/rename", solo_uri, 0, 2, newName="a" * 16)
 checks.equal("15 characters with --no-extensions", answer.get("error"), {
     "code": -32803, "message": "'%s' is longer than 15 characters, the longest label the assembler keeps" % ("a" * 16)})
+# A macro's name renamed at a call in a body, or at its macro line: its
+# definition and every call (a shorter name gives its space back).
+answer = ask("textDocument/prepareRename", uses_uri, 18, 9)["result"]
+checks.equal("inner to rename", answer, {"range": rng(18, 8, 18, 13), "placeholder": "inner"})
+answer = ask("textDocument/rename", uses_uri, 18, 9, newName="deep")["result"]
+checks.equal("inner renamed", answer, {"changes": {uses_uri: [
+    {"range": rng(14, 0, 14, 5), "newText": "deep "}, {"range": rng(18, 8, 18, 13), "newText": "deep "}]}})
+answer = ask("textDocument/rename", uses_uri, 2, 1, newName="put")["result"]
+checks.equal("out renamed", answer, {"changes": {uses_uri: [
+    {"range": rng(2, 0, 2, 3), "newText": "put"}, {"range": rng(6, 8, 6, 11), "newText": "put"},
+    {"range": rng(7, 8, 7, 11), "newText": "put"}]}})
+for new_name, why in (("LDAA", "a macro cannot be named like a mnemonic or pseudo-operation: 'LDAA'"),
+                      ("rept", "a macro cannot be named like a mnemonic or pseudo-operation: 'rept'"),
+                      ("tbl", "'tbl' is already a macro of the program")):
+    answer = ask("textDocument/rename", uses_uri, 7, 9, newName=new_name)
+    checks.equal("out to " + new_name, answer.get("error"), {"code": -32803, "message": why})
 answer = ask("textDocument/hover", six_uri, 5, 9)["result"]
 checks.equal("sq's expansion on the HD6301", answer["contents"]["value"],
              "macro `sq` expands to 2 bytes, 8 cycles:\n\n```\n"
