@@ -73,7 +73,9 @@ struct Step {
 // NAME"); a fatal message ends the assembly with status 255, and its file
 // and line say where the assembly stood (-1 and 0 outside any source).
 // column, when not 0, is the 1-based column the message points at; chain
-// is the way to its line through includes and expansions.
+// is the way to its line through includes and expansions. text is the
+// logical line the message is about when the message has no column and
+// names the line read last (without its line end); else empty.
 struct Diagnostic {
     int file;
     std::int64_t line;
@@ -82,6 +84,7 @@ struct Diagnostic {
     std::string_view message;
     int column = 0;
     std::span<const Step> chain = {};
+    std::string_view text = {};
 };
 
 // One piece of a logical line: the assembler counts each read (at most 253
@@ -118,7 +121,8 @@ struct LogicalLine {
 // listing's address column). wraps: the statement places or reserves a byte
 // at an address reached by counting past $FFFF rather than set by org: a
 // byte beyond $FFFF, an rmb block that runs past it, or the first byte at
-// $0000 after a statement that ended at $FFFF.
+// $0000 after a statement that ended at $FFFF. text is the statement's
+// logical line, without its line end.
 struct Statement {
     int file;
     std::int64_t first_line;
@@ -132,6 +136,7 @@ struct Statement {
     bool listed;
     bool wraps;
     std::span<const Step> chain = {};  // as the line's: the includes and calls that led to it
+    std::string_view text = {};
 };
 
 // A symbol term the evaluator read: column is the byte offset of the name's
@@ -151,12 +156,15 @@ class Sinks {
 public:
     virtual ~Sinks() = default;
     bool listing = false;
-    // line, statement and reference are called only while their switch is
-    // on (read as each pass starts, after pass_start: a caller may want the
-    // lines of pass 1 alone); a caller that needs none of them spares the
-    // assembly the work of building them.
+    // line and reference are called only while their switch is on (read as
+    // each pass starts, after pass_start: a caller may want the lines of
+    // pass 1 alone); statement while want_statements is on, read at each
+    // statement's end (a sink may turn it on once something needs them), or
+    // for a statement that wraps while want_wraps is on. A caller that needs
+    // none of them spares the assembly the work of building them.
     bool want_lines = true;
     bool want_statements = true;
+    bool want_wraps = false;
     bool want_references = true;
     virtual void pass_start(int /*pass*/) {}
     virtual void diagnostic(const Diagnostic&) {}

@@ -29,7 +29,7 @@ struct Unwind {};
 engine::Sinks* sinks = nullptr;
 // The sinks' switches, as the pass began.
 bool want_lines = false;
-bool want_statements = false;
+bool want_wraps = false;
 bool want_references = false;
 
 // The run's sources as the core reads them: names by file number (entry 0
@@ -41,6 +41,11 @@ std::vector<std::string_view> held;
 engine::Piece pieces[PIECES_MAX] = {};
 int piece_count = 0;
 std::size_t operand_at = 0;
+// The line read last, whose text its messages show: Line holds it, cut
+// short of its line end.
+int line_file = -1;
+std::int64_t line_number = 0;
+std::size_t line_length = 0;
 
 // The statement being handled: where the counter stood before it, what rmb
 // reserved, whether org set the counter. wrap_pending: the last statement
@@ -87,7 +92,12 @@ void report(engine::Severity severity, std::int64_t line, const char* message)
 {
     const std::span<const engine::Step> chain =
         X.at_line && line != 0 ? current_chain() : std::span<const engine::Step>();
-    sinks->diagnostic(engine::Diagnostic{file_index(), line, Pass, severity, message, X.column, chain});
+    const int file = file_index();
+    // A line dropped unfinished at the source's end took Line (and left a
+    // NUL at its start).
+    const bool on_line = file == line_file && line == line_number && X.column == 0 && Line[0] != '\0';
+    sinks->diagnostic(engine::Diagnostic{file, line, Pass, severity, message, X.column, chain,
+                                         on_line ? std::string_view(Line, line_length) : std::string_view()});
 }
 
 void seen_include(int file, const std::string& path) { sinks->file(file - 1, path); }
@@ -123,7 +133,7 @@ void seen_pass()
     expand_pass_start();
     sinks->pass_start(Pass);
     want_lines = sinks->want_lines;
-    want_statements = sinks->want_statements;
+    want_wraps = sinks->want_wraps;
     want_references = sinks->want_references;
 }
 
@@ -131,6 +141,11 @@ void seen_pass()
 void seen_line(const LineReader& reader)
 {
     piece_count = reader.pieces;
+    line_file = Cfn - 1;
+    line_number = Line_num;
+    line_length = reader.length;
+    while (line_length > 0 && (Line[line_length - 1] == '\n' || Line[line_length - 1] == '\r'))
+        --line_length;
     if (!want_lines)
         return;
     if (piece_count == 1) {
@@ -165,11 +180,14 @@ void seen_statement_start()
     origin = false;
 }
 
+// A statement's wrap is followed in every pass: a sink may want statements
+// from any one on.
 void seen_statement_end()
 {
-    if (!want_statements)
-        return;
     const std::uint32_t size = origin ? 0 : static_cast<std::uint16_t>(Pc - start_pc - reserved);
+    const bool wraps = statement_wraps(size + reserved);
+    if (!sinks->want_statements && !(wraps && want_wraps))
+        return;
     const std::size_t listed_bytes = Pass == 2 ? static_cast<std::size_t>(P_total) : 0;
     const engine::Statement s{Cfn - 1,
                               Line_num - piece_count + 1,
@@ -181,8 +199,9 @@ void seen_statement_end()
                               reserved,
                               Cycles,
                               Pass == 2 && Lflag != 0,
-                              statement_wraps(size + reserved),
-                              X.frames.empty() ? std::span<const engine::Step>() : current_chain()};
+                              wraps,
+                              X.frames.empty() ? std::span<const engine::Step>() : current_chain(),
+                              std::string_view(Line, line_length)};
     sinks->statement(s);
 }
 
@@ -202,6 +221,8 @@ int engine_run(std::span<const engine::Source> sources, engine::Sinks& out, cons
 {
     state_reset();
     expand_reset(&language);
+    line_file = -1;
+    line_number = 0;
     if (sources.empty())
         return 1;
     if (sources.size() >= INT_MAX) {

@@ -104,12 +104,17 @@ bool cut(LineReader& reader, char* line, std::int64_t& number)
 {
     char* at = line;
     int room = LINE_ROOM;
+    [[maybe_unused]] const char first = line[0];
     if constexpr (Pieces)
         reader.pieces = 0;
     for (;;) {
         std::size_t text;
         if (!read_piece(reader, at, room, text)) {
             reader.dropped = at != line;
+            // read_piece ended an empty text at line[0]; a dropped line's
+            // pieces took the line, which an empty text there tells.
+            if constexpr (Pieces)
+                line[0] = reader.dropped ? '\0' : first;
             return false;
         }
         ++number;

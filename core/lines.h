@@ -64,7 +64,10 @@ LineReader memory_reader(std::string_view bytes);
 // an unfinished continued line is then dropped.
 bool cut_line(LineReader& reader, char* line, std::int64_t& number);
 // cut_line, which also records the line's pieces in the reader. A reader
-// that needs them pays for them; the assembler's own passes do not.
+// that needs them pays for them; the assembler's own passes do not. At the
+// end of the source, with nothing read, line keeps the line cut before (whose
+// messages may still come), or, where an unfinished continued line took
+// it, begins with a NUL.
 bool cut_line_pieces(LineReader& reader, char* line, std::int64_t& number);
 
 ASM_END

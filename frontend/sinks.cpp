@@ -2,7 +2,6 @@
 #include "frontend/sinks.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/spellings.h"
 
@@ -25,8 +24,12 @@ void FrontSinks::pass_start(int pass)
 {
     pass_ = pass;
     pass2_ran_ = pass2_ran_ || pass == 2;
-    // Only pass 2's statements show where the counter wrapped.
-    want_statements = pass == 2;
+    // Lines for the checks in pass 1, for the cross-reference's calls in
+    // pass 2; pass 2's statements for what needs each of them, its wraps
+    // for their warning.
+    want_lines = pass == 1 ? traps_.wanted() : want_references;
+    want_statements = pass == 2 && (rom_ != nullptr || keep_lines_ || query_.source >= 0);
+    want_wraps = pass == 2 && traps_.wraps_wanted();
 }
 
 // The bare program's "as: " goes; a source that cannot be opened is named
@@ -46,8 +49,11 @@ void FrontSinks::diagnostic(const engine::Diagnostic& d)
     shown.notes = chain_notes(d.chain);
     if (d.line == 0 && d.file >= 0 && message.starts_with("can't open "))
         shown.message = "can't open";
-    else if (d.file == line_file_ && d.line == line_number_ && d.column == 0)
-        shown.text = line_text();
+    else
+        shown.text = d.text;
+    // Which statement has the message, from here on.
+    if (d.pass == 2)
+        want_statements = true;
     (d.pass == 2 ? pass2_ : pass1_).push_back(std::move(shown));
 }
 
@@ -83,22 +89,14 @@ void FrontSinks::source_bytes(int file, std::string_view bytes)
         traps_.feed().bytes(file, bytes);
 }
 
-// The trap checks take the lines of pass 1; the line's messages show it
-// without a carriage return at its end.
+// The trap checks take the lines of pass 1.
 void FrontSinks::line(const engine::LogicalLine& l)
 {
-    const std::size_t size = std::min(l.text.size(), line_buffer_.size());
-    std::memcpy(line_buffer_.data(), l.text.data(), size);
     // The checks read each source's own lines, as its bytes run.
     if (l.pass == 1 && traps_.wanted())
         traps_.feed().line(l);
     if (l.pass == 2 && want_references && l.expanded && l.assembled)
         note_call(l);
-    line_file_ = l.file;
-    line_number_ = l.line;
-    line_length_ = size;
-    while (line_length_ > 0 && (line_buffer_[line_length_ - 1] == '\n' || line_buffer_[line_length_ - 1] == '\r'))
-        --line_length_;
 }
 
 // A label of a macro's body: the call whose expansion defined it, for the
@@ -123,7 +121,7 @@ void FrontSinks::check_placement(const engine::Statement& s)
         std::string fault = placement_fault(*rom_, (s.address + i) & 0xFFFF);
         if (!fault.empty()) {
             pass2_.push_back(
-                {s.file, s.first_line, Severity::error, std::move(fault), 0, nullptr, {}, std::string(line_text())});
+                {s.file, s.first_line, Severity::error, std::move(fault), 0, nullptr, {}, std::string(s.text)});
             misplaced_ = true;
             return;
         }
@@ -163,7 +161,7 @@ void FrontSinks::statement(const engine::Statement& s)
     if (!s.wraps)
         return;
     const std::uint32_t extent = std::max(s.size, s.reserved);
-    traps_.wrapped(s.file, line_number_, line_text(), s.address + extent <= 0x10000);
+    traps_.wrapped(s.file, s.last_line, s.text, s.address + extent <= 0x10000);
 }
 
 std::vector<Diagnostic> FrontSinks::final_diagnostics() const

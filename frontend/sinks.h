@@ -5,7 +5,6 @@
 // formats), and the statements whose bytes the counter placed past $FFFF.
 #pragma once
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,11 +102,4 @@ private:
     CycleQuery query_;
     CycleSum sum_;
     std::vector<std::string> included_;
-    // The logical line being assembled, for the echo of its messages.
-    int line_file_ = -1;
-    std::int64_t line_number_ = 0;
-    // Copied into a buffer of its own: a string's assign costs more per line.
-    std::array<char, 256> line_buffer_{};
-    std::size_t line_length_ = 0;
-    std::string_view line_text() const { return {line_buffer_.data(), line_length_}; }
 };

@@ -20,6 +20,8 @@ public:
 
     // Whether the checks want the lines of pass 1.
     bool wanted() const { return wanted_; }
+    // Whether the warning of a statement past $FFFF is on.
+    bool wraps_wanted() const { return switches_.on(Warning::address_wrap); }
     // The checks, fed from the engine's sinks.
     TrapFeed& feed() { return feed_; }
 
