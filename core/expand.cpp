@@ -272,6 +272,14 @@ void collect_line()
         c.macro.body.push_back(BodyLine{kept_line(), Cfn, Line_num, std::min(outside, c.nest) > 0});
 }
 
+// A macro's or rept's body not ended where it began: at its opening line.
+void unended_body()
+{
+    if (X.collect.on)
+        error_at(X.collect.file, X.collect.line, 0, X.collect.is_macro ? "macro without endm" : "rept without endr");
+    X.collect = Collect{};
+}
+
 }  // namespace
 
 void update_plain()
@@ -321,9 +329,12 @@ void push_frame(std::unique_ptr<Frame> frame)
     update_plain();
 }
 
-// A conditional opened in a file or an expansion ends there.
+// A conditional, a macro's body or a rept's opened in a file or an
+// expansion ends there.
 void pop_frame()
 {
+    if (X.collect.on && X.collect.frames >= X.frames.size())
+        unended_body();
     const std::size_t conds = X.frames.back()->conds;
     for (std::size_t i = conds; i < X.conds.size(); ++i)
         error_at(X.conds[i].file, X.conds[i].line, 0, "if without endif");
@@ -444,11 +455,9 @@ void expand_pass_start()
 
 void seen_program_end()
 {
-    if (X.collect.on)
-        error_at(X.collect.file, X.collect.line, 0, X.collect.is_macro ? "macro without endm" : "rept without endr");
+    unended_body();
     for (const Cond& c : X.conds)
         error_at(c.file, c.line, 0, "if without endif");
-    X.collect = Collect{};
     X.conds.clear();
 }
 

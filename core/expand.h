@@ -95,7 +95,8 @@ struct Collect {
     bool is_macro = false;
     int file = 0;
     std::int64_t line = 0;
-    int nest = 0;  // repts open inside the body
+    int nest = 0;            // repts open inside the body
+    std::size_t frames = 0;  // open where it began: it ends in the same file or expansion
     Macro macro;
     std::uint32_t count = 0;
     bool keep = false;  // pass 2 reads a macro's body again, and keeps none

@@ -23,22 +23,6 @@ ASM_BEGIN
 
 namespace {
 
-const WordRow* word_look(const char* op)
-{
-    std::size_t lo = 0, hi = std::size(words);
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi) / 2;
-        const int c = strcmp_u(words[mid].name, op);
-        if (c == 0)
-            return &words[mid];
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return nullptr;
-}
-
 // The statement's fields as written (Label and Op are cut to their
 // buffers), and its mnemonic's column.
 struct Statement {
@@ -439,6 +423,7 @@ void do_macro(const Statement& s)
     X.collect.is_macro = true;
     X.collect.file = Cfn;
     X.collect.line = Line_num;
+    X.collect.frames = X.frames.size();
     X.collect.keep = Pass == 1;
     update_plain();
     if (Pass == 2)
@@ -553,6 +538,7 @@ void do_rept()
     X.collect.on = true;
     X.collect.file = Cfn;
     X.collect.line = Line_num;
+    X.collect.frames = X.frames.size();
     X.collect.count = count;
     update_plain();
 }

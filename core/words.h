@@ -56,3 +56,20 @@ constexpr bool words_sorted()
     return true;
 }
 static_assert(words_sorted(), "word_look bisects: rows must ascend by byte value");
+
+// The row of a word, folded to lower case, or null.
+inline const WordRow* word_look(const char* op)
+{
+    std::size_t lo = 0, hi = std::size(words);
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int c = strcmp_u(words[mid].name, op);
+        if (c == 0)
+            return &words[mid];
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return nullptr;
+}

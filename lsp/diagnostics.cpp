@@ -50,6 +50,54 @@ std::string chain_text(const Assembly& a, const std::vector<TrapStep>& chain)
     return text;
 }
 
+// A file of the program by the name the editor knows it.
+std::string uri_of(const Server& server, const std::string& path)
+{
+    const OpenDoc* open = open_doc(server, path);
+    return open != nullptr ? open->uri : path_to_uri(path);
+}
+
+// The same notes as related information, each at its line: the call's
+// name, or the whole line of an include or a rept.
+json chain_related(const Server& server, const Assembly& a, const std::vector<TrapStep>& chain)
+{
+    json related = json::array();
+    for (const Note& n : chain_notes(chain)) {
+        if (n.file < 0 || static_cast<std::size_t>(n.file) >= a.program.sources.size() || n.line <= 0)
+            continue;
+        const SourceMap& map = a.map(n.file);
+        const Document& doc = a.docs[static_cast<std::size_t>(n.file)];
+        Position from = doc.position(map.offset(n.line, static_cast<std::size_t>(-1)));
+        Position to = doc.line_end(from.line);
+        if (n.column > 0) {
+            const std::size_t at = map.offset(n.line, static_cast<std::size_t>(n.column - 1));
+            from = doc.position(at);
+            to = doc.position(word_end(doc.text(), at));
+        }
+        related.push_back({{"location",
+                            {{"uri", uri_of(server, a.program.sources[static_cast<std::size_t>(n.file)])},
+                             {"range", range_json(from, to)}}},
+                           {"message", n.included.empty() ? n.message : "included here"}});
+    }
+    return related;
+}
+
+// The chain's notes: in the message's text, or as its related information
+// for a client that shows it.
+void add_chain(const Server& server, const Assembly& a, const std::vector<TrapStep>& chain, json& d)
+{
+    if (chain.empty())
+        return;
+    if (!server.related_information) {
+        d["message"] = d["message"].get<std::string>() + chain_text(a, chain);
+        return;
+    }
+    if (!d.contains("relatedInformation"))
+        d["relatedInformation"] = json::array();
+    for (json& r : chain_related(server, a, chain))
+        d["relatedInformation"].push_back(std::move(r));
+}
+
 void add_traps(const Server& server, const Assembly& a, int file, const std::string& uri, const Document& doc,
                json& list)
 {
@@ -66,7 +114,6 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
         std::string message = t.trap.message;
         if (!t.trap.note.empty())
             message += "\nnote: " + t.trap.note;
-        message += chain_text(a, t.chain);
         json d = diagnostic(doc.position(at), doc.position(end), WARNING, message);
         d["code"] = t.trap.name;
         if (t.trap.fix)
@@ -75,13 +122,14 @@ void add_traps(const Server& server, const Assembly& a, int file, const std::str
             d["relatedInformation"] =
                 json::array({{{"location", {{"uri", uri}, {"range", range_json(doc.position(at), doc.position(end))}}},
                               {"message", t.trap.note}}});
+        add_chain(server, a, t.chain, d);
         list.push_back(std::move(d));
     }
 }
 
 // The assembler's message on the piece of the line it names, or on the
 // bytes its column and length cover, with asm6801's notes.
-json core_message(const Assembly& a, const Message& m, const SourceMap& map, const Document& doc)
+json core_message(const Server& server, const Assembly& a, const Message& m, const SourceMap& map, const Document& doc)
 {
     const std::size_t piece = map.offset(m.line, static_cast<std::size_t>(-1));
     Position from = doc.position(piece);
@@ -100,10 +148,10 @@ json core_message(const Assembly& a, const Message& m, const SourceMap& map, con
         text += "\nnote: " + m.note;
     for (const std::string& follow_on : m.follow_ons)
         text += "\nnote: " + follow_on;
-    text += chain_text(a, m.chain);
     json d = diagnostic(from, to, m.severity == engine::Severity::warning ? WARNING : ERROR, text);
     if (m.fix)
         d["data"] = {{"fix", fix_json(*m.fix, m.line, map, doc)}};
+    add_chain(server, a, m.chain, d);
     return d;
 }
 
@@ -151,7 +199,7 @@ void publish_source(Server& server, const Assembly& a, int file)
 {
     const std::string& path = a.program.sources[static_cast<std::size_t>(file)];
     const OpenDoc* open = open_doc(server, path);
-    const std::string uri = open != nullptr ? open->uri : path_to_uri(path);
+    const std::string uri = uri_of(server, path);
     const Document& doc = a.docs[static_cast<std::size_t>(file)];
     json list = json::array();
     if (a.not_utf8[static_cast<std::size_t>(file)])
@@ -161,7 +209,7 @@ void publish_source(Server& server, const Assembly& a, int file)
     add_program_line(server, a, open != nullptr ? open->doc : doc, list);
     for (const Message& m : a.messages)
         if ((m.file == file || (m.file < 0 && file == 0)) && !on_program_line(a, m) && !m.follows)
-            list.push_back(core_message(a, m, a.map(file), doc));
+            list.push_back(core_message(server, a, m, a.map(file), doc));
     add_traps(server, a, file, uri, doc, list);
     publish(server, uri, std::move(list));
 }

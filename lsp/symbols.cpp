@@ -9,6 +9,7 @@
 #include "core/lex.h"
 #include "core/optable.h"
 #include "core/split.h"
+#include "core/words.h"
 #include "lsp/json_text.h"
 #include "lsp/mnemonics.h"
 #include "lsp/occurrences.h"
@@ -176,6 +177,95 @@ const Defined* macro_at(Server& server, const json& params, const Assembly*& a)
     const std::size_t offset = doc.doc.offset(need_position(params, "position"));
     a = &assembly_for(server, doc);
     return macro_call_at(*a, doc.doc, offset);
+}
+
+// The macro whose name is written at the position: its macro line's label
+// or a call's mnemonic.
+const Defined* macro_named_at(Server& server, const json& params, const Assembly*& a, Token& t)
+{
+    OpenDoc& doc = document_of(server, params);
+    a = &assembly_for(server, doc);
+    const Language language = language_of(*a);
+    if (!token_at(doc.doc, a->program.cpu, doc.doc.offset(need_position(params, "position")), t, kept_map(*a, doc),
+                  &language) ||
+        t.type != T_MACRO)
+        return nullptr;
+    const std::string_view name = std::string_view(doc.doc.text()).substr(t.offset, t.length);
+    for (const Defined& m : a->macros)
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+// Why a macro cannot take the new name, or empty when it can: the assembler
+// refuses a macro named like a mnemonic, a pseudo-operation, a word or
+// another macro.
+std::string macro_rename_problem(const Assembly& a, const std::string& name)
+{
+    if (name.empty() || !alpha(static_cast<unsigned char>(name[0])) ||
+        !std::all_of(name.begin(), name.end(), [](char c) { return alphan(static_cast<unsigned char>(c)); }))
+        return "'" + name + "' is no valid name: a letter, '_' or '.' first, then letters, digits, '_', '.' or '$'";
+    if (const std::size_t longest = a.program.language.name_max(); name.size() > longest)
+        return "'" + name + "' is longer than " + std::to_string(longest) +
+               " characters, the longest name the assembler keeps";
+    std::string folded = name;
+    for (char& c : folded)
+        c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
+    if (find_mnemonic(engine::Cpu::hc11, name) != nullptr || find_mnemonic(engine::Cpu::hd6301, name) != nullptr ||
+        word_look(folded.c_str()) != nullptr)
+        return "a macro cannot be named like a mnemonic or pseudo-operation: '" + name + "'";
+    for (const Defined& m : a.macros)
+        if (m.name == name)
+            return "'" + name + "' is already a macro of the program";
+    return {};
+}
+
+// Where a macro's name is written: the label of its macro line, and the
+// mnemonic of each call, in the sources and in bodies alike.
+std::vector<Occurrence> macro_places(const Assembly& a, const Defined& m)
+{
+    std::vector<Occurrence> places;
+    for (std::size_t file = 0; file < a.docs.size(); ++file) {
+        const SourceMap& map = a.map(static_cast<int>(file));
+        each_logical_line(map.source(), [&](const char* text, const SourceLine& line) {
+            Fields f;
+            if (!split_line(text, f))
+                return;
+            const bool defines = f.label == m.name && f.op.size() == 5 &&
+                                 std::equal(f.op.begin(), f.op.end(), "macro",
+                                            [](char x, char y) { return mapdn(static_cast<unsigned char>(x)) == y; });
+            const std::string_view field = defines ? f.label : f.op;
+            if (defines || f.op == m.name)
+                places.push_back(
+                    Occurrence{static_cast<int>(file),
+                               map.offset(line, line.number, static_cast<std::size_t>(field.data() - text))});
+        });
+    }
+    return places;
+}
+
+// The edits of a rename, each checked, as the answer gives them.
+json renamed(const Server& server, const Assembly& a, const std::vector<Occurrence>& edits, std::size_t old_size,
+             const std::string& name)
+{
+    check_lengths(a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(old_size));
+    check_statements(a, edits, old_size, name);
+    check_places(server, a, edits);
+    json changes = json::object();
+    for (const Occurrence& e : edits) {
+        const Document& doc = a.docs[static_cast<std::size_t>(e.file)];
+        changes[uri_of_file(server, a, e.file)].push_back(name_edit(doc, e.offset, old_size, name));
+    }
+    return {{"changes", std::move(changes)}};
+}
+
+json rename_macro(const Server& server, const Assembly& a, const Defined& m, const std::string& name)
+{
+    if (name == m.name)
+        return {{"changes", json::object()}};
+    if (const std::string problem = macro_rename_problem(a, name); !problem.empty())
+        refuse(problem);
+    return renamed(server, a, macro_places(a, m), m.name.size(), name);
 }
 
 json symbol_information(const Server& server, const Assembly& a, const Defined& d)
@@ -355,8 +445,15 @@ json on_prepare_rename(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
     const auto at = symbol_at(server, doc, need_position(params, "position"));
-    if (!at || assembly_for(server, doc).symbol(at->name) == nullptr)
-        return nullptr;
+    if (!at || assembly_for(server, doc).symbol(at->name) == nullptr) {
+        const Assembly* a = nullptr;
+        Token t{};
+        const Defined* m = macro_named_at(server, params, a, t);
+        if (m == nullptr)
+            return nullptr;
+        return {{"range", range_json(doc.doc.position(t.offset), doc.doc.position(t.offset + t.length))},
+                {"placeholder", m->name}};
+    }
     return {{"range",
              range_json(doc.doc.position(at->token.offset), doc.doc.position(at->token.offset + at->token.length))},
             {"placeholder", at->name}};
@@ -367,8 +464,12 @@ json on_rename(Server& server, const json& params)
     const std::string name = need_string(params, "newName");
     const Assembly* a = nullptr;
     const Defined* d = defined_at(server, params, a);
-    if (d == nullptr)
+    if (d == nullptr) {
+        Token t{};
+        if (const Defined* m = macro_named_at(server, params, a, t))
+            return rename_macro(server, *a, *m, name);
         refuse("no symbol of the program is here");
+    }
     if (name == d->name)
         return {{"changes", json::object()}};
     if (const std::string problem = rename_problem(*a, name); !problem.empty())
@@ -378,16 +479,7 @@ json on_rename(Server& server, const json& params)
         refuse("the server cannot find where '" + d->name + "' is written for " + std::to_string(found.unplaced) +
                " of its uses (a name a macro's expansion pastes together): no rename");
     check_pasted(*a, found, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
-    const std::vector<Occurrence>& edits = found.places;
-    check_lengths(*a, edits, static_cast<std::ptrdiff_t>(name.size()) - static_cast<std::ptrdiff_t>(d->name.size()));
-    check_statements(*a, edits, d->name.size(), name);
-    check_places(server, *a, edits);
-    json changes = json::object();
-    for (const Occurrence& e : edits) {
-        const Document& doc = a->docs[static_cast<std::size_t>(e.file)];
-        changes[uri_of_file(server, *a, e.file)].push_back(name_edit(doc, e.offset, d->name.size(), name));
-    }
-    return {{"changes", std::move(changes)}};
+    return renamed(server, *a, found.places, d->name.size(), name);
 }
 
 std::string on_document_symbol(Server& server, const json& params)

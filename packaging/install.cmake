@@ -67,6 +67,8 @@ install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaged}/copyright ${packaged}/changelog.gz
               ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/guide.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The guide's pictures, where its links find them.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/images/cycle-hints.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/images)
 # The examples by name: a run of the README's first command leaves an m.out
 # beside them, which is no documentation.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/68hc11/echo.asm

@@ -34,8 +34,12 @@ std::vector<Trap> LineCheck::run(std::int64_t line)
         const std::string operand(f.operand);
         listing_ = head(operand.c_str(), OPT_LIST) ? 1 : head(operand.c_str(), OPT_NOLIST) ? 0 : -1;
     }
-    if (label_field(f) || mnemonic_field(f) || row == nullptr)
+    if (label_field(f) || mnemonic_field(f))
         return std::move(traps_);
+    if (row == nullptr) {
+        word_operand(f);
+        return std::move(traps_);
+    }
     if (row->op_class == CL_PSEUDO)
         pseudo_operand(*row, f);
     else

@@ -107,6 +107,7 @@ private:
     const char* hd6301_bit(const char* p);
     const char* mask_memory(const char* p);
     void opt_words(const Fields& f);
+    void word_operand(const Fields& f);
 
     char short_[LINE_SIZE];
     std::string long_;

@@ -10,6 +10,7 @@
 #include "core/scan.h"
 #include "core/spellings.h"
 #include "core/split.h"
+#include "core/words.h"
 #include "traps/rows.h"
 
 namespace {
@@ -212,6 +213,11 @@ std::optional<MessageNote> unrecognized(const Text& t, const Fields& f, const Me
     const int column = t.column(f.op.data());
     const int length = static_cast<int>(f.op.size());
     const std::string op(f.op);
+    // Only a run without the words refuses one.
+    if (word_look(lower(op).c_str()) != nullptr)
+        return MessageNote{column, length,
+                           "'" + op + "' is a word of asm6801's language, which --no-extensions turns off",
+                           std::nullopt};
     if (const Spelling* s = other_spelling(op))
         return MessageNote{column, length,
                            "'" + op + "' is " + std::string(s->whose) + " spelling: write " + std::string(s->here),

@@ -421,4 +421,28 @@ void LineCheck::hc11_bit_comma(const char* p, const char* comma, const char* wor
         "write " + op + " " + fixed + "; a blank separates the address and the mask");
 }
 
+// asm6801's words that read a value: if and elseif an expression, or two
+// joined by one comparison; rept its count. Their values are read as an
+// instruction's operand is.
+void LineCheck::word_operand(const Fields& f)
+{
+    std::string word(f.op);
+    for (char& c : word)
+        c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
+    const bool condition = word == "if" || word == "elseif";
+    if (!condition && word != "rept")
+        return;
+    const char* p = expression(f.operand.data());
+    if (condition && traps_.empty()) {
+        const char* q = skip_white(p);
+        static constexpr const char* comparisons[] = {"<>", "<=", ">=", "=", "<", ">"};
+        for (const char* c : comparisons)
+            if (std::strncmp(q, c, std::strlen(c)) == 0) {
+                p = expression(skip_white(q + std::strlen(c)));
+                break;
+            }
+    }
+    read_end_ = p;
+}
+
 }  // namespace checks

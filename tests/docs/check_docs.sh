@@ -283,5 +283,22 @@ guide_block 1 > "$dir/cycles.asm"
 diff <(guide_block 2) "$dir/listing" > "$dir/diff" ||
     fail "guide.md: the cycle-count listing is not what asm68hc11 prints: $(cat "$dir/diff")"
 
+# The files the README and the guide link to are there, and the guide's are
+# installed beside it, where its links look for them.
+links() {           # the relative link targets of a Markdown file
+    grep -oE '\]\([^)]+\)' "$1" | sed 's/^](//; s/)$//; s/#.*//' | grep -vE '^([a-z]+:|$)' | sort -u
+}
+while read -r target; do
+    [ -e "$root/$target" ] || fail "README.md links to $target, which is not there"
+done < <(links "$root/README.md")
+cmake --install "$bindir" --prefix "$work/inst" > "$work/install.log" 2>&1 ||
+    fail "install: $(cat "$work/install.log")"
+guide=$(find "$work/inst" -name guide.md -print -quit)
+[ -n "$guide" ] || fail "install puts no guide.md"
+while read -r target; do
+    [ -e "$docs/$target" ] || fail "guide.md links to $target, which is not there"
+    [ -e "$(dirname "$guide")/$target" ] || fail "guide.md links to $target, which is not installed beside it"
+done < <(links "$docs/guide.md")
+
 checks_done
 echo "docs and examples: all checks passed"

@@ -138,6 +138,8 @@ same list.lst "                                include \"one.inc\"
 # ---- Bad input: the message, its place, status 1, nothing written ----------
 printf ' include "b.inc"\n' >a.inc
 printf ' nop\n include "a.inc"\n' >b.inc
+printf 'm macro\n nop\n' >open.inc
+printf ' rept 2\n' >rept.inc
 while IFS='|' read -r text message; do
     printf '%b' "$text" >bad.asm
     rm -f bad.s19
@@ -154,6 +156,9 @@ done <<'CASES'
  nop\n if 1\n nop\n|bad.asm:2: error: if without endif
  rept 2\n nop\n|bad.asm:1: error: rept without endr
 m macro\n nop\n|bad.asm:1: error: macro without endm
+ include "open.inc"\n endm\n|open.inc:1: error: macro without endm
+ include "rept.inc"\n nop\n endr\n|rept.inc:1: error: rept without endr
+m macro\n rept 2\n endm\n m\n nop\n endr\n|bad.asm:2: error: rept without endr
  endm\n|bad.asm:1: error: endm outside a macro
 m macro\nd endm\n m\n m\n|bad.asm:2: error: Symbol Redefined
  mexit\n|bad.asm:1: error: mexit outside a macro
@@ -216,6 +221,18 @@ printf '        if      0\n        fcb     1,\n        endif\nm       macro\n   
 run 0 -o skip.s19 skip.asm
 same err ''
 
+# The values of if, elseif and rept are checked as an operand's are.
+printf '        if      $10000\n        elseif  1<>70000\n        endif\n        rept    65537\n        endr\n' >wrap.asm
+run 0 -q -o wrap.s19 wrap.asm
+fits="note: values are 16 bits, 0 to 65535 (\$FFFF): keep every number and result within them"
+same err "wrap.asm:1:17: warning: \$10000 does not fit in 16 bits: it is read as \$0000 [-Woverflow]
+wrap.asm:1:17: $fits
+wrap.asm:2:20: warning: 70000 does not fit in 16 bits: it is read as \$1170 [-Woverflow]
+wrap.asm:2:20: $fits
+wrap.asm:4:17: warning: 65537 does not fit in 16 bits: it is read as \$0001 [-Woverflow]
+wrap.asm:4:17: $fits
+"
+
 # An included file's lines draw trap warnings as its own, with the note at
 # the include; a body's line draws each of its messages once, at the body,
 # with a note at the first call (or rept) that drew it.
@@ -275,7 +292,9 @@ late.asm:4:9: note: in the expansion of macro 'ld' called here
 # ---- --no-extensions: the bare language ------------------------------------
 printf '        include "one.inc"\n' >ext.asm
 run 1 -q --no-extensions ext.asm
-same err $'ext.asm:1: error: Unrecognized Mnemonic\n'
+same err "ext.asm:1:9: error: Unrecognized Mnemonic
+ext.asm:1:9: note: 'include' is a word of asm6801's language, which --no-extensions turns off
+"
 printf '        org     0\n        fcb     X\n' >x.asm
 run 0 --no-extensions -D X=2 -o x.s19 x.asm
 same x.s19 $'S104000002F9\nS9030000FC\n'

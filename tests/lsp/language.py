@@ -211,10 +211,68 @@ checks.equal("a name pasted together", answer.get("error"), {
 answer = ask("textDocument/rename", solo_uri, 0, 2, newName="a" * 16)
 checks.equal("15 characters with --no-extensions", answer.get("error"), {
     "code": -32803, "message": "'%s' is longer than 15 characters, the longest label the assembler keeps" % ("a" * 16)})
+# A macro's name renamed at a call in a body, or at its macro line: its
+# definition and every call (a shorter name gives its space back).
+answer = ask("textDocument/prepareRename", uses_uri, 18, 9)["result"]
+checks.equal("inner to rename", answer, {"range": rng(18, 8, 18, 13), "placeholder": "inner"})
+answer = ask("textDocument/rename", uses_uri, 18, 9, newName="deep")["result"]
+checks.equal("inner renamed", answer, {"changes": {uses_uri: [
+    {"range": rng(14, 0, 14, 5), "newText": "deep "}, {"range": rng(18, 8, 18, 13), "newText": "deep "}]}})
+answer = ask("textDocument/rename", uses_uri, 2, 1, newName="put")["result"]
+checks.equal("out renamed", answer, {"changes": {uses_uri: [
+    {"range": rng(2, 0, 2, 3), "newText": "put"}, {"range": rng(6, 8, 6, 11), "newText": "put"},
+    {"range": rng(7, 8, 7, 11), "newText": "put"}]}})
+for new_name, why in (("LDAA", "a macro cannot be named like a mnemonic or pseudo-operation: 'LDAA'"),
+                      ("rept", "a macro cannot be named like a mnemonic or pseudo-operation: 'rept'"),
+                      ("tbl", "'tbl' is already a macro of the program")):
+    answer = ask("textDocument/rename", uses_uri, 7, 9, newName=new_name)
+    checks.equal("out to " + new_name, answer.get("error"), {"code": -32803, "message": why})
 answer = ask("textDocument/hover", six_uri, 5, 9)["result"]
 checks.equal("sq's expansion on the HD6301", answer["contents"]["value"],
              "macro `sq` expands to 2 bytes, 8 cycles:\n\n```\n"
              "$E000 16            1          tab\n"
              "$E001 3D            7          mul\n```")
+c.finish()
+
+# A client that shows related information gets the include and expansion
+# notes there, each at its place, and not in the message.
+NOTED = ("m       macro\n"              # 0
+         "        bogus\n"              # 1
+         "        endm\n"               # 2
+         '        include "r.inc"\n'    # 3
+         "        m\n")                 # 4
+work = os.path.realpath(tempfile.mkdtemp())
+with open(os.path.join(work, "main.asm"), "w") as f:
+    f.write(NOTED)
+with open(os.path.join(work, "r.inc"), "w") as f:
+    f.write("        bogus\n        ldaa    # 5\n")
+main_uri = "file://" + os.path.join(work, "main.asm")
+r_uri = "file://" + os.path.join(work, "r.inc")
+c = Client(binary, cwd=work)
+c.call("initialize", {"processId": None, "rootUri": "file://" + work,
+                      "capabilities": {"textDocument": {"publishDiagnostics": {"relatedInformation": True}}}})
+c.notify("initialized", {})
+c.notify("textDocument/didOpen", {"textDocument": {"uri": main_uri, "languageId": "asm6801", "version": 1,
+                                                   "text": NOTED}})
+published = {}
+while len(published) < 2:
+    m = c.read()
+    if m.get("method") == "textDocument/publishDiagnostics":
+        published[m["params"]["uri"]] = sorted(m["params"]["diagnostics"], key=lambda d: d["range"]["start"]["line"])
+called = published.get(main_uri, [{}])[0]
+checks.equal("the body's error", (called.get("range"), called.get("message", "").split("\n")[0]),
+             (rng(1, 0, 1, 13), "Unrecognized Mnemonic"))
+checks.equal("the call, related", called.get("relatedInformation"),
+             [{"location": {"uri": main_uri, "range": rng(4, 8, 4, 9)},
+               "message": "in the expansion of macro 'm' called here"}])
+included = {"location": {"uri": main_uri, "range": rng(3, 0, 3, 23)}, "message": "included here"}
+error, trap = (published.get(r_uri, []) + [{}, {}])[:2]
+checks.equal("the included file's error, related", error.get("relatedInformation"), [included])
+checks.equal("no include in its text", "included from" in error.get("message", ""), False)
+checks.equal("the included file's trap", (trap.get("message"), trap.get("relatedInformation")),
+             ("a blank ends the operand: the immediate value is 0, and '5' is not read\n"
+              "note: write ldaa #5 without blanks",
+              [{"location": {"uri": r_uri, "range": rng(1, 17, 1, 18)}, "message": "write ldaa #5 without blanks"},
+               included]))
 c.finish()
 checks.done("include and macro in the server")

@@ -72,6 +72,12 @@ const NoteCase cases[] = {
     {hc11, "  loop ldaa #1", "Unrecognized Mnemonic", -1, 0, 3, 4,
      "'loop' is read as the mnemonic: a label starts in column 1, with no blank before it", "loop ldaa #1"},
     {hc11, " qqqqqq", "Unrecognized Mnemonic", -1, 0, 0, 0, nullptr, nullptr},
+    // asm6801's words, refused only by a run that turns them off: no "did
+    // you mean 'end'?" for endm.
+    {hc11, " endm", "Unrecognized Mnemonic", -1, 0, 2, 4,
+     "'endm' is a word of asm6801's language, which --no-extensions turns off", nullptr},
+    {hd6301, "x REPT 2", "Unrecognized Mnemonic", -1, 0, 3, 4,
+     "'REPT' is a word of asm6801's language, which --no-extensions turns off", nullptr},
     // A comment in the mnemonic field is the comment warning's to tell.
     {hc11, " nop;x", "Unrecognized Mnemonic", -1, 0, 0, 0, nullptr, nullptr},
     {hc11, " *nop", "Unrecognized Mnemonic", -1, 0, 0, 0, nullptr, nullptr},

@@ -55,7 +55,7 @@ function M.refresh_cycles(bufnr)
     vim.api.nvim_buf_clear_namespace(bufnr, M.namespace, 0, -1)
     for _, hint in ipairs(result or {}) do
       pcall(vim.api.nvim_buf_set_extmark, bufnr, M.namespace, hint.position.line, 0,
-        { virt_text = { { hint.label, 'Comment' } }, virt_text_pos = 'eol' })
+        { virt_text = { { hint.label, 'Asm6801CycleHint' } }, virt_text_pos = 'eol' })
     end
   end)
 end
@@ -131,6 +131,9 @@ end
 function M.setup(options)
   M.options = vim.tbl_extend('force', vim.deepcopy(defaults), options or {})
   local group = vim.api.nvim_create_augroup('asm6801_lsp', { clear = true })
+  -- Hints as Neovim 0.10 draws its own, apart from a comment they follow;
+  -- a colour scheme may set the group.
+  vim.cmd('highlight default link Asm6801CycleHint NonText')
   vim.api.nvim_create_autocmd('FileType', {
     group = group,
     pattern = M.options.filetypes,
