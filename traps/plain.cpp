@@ -30,6 +30,18 @@ bool holds(std::string_view field, const CharSet& marks)
     return false;
 }
 
+// word_operand's: a word of asm6801's language whose operand is a value.
+bool valued_word(std::string_view op)
+{
+    char word[8] = {};
+    if (op.size() >= sizeof word)
+        return false;
+    for (std::size_t k = 0; k < op.size(); ++k)
+        word[k] = static_cast<char>(mapdn(static_cast<unsigned char>(op[k])));
+    const std::string_view w(word, op.size());
+    return w == "if" || w == "elseif" || w == "rept";
+}
+
 // An expression of one name or one number of at most 16 bits, that ends at
 // the end, a comma or a blank: none of the expression's checks applies.
 // Returns its end; null for any other expression.
@@ -141,7 +153,7 @@ bool plain_line(std::string_view line_text, const engine::LineParse& parse, std:
     if (holds(f.label, label_marks) || (!f.op.empty() && (f.op[0] == '*' || holds(f.op, op_marks))))
         return false;
     if (parse.row == nullptr)
-        return true;
+        return !valued_word(f.op);
     const Text text{line_text.data() + line_text.size()};
     return parse.row->op_class == CL_PSEUDO ? plain_pseudo(text, *parse.row, f)
                                             : plain_instruction(text, *parse.row, f);
