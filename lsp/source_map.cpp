@@ -25,6 +25,12 @@ SourceMap::SourceMap(std::string_view source) : source_(source)
     each_logical_line(source, [&](const char*, const SourceLine& line) { lines_.push_back(line); });
 }
 
+SourceMap::SourceMap(std::string_view source, std::vector<SourceLine> lines) : source_(source), lines_(std::move(lines))
+{
+    for (SourceLine& line : lines_)
+        line.last_piece = line.number > line.first ? last_piece_of(source, line.start, line.end) : line.start;
+}
+
 const SourceLine* SourceMap::line_of(std::int64_t number) const
 {
     const auto at = std::lower_bound(lines_.begin(), lines_.end(), number,

@@ -31,6 +31,9 @@ std::vector<std::size_t> map_text(std::string_view source, const SourceLine& lin
 class SourceMap {
 public:
     explicit SourceMap(std::string_view source);
+    // The map of lines cut already, in order from the source's start to its
+    // end; their last pieces are found here.
+    SourceMap(std::string_view source, std::vector<SourceLine> lines);
     const std::vector<SourceLine>& lines() const { return lines_; }
     // The logical line that holds piece number, or null past the last.
     const SourceLine* line_of(std::int64_t number) const;
