@@ -7,7 +7,8 @@
 // result must keep the rules of traps.h: traps and labels in line order,
 // columns inside their lines, names of the manual's list, listed runs
 // ascending within the file; each fix, and each note of the assembler's
-// messages, inside its line. A broken rule aborts, as a crash. Built by
+// messages, inside its line. The checks fed by the assembler's own reading
+// of the source must find what its text alone shows. A broken rule aborts, as a crash. Built by
 // afl-clang-fast++, the target runs in AFL++'s persistent mode on one FILE;
 // otherwise it checks every FILE once.
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/engine.h"
 #include "fuzz/persistent.h"
+#include "traps/feed.h"
 #include "traps/notes.h"
 #include "traps/traps.h"
 
@@ -121,6 +124,49 @@ void check_lines(const std::string& source, engine::Cpu cpu)
     }
 }
 
+// The checks as asm6801 feeds them, from pass 1 of an assembly of the
+// source alone, without the words of asm6801's language: every line is
+// assembled, as the text's reading takes it.
+class Fed final : public engine::Sinks {
+public:
+    explicit Fed(TrapFeed& feed) : feed_(feed)
+    {
+        want_statements = false;
+        want_references = false;
+    }
+    void pass_start(int pass) override { want_lines = pass == 1; }
+    void source_bytes(int file, std::string_view bytes) override { feed_.bytes(file, bytes); }
+    void line(const engine::LogicalLine& l) override { feed_.line(l); }
+
+private:
+    TrapFeed& feed_;
+};
+
+bool same(const FileTrap& a, const FileTrap& b)
+{
+    return a.line == b.line && std::strcmp(a.trap.name, b.trap.name) == 0 && a.trap.column == b.trap.column &&
+           a.trap.message == b.trap.message && a.trap.note == b.trap.note && a.trap.fix == b.trap.fix &&
+           a.text == b.text && a.chain.empty() && b.chain.empty();
+}
+
+void check_fed(const std::string& source, engine::Cpu cpu)
+{
+    const SourceTraps text = source_traps(source, cpu);
+    TrapFeed feed(cpu, 1);
+    Fed sinks(feed);
+    const engine::Source program{"fuzz.asm", true, source};
+    engine::assemble(cpu, std::span(&program, 1), sinks);
+    const std::vector<SourceTraps> fed = feed.finish();
+    require(fed.size() == 1, "the fed checks have the one source");
+    const SourceTraps& f = fed[0];
+    require(f.lines == text.lines && f.listed == text.listed, "the fed checks count and list the text's lines");
+    require(std::equal(f.traps.begin(), f.traps.end(), text.traps.begin(), text.traps.end(), same),
+            "the fed checks find the text's traps");
+    require(std::equal(f.waiting.begin(), f.waiting.end(), text.waiting.begin(), text.waiting.end(),
+                       [](const WaitingLine& a, const WaitingLine& b) { return a.line == b.line && a.text == b.text; }),
+            "the fed checks wait on the text's lines");
+}
+
 void run_one(const std::string& input)
 {
     if (input.empty())
@@ -136,6 +182,7 @@ void run_one(const std::string& input)
         check_trap(t.trap, t.text.size());
     check_source(found, wants.traps, wants.labels);
     check_lines(source, cpu);
+    check_fed(source, cpu);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ constexpr std::size_t MAX_PROGRAM = INPUT_BOUND;
 // the second copy of a message is dropped.
 class Collector : public engine::Sinks {
 public:
-    // The trap checks, when wanted, take the lines of pass 1; the answers
-    // cut the lines again from the text where they need them.
+    // The trap checks, when wanted, take the lines of pass 1, and so does
+    // the map of each source's lines.
     Collector(Assembly& a, TrapFeed* traps) : a_(a), traps_(traps), first_(a.messages.size())
     {
         want_lines = traps != nullptr;
@@ -33,6 +33,7 @@ public:
         placing_ = false;
         reading_ = -1;
         if (l.pass == 1) {
+            keep_line(l);
             traps_->line(l);
             return;
         }
@@ -101,13 +102,45 @@ public:
         bool after;
     };
     const std::vector<Wrap>& wraps() const { return wraps_; }
+    // The map of the lines of pass 1 of a source whose text is size bytes,
+    // or null unless they were read once, in order, to its end.
+    std::unique_ptr<SourceMap> map_of(std::size_t file, std::string_view text)
+    {
+        if (file >= lines_.size() || broken_[file] ||
+            (lines_[file].empty() ? 0 : lines_[file].back().end) != text.size())
+            return nullptr;
+        return std::make_unique<SourceMap>(text, std::move(lines_[file]));
+    }
 
 private:
+    // A line of a source read in order joins its file's lines; a file read
+    // again (included twice) adds none, and a gap leaves its map to be cut.
+    void keep_line(const engine::LogicalLine& l)
+    {
+        if (l.expanded || l.file < 0)
+            return;
+        const auto file = static_cast<std::size_t>(l.file);
+        if (file >= lines_.size()) {
+            lines_.resize(file + 1);
+            broken_.resize(file + 1, false);
+        }
+        std::vector<SourceLine>& kept = lines_[file];
+        const std::size_t start = kept.empty() ? 0 : kept.back().end;
+        const std::int64_t first = kept.empty() ? 1 : kept.back().number + 1;
+        if (l.end <= start)
+            return;
+        if (l.pieces.empty() || l.pieces.front().line != first || l.line < first)
+            broken_[file] = true;
+        kept.push_back({first, l.line, start, l.end, start});
+    }
+
     Assembly& a_;
     TrapFeed* traps_;
     std::size_t first_;  // the first message of the assembler's
     std::vector<Wrap> wraps_;
     std::vector<std::string> included_;
+    std::vector<std::vector<SourceLine>> lines_;  // of each file, in pass 1
+    std::vector<bool> broken_;
     bool placing_ = false;         // the last line was an expanded one, its statement not yet seen
     std::ptrdiff_t reading_ = -1;  // the expanded line being read
 };
@@ -303,6 +336,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     if (waits_for_values(a->traps))
         check_values(a->traps, program.cpu, result.symbols());
     a->maps_.resize(a->docs.size());
+    for (std::size_t file = 0; file < program.sources.size(); ++file)
+        a->maps_[file] = sinks.map_of(file, a->docs[file].text());
     a->spans_.resize(a->docs.size());
     if (program.traps.any())
         add_wraps(*a, sinks.wraps());

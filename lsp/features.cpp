@@ -245,16 +245,12 @@ std::string on_semantic_tokens(Server& server, const json& params)
     // The code labels of the whole program, so that a name defined in
     // another file shows as what it is.
     const Assembly& a = assembly_for(server, doc);
-    std::set<std::string, std::less<>> labels = code_labels_of(doc.doc, program.cpu);
+    Names labels;
     for (const Defined& d : a.symbols)
         if (symbol_kind(a, d) == KIND_FUNCTION)
             labels.insert(d.name);
     const Language language = language_of(a);
     const auto tokens = source_tokens(doc.doc, program.cpu, labels, &language);
     JsonText data;
-    data.raw("{\"data\":[");
-    bool first = true;
-    for (const std::uint32_t n : encode_tokens(doc.doc, tokens))
-        data.next(first).number(n);
-    return data.raw("]}").take();
+    return data.raw("{\"data\":[").numbers(encode_tokens(doc.doc, tokens)).raw("]}").take();
 }

@@ -10,7 +10,25 @@ JsonText& JsonText::number(std::uint64_t n)
 {
     char digits[20];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    text_.append(digits, end);
+    text_.append(digits, static_cast<std::size_t>(end - digits));
+    return *this;
+}
+
+JsonText& JsonText::numbers(std::span<const std::uint32_t> list)
+{
+    constexpr std::size_t widest = 11;  // a comma and ten digits
+    const std::size_t start = text_.size();
+    text_.resize(start + list.size() * widest);
+    char* at = text_.data() + start;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            *at++ = ',';
+        if (list[i] < 10)  // most of the numbers of semantic tokens
+            *at++ = static_cast<char>('0' + list[i]);
+        else
+            at = std::to_chars(at, at + widest, list[i]).ptr;
+    }
+    text_.resize(static_cast<std::size_t>(at - text_.data()));
     return *this;
 }
 

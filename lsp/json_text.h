@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ public:
         return *this;
     }
     JsonText& number(std::uint64_t n);
+    // Whole numbers with commas between: an array's elements.
+    JsonText& numbers(std::span<const std::uint32_t> list);
     // A string, with invalid UTF-8 sent as U+FFFD like every message.
     JsonText& string(std::string_view s);
     JsonText& position(Position p);

@@ -6,11 +6,7 @@
 
 #include "core/lines.h"
 
-namespace {
-
-// Where the last piece of a continued line begins: after the last
-// backslash and line end of its bytes.
-std::size_t last_piece(std::string_view source, std::size_t start, std::size_t end)
+std::size_t last_piece_of(std::string_view source, std::size_t start, std::size_t end)
 {
     for (std::size_t i = end - 1; i > start + 1; --i) {
         if (source[i - 1] != '\n')
@@ -24,19 +20,15 @@ std::size_t last_piece(std::string_view source, std::size_t start, std::size_t e
     return start;
 }
 
-}  // namespace
-
 SourceMap::SourceMap(std::string_view source) : source_(source)
 {
-    LineReader reader = memory_reader(source);
-    char text[LINE_SIZE];
-    std::int64_t number = 0;
-    std::size_t start = 0;
-    for (std::int64_t first = 1; cut_line(reader, text, number); first = number + 1) {
-        const std::size_t end = reader.pos;
-        lines_.push_back({first, number, start, end, number > first ? last_piece(source, start, end) : start});
-        start = end;
-    }
+    each_logical_line(source, [&](const char*, const SourceLine& line) { lines_.push_back(line); });
+}
+
+SourceMap::SourceMap(std::string_view source, std::vector<SourceLine> lines) : source_(source), lines_(std::move(lines))
+{
+    for (SourceLine& line : lines_)
+        line.last_piece = line.number > line.first ? last_piece_of(source, line.start, line.end) : line.start;
 }
 
 const SourceLine* SourceMap::line_of(std::int64_t number) const

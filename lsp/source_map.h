@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/lines.h"
 #include "core/state.h"
 
 // One logical line: the numbers of its first and last pieces, the bytes of
@@ -30,6 +31,9 @@ std::vector<std::size_t> map_text(std::string_view source, const SourceLine& lin
 class SourceMap {
 public:
     explicit SourceMap(std::string_view source);
+    // The map of lines cut already, in order from the source's start to its
+    // end; their last pieces are found here.
+    SourceMap(std::string_view source, std::vector<SourceLine> lines);
     const std::vector<SourceLine>& lines() const { return lines_; }
     // The logical line that holds piece number, or null past the last.
     const SourceLine* line_of(std::int64_t number) const;
@@ -49,20 +53,29 @@ private:
     std::vector<SourceLine> lines_;
 };
 
-// Calls each(text, line) for every logical line of a source; text is the
-// line as the assembler reads it, NUL-terminated.
+// Where the last piece of a continued line begins: after the last
+// backslash and line end of its bytes from start to end.
+std::size_t last_piece_of(std::string_view source, std::size_t start, std::size_t end);
+
+// Calls each(text, line) for every logical line of a source, cutting each
+// once; text is the line as the assembler reads it, NUL-terminated.
 template <typename Each>
-void each_logical_line(const SourceMap& map, Each&& each);
+void each_logical_line(std::string_view source, Each&& each);
 
 // Cuts the one logical line that starts at line.start into buffer.
 void cut_at(std::string_view source, const SourceLine& line, char (&buffer)[LINE_SIZE]);
 
 template <typename Each>
-void each_logical_line(const SourceMap& map, Each&& each)
+void each_logical_line(std::string_view source, Each&& each)
 {
+    LineReader reader = memory_reader(source);
     char text[LINE_SIZE];
-    for (const SourceLine& line : map.lines()) {
-        cut_at(map.source(), line, text);
+    std::int64_t number = 0;
+    std::size_t start = 0;
+    for (std::int64_t first = 1; cut_line(reader, text, number); first = number + 1) {
+        const std::size_t end = reader.pos;
+        const SourceLine line{first, number, start, end, number > first ? last_piece_of(source, start, end) : start};
         each(static_cast<const char*>(text), line);
+        start = end;
     }
 }

@@ -231,7 +231,7 @@ std::vector<Occurrence> macro_places(const Assembly& a, const Defined& m)
     std::vector<Occurrence> places;
     for (std::size_t file = 0; file < a.docs.size(); ++file) {
         const SourceMap& map = a.map(static_cast<int>(file));
-        each_logical_line(map, [&](const char* text, const SourceLine& line) {
+        each_logical_line(map.source(), [&](const char* text, const SourceLine& line) {
             Fields f;
             if (!split_line(text, f))
                 return;

@@ -17,16 +17,44 @@ namespace {
 constexpr const char* type_names[] = {"keyword", "macro",  "function", "variable",
                                       "number",  "string", "comment",  "operator"};
 
+// Where each byte of a logical line's text lies in the document. Most
+// lines are cut as their bytes stand and need no table.
 struct LineMap {
     const char* text;
-    std::vector<std::size_t> at;
+    std::size_t start;            // with same: text[i] lies at start + i
+    std::vector<std::size_t> at;  // otherwise, byte by byte
+    bool same;
+};
+
+void map_line(LineMap& map, std::string_view source, const SourceLine& line, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    map.text = text;
+    map.start = line.start;
+    map.same = n <= line.end - line.start && std::memcmp(source.data() + line.start, text, n) == 0;
+    if (map.same)
+        map.at.clear();
+    else
+        map.at = map_text(source, line, text);
+}
+
+// The symbol tokens of a whole source whose kind waits for the source's
+// own code labels, found on the way: a name may be used before its line.
+struct Deferred {
+    std::unordered_set<std::string> labels;
+    struct Use {
+        std::size_t first;  // the symbol's tokens in the output
+        std::size_t last;
+        std::string name;
+    };
+    std::vector<Use> uses;
 };
 
 class Tokenizer {
 public:
-    Tokenizer(const LineMap& map, engine::Cpu cpu, const std::set<std::string, std::less<>>& labels,
-              std::vector<Token>& out, const Language* language = nullptr)
-        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language)
+    Tokenizer(const LineMap& map, engine::Cpu cpu, const Names& labels, std::vector<Token>& out,
+              const Language* language = nullptr, Deferred* deferred = nullptr)
+        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language), deferred_(deferred)
     {
     }
     void line();
@@ -39,9 +67,10 @@ private:
     void operand(const Fields& f, const OpEntry* row);
     const LineMap& map_;
     engine::Cpu cpu_;
-    const std::set<std::string, std::less<>>& labels_;
+    const Names& labels_;
     std::vector<Token>& out_;
     const Language* language_;
+    Deferred* deferred_;
     // The assembler reads the operand field alone, so the line end after
     // it is no character of a constant.
     const char* operand_end_ = nullptr;
@@ -53,6 +82,8 @@ void Tokenizer::add(const char* from, const char* to, TokenType type)
 {
     std::size_t a = static_cast<std::size_t>(from - map_.text);
     const std::size_t b = static_cast<std::size_t>(to - map_.text);
+    if (map_.same && a < b)
+        return out_.push_back({map_.start + a, b - a, type});
     while (a < b) {
         std::size_t c = a + 1;
         while (c < b && map_.at[c] == map_.at[c - 1] + 1)
@@ -79,7 +110,10 @@ const char* Tokenizer::expression(const char* p)
             add(t.primary, operand_end_ != nullptr && t.end > operand_end_ ? operand_end_ : t.end, T_STRING);
         else if (t.kind == TermKind::SYMBOL) {
             const std::string_view name(t.primary, static_cast<std::size_t>(t.end - t.primary));
+            const std::size_t first = out_.size();
             add(t.primary, t.end, labels_.count(name) ? T_FUNCTION : T_VARIABLE);
+            if (deferred_ != nullptr && out_.size() > first && out_[first].type == T_VARIABLE)
+                deferred_->uses.push_back({first, out_.size(), std::string(name)});
         }
     });
 }
@@ -152,11 +186,13 @@ void Tokenizer::line()
     if (!split_line(text, f))
         return;
     const OpEntry* row = find_mnemonic(cpu_, f.op);
+    const bool code = f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO);
+    if (deferred_ != nullptr && code && !f.label.empty())
+        deferred_->labels.emplace(f.label);
     if (row == nullptr && language_word(f))
         return;
     if (!f.label.empty())
-        add(f.label.data(), f.label.data() + f.label.size(),
-            f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO) ? T_FUNCTION : T_VARIABLE);
+        add(f.label.data(), f.label.data() + f.label.size(), code ? T_FUNCTION : T_VARIABLE);
     if (row != nullptr)
         add(f.op.data(), f.op.data() + f.op.size(), row->op_class == CL_PSEUDO ? T_MACRO : T_KEYWORD);
     if (row != nullptr || f.op.empty())
@@ -218,50 +254,81 @@ bool Tokenizer::language_word(const Fields& f)
 
 const std::span<const char* const> token_types{type_names};
 
-void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
-                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out,
-                 const Language* language)
+void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu, const Names& code_labels,
+                 std::vector<Token>& out, const Language* language)
 {
     char text[LINE_SIZE];
     cut_at(doc.text(), line, text);
-    LineMap map{text, map_text(doc.text(), line, text)};
+    LineMap map;
+    map_line(map, doc.text(), line, text);
     Tokenizer(map, cpu, code_labels, out, language).line();
 }
 
-std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
-                                 const std::set<std::string, std::less<>>& code_labels, const Language* language)
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const Names& code_labels,
+                                 const Language* language)
 {
     std::vector<Token> out;
     LineMap map;
-    each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine& line) {
-        map.text = text;
-        map.at = map_text(doc.text(), line, text);
-        Tokenizer(map, cpu, code_labels, out, language).line();
+    Deferred deferred;
+    each_logical_line(doc.text(), [&](const char* text, const SourceLine& line) {
+        map_line(map, doc.text(), line, text);
+        Tokenizer(map, cpu, code_labels, out, language, &deferred).line();
     });
+    for (const Deferred::Use& use : deferred.uses)
+        if (deferred.labels.count(use.name) != 0)
+            for (std::size_t i = use.first; i < use.last; ++i)
+                out[i].type = T_FUNCTION;
     return out;
 }
 
-std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::Cpu cpu)
-{
-    std::set<std::string, std::less<>> labels;
-    each_logical_line(SourceMap(doc.text()), [&](const char* text, const SourceLine&) {
-        Fields f;
-        if (!split_line(text, f) || f.label.empty())
-            return;
-        const OpEntry* row = find_mnemonic(cpu, f.op);
-        if (f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO))
-            labels.emplace(f.label);
-    });
-    return labels;
-}
+namespace {
+
+// The positions of offsets that mostly come in order: the line of each is
+// sought from the last one's, and a line of ASCII counts a byte a unit.
+class Walk {
+public:
+    explicit Walk(const Document& doc) : doc_(doc) {}
+    Position at(std::size_t offset)
+    {
+        if (offset > doc_.text().size() || offset < doc_.line_start(line_))
+            return doc_.position(offset);
+        while (line_ + 1 < doc_.lines() && doc_.line_start(line_ + 1) <= offset) {
+            ++line_;
+            known_ = false;
+        }
+        const std::string_view text = doc_.line(line_);
+        if (!known_)
+            ascii_ = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        known_ = true;
+        const std::size_t within = std::min(offset - doc_.line_start(line_), text.size());
+        return {line_, ascii_ ? within : utf16_length(text.substr(0, within))};
+    }
+    // The units of length bytes from offset, the last one asked for.
+    std::size_t units(std::size_t offset, std::size_t length) const
+    {
+        const bool inside = known_ && ascii_ && offset >= doc_.line_start(line_) &&
+                            offset + length <= doc_.line_start(line_) + doc_.line(line_).size();
+        return inside ? length : utf16_length(std::string_view(doc_.text()).substr(offset, length));
+    }
+
+private:
+    const Document& doc_;
+    std::size_t line_ = 0;
+    bool known_ = false;
+    bool ascii_ = false;
+};
+
+}  // namespace
 
 std::vector<std::uint32_t> encode_tokens(const Document& doc, const std::vector<Token>& tokens)
 {
     std::vector<std::uint32_t> data;
+    data.reserve(tokens.size() * 5);
     Position last;
+    Walk walk(doc);
     for (const Token& t : tokens) {
-        const Position p = doc.position(t.offset);
-        const auto units = utf16_length(std::string_view(doc.text()).substr(t.offset, t.length));
+        const Position p = walk.at(t.offset);
+        const std::size_t units = walk.units(t.offset, t.length);
         if (units == 0)
             continue;
         const std::size_t delta_line = p.line - last.line;

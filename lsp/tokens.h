@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "lsp/document.h"
@@ -40,20 +41,19 @@ struct Language {
     std::set<std::string, std::less<>> macros;
 };
 
-// The tokens in document order; a name in code_labels is a code label.
-std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu,
-                                 const std::set<std::string, std::less<>>& code_labels,
+// Names looked up often: by hash, viewing strings that outlive the set.
+using Names = std::unordered_set<std::string_view>;
+
+// The tokens in document order; a name in code_labels, or given in this
+// source to an instruction or to a line without a mnemonic, is a code
+// label.
+std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const Names& code_labels,
                                  const Language* language = nullptr);
 
 struct SourceLine;
 // The tokens of one logical line of doc.
-void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu,
-                 const std::set<std::string, std::less<>>& code_labels, std::vector<Token>& out,
-                 const Language* language = nullptr);
-
-// The names this source gives to instructions and to lines without a
-// mnemonic: code labels, as far as the source alone tells.
-std::set<std::string, std::less<>> code_labels_of(const Document& doc, engine::Cpu cpu);
+void line_tokens(const Document& doc, const SourceLine& line, engine::Cpu cpu, const Names& code_labels,
+                 std::vector<Token>& out, const Language* language = nullptr);
 
 // The protocol's relative encoding of tokens: five numbers per token.
 std::vector<std::uint32_t> encode_tokens(const Document& doc, const std::vector<Token>& tokens);

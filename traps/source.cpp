@@ -8,6 +8,7 @@
 
 #include "core/logical_lines.h"
 #include "traps/line_check.h"
+#include "traps/plain.h"
 
 using checks::LineCheck;
 
@@ -115,9 +116,21 @@ SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wa
     return check.finish(bytes);
 }
 
-void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw)
+void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw,
+                       const engine::LineParse* parse)
 {
     const std::int64_t first = number_ + 1;
+    // A comment line, or an empty one, is not read; the assembler's parse
+    // tells most statements that hold nothing to check.
+    const bool read = !text.empty() && text[0] != '*';
+    if (number == first && (!read || (parse != nullptr && checks::plain_line(text, *parse, number)))) {
+        if (read && wants_.labels && !parse->fields.label.empty())
+            result_.labels.push_back(SourceLabel{number, std::string(parse->fields.label)});
+        from_ = end;
+        number_ = number;
+        listed(number);
+        return;
+    }
     LineCheck check(text.data(), text.size(), cpu_, values_);
     std::vector<Trap> traps = check.run(number);
     if (number > first && check.unread_from() >= 0)
@@ -134,6 +147,11 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
         result_.labels.push_back(SourceLabel{number, std::string(check.label())});
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
+    listed(number);
+}
+
+void SourceCheck::listed(std::int64_t number)
+{
     if (!listing_)
         return;
     if (!result_.listed.empty() && result_.listed.back().last + 1 == number)
@@ -142,8 +160,13 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
         result_.listed.push_back(LineRun{number, number});
 }
 
-std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits) const
+std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits,
+                                        const engine::LineParse* parse) const
 {
+    if (parse != nullptr && checks::plain_line(text, *parse, number)) {
+        waits = false;
+        return {};
+    }
     LineCheck check(text.data(), text.size(), cpu_, values_);
     std::vector<Trap> traps = check.run(number);
     waits = check.waits();

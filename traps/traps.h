@@ -162,8 +162,10 @@ public:
     // offset in the source's bytes right after it. raw: its bytes, from the
     // end of the line before; needed only where it took several numbers.
     // The byte after the text is read (a NUL there lets the line be read in
-    // place).
-    void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw);
+    // place). parse: what the assembler found in the line, where it did,
+    // which tells at once most lines that hold nothing to check.
+    void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw,
+              const engine::LineParse* parse = nullptr);
     // A line read but not assembled (skipped by a conditional, or of a
     // macro's body as it is defined): passed over, nothing to warn of.
     void skip(std::int64_t number, std::size_t end)
@@ -175,7 +177,8 @@ public:
     // as line's), with the values known so far; the source's own lines go
     // on as if it were not there.
     // waits: whether its checks of values met names not yet defined.
-    std::vector<Trap> expanded(std::string_view text, std::int64_t number, bool& waits) const;
+    std::vector<Trap> expanded(std::string_view text, std::int64_t number, bool& waits,
+                               const engine::LineParse* parse = nullptr) const;
     // Once the reader is done with bytes, the whole source: the lines after
     // the last one given (a last line dropped as an unfinished continuation,
     // or all the lines of a source the reader left early), and what only
@@ -196,6 +199,7 @@ public:
     std::size_t next_offset() const { return from_; }
 
 private:
+    void listed(std::int64_t number);
     engine::Cpu cpu_;
     SourceWants wants_;
     SourceTraps result_;
