@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz target of the trap checks, in-process:
 //   traps-fuzz FILE...
-// A FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301) and what
-// the reading wants (bit 1: the labels too, bit 2: no traps); the rest is a
-// source. It is read as asm6801 reads it, line by line as well, and the
-// result must keep the rules of traps.h: traps and labels in line order,
+// A FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301); the rest
+// is a source. It is read as asm6801 reads it, line by line as well, and the
+// result must keep the rules of traps.h: traps in line order,
 // columns inside their lines, names of the manual's list, listed runs
 // ascending within the file; each fix, and each note of the assembler's
 // messages, inside its line. The checks fed by the assembler's own reading
@@ -84,7 +83,7 @@ void check_notes(const std::string& line, engine::Cpu cpu)
     }
 }
 
-void check_source(const SourceTraps& found, bool traps, bool labels)
+void check_source(const SourceTraps& found)
 {
     std::int64_t last = 0;
     for (const FileTrap& t : found.traps) {
@@ -97,16 +96,6 @@ void check_source(const SourceTraps& found, bool traps, bool labels)
         require(run.first > last && run.first <= run.last && run.last <= found.lines, "listed runs ascend");
         last = run.last;
     }
-    // Only a reading for traps counts the lines today.
-    const std::int64_t lines = traps ? found.lines : INT64_MAX;
-    last = 0;
-    for (const SourceLabel& label : found.labels) {
-        require(label.line >= last && label.line >= 1 && label.line <= lines, "labels in line order");
-        require(!label.name.empty(), "a label has a name");
-        last = label.line;
-    }
-    require(traps || found.traps.empty(), "no traps when none are wanted");
-    require(labels || found.labels.empty(), "no labels when none are wanted");
 }
 
 // Each newline-ended piece of the source as one line of its own.
@@ -149,9 +138,8 @@ bool same(const FileTrap& a, const FileTrap& b)
            a.text == b.text && a.chain.empty() && b.chain.empty();
 }
 
-void check_fed(const std::string& source, engine::Cpu cpu)
+void check_fed(const std::string& source, engine::Cpu cpu, const SourceTraps& text)
 {
-    const SourceTraps text = source_traps(source, cpu);
     TrapFeed feed(cpu, 1);
     Fed sinks(feed);
     const engine::Source program{"fuzz.asm", true, source};
@@ -173,16 +161,15 @@ void run_one(const std::string& input)
         return;
     const unsigned flags = static_cast<unsigned char>(input[0]);
     const engine::Cpu cpu = (flags & 1) != 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
-    const SourceWants wants{(flags & 4) == 0, (flags & 2) != 0};
     const std::string source = input.substr(1);
-    SourceTraps found = source_traps(source, cpu, wants);
+    SourceTraps found = source_traps(source, cpu);
+    check_fed(source, cpu, found);
     if (waits_for_values(std::span(&found, 1)))
         check_values(std::span(&found, 1), cpu, symbols);
     for (const FileTrap& t : found.traps)
         check_trap(t.trap, t.text.size());
-    check_source(found, wants.traps, wants.labels);
+    check_source(found);
     check_lines(source, cpu);
-    check_fed(source, cpu);
 }
 
 }  // namespace

@@ -97,18 +97,9 @@ std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cp
     return LineCheck(text, cpu).run(line);
 }
 
-SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants)
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu)
 {
-    SourceTraps result;
-    if (!wants.traps) {
-        LogicalLines lines(bytes);
-        Fields fields;
-        while (const char* text = lines.next())
-            if (wants.labels && split_line(text, fields) && !fields.label.empty())
-                result.labels.push_back(SourceLabel{lines.number(), std::string(fields.label)});
-        return result;
-    }
-    SourceCheck check(cpu, wants);
+    SourceCheck check(cpu);
     LogicalLines lines(bytes);
     std::size_t length = 0;
     while (const char* text = lines.next_text(length))
@@ -124,8 +115,6 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     // tells most statements that hold nothing to check.
     const bool read = !text.empty() && text[0] != '*';
     if (number == first && (!read || (parse != nullptr && checks::plain_line(text, *parse, number)))) {
-        if (read && wants_.labels && !parse->fields.label.empty())
-            result_.labels.push_back(SourceLabel{number, std::string(parse->fields.label)});
         from_ = end;
         number_ = number;
         listed(number);
@@ -143,8 +132,6 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     number_ = number;
     if (const auto value = check.equ_value())
         values_.emplace(std::string(check.label()), *value);
-    if (wants_.labels && !check.label().empty())
-        result_.labels.push_back(SourceLabel{number, std::string(check.label())});
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
     listed(number);
