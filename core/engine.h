@@ -22,6 +22,9 @@
 #include <vector>
 
 #include "core/cpu.h"
+#include "core/split.h"
+
+struct OpEntry;
 
 namespace engine {
 
@@ -94,8 +97,19 @@ struct Piece {
     std::size_t offset;  // where the piece starts in the logical line's text
 };
 
+// What the core found in a statement's line: its fields as it split them
+// (views into the line's text), and the row of the CPU's table (or of the
+// pseudo-ops) that its mnemonic names, null for none.
+struct LineParse {
+    Fields fields;
+    const OpEntry* row;
+};
+
 // Each logical line as the reader hands it over, in both passes; text has
-// no newline and stays valid only during the call.
+// no newline and stays valid only during the call. A line that is
+// assembled as a statement comes once the core has split it and looked its
+// mnemonic up, before the statement is handled, with parse set; the others
+// as they are read.
 struct LogicalLine {
     int file;
     std::int64_t line;  // the number the assembler gives it: its last piece
@@ -111,6 +125,7 @@ struct LogicalLine {
     std::span<const Step> chain = {};
     bool expanded = false;
     bool assembled = true;
+    const LineParse* parse = nullptr;
 };
 
 // Each statement that parse_line accepted, in both passes, also under

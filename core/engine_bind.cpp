@@ -41,11 +41,26 @@ std::vector<std::string_view> held;
 engine::Piece pieces[PIECES_MAX] = {};
 int piece_count = 0;
 std::size_t operand_at = 0;
-// The line read last, whose text its messages show: Line holds it, cut
-// short of its line end.
+// A statement's line waits for its parse: waiting is handed over once the
+// core has split it and found its row.
+engine::LogicalLine waiting;
+bool holding = false;
+Fields fields;
+engine::LineParse parse;
+// The line read last, whose text its messages show: Line holds it, its
+// length with its line end.
 int line_file = -1;
 std::int64_t line_number = 0;
 std::size_t line_length = 0;
+
+// That text without its line end, as a message or a statement shows it.
+std::string_view line_text()
+{
+    std::size_t n = line_length;
+    while (n > 0 && (Line[n - 1] == '\n' || Line[n - 1] == '\r'))
+        --n;
+    return {Line, n};
+}
 
 // The statement being handled: where the counter stood before it, what rmb
 // reserved, whether org set the counter. wrap_pending: the last statement
@@ -97,7 +112,7 @@ void report(engine::Severity severity, std::int64_t line, const char* message)
     // NUL at its start).
     const bool on_line = file == line_file && line == line_number && X.column == 0 && Line[0] != '\0';
     sinks->diagnostic(engine::Diagnostic{file, line, Pass, severity, message, X.column, chain,
-                                         on_line ? std::string_view(Line, line_length) : std::string_view()});
+                                         on_line ? line_text() : std::string_view()});
 }
 
 void seen_include(int file, const std::string& path) { sinks->file(file - 1, path); }
@@ -144,8 +159,6 @@ void seen_line(const LineReader& reader)
     line_file = Cfn - 1;
     line_number = Line_num;
     line_length = reader.length;
-    while (line_length > 0 && (Line[line_length - 1] == '\n' || Line[line_length - 1] == '\r'))
-        --line_length;
     if (!want_lines)
         return;
     if (piece_count == 1) {
@@ -158,11 +171,19 @@ void seen_line(const LineReader& reader)
     std::size_t length = reader.length;
     if (length > 0 && Line[length - 1] == '\n')
         --length;
-    sinks->line(engine::LogicalLine{Cfn - 1, Line_num, Pass, std::string_view(Line, length),
-                                    std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count)),
-                                    static_cast<std::size_t>(reader.before + reader.pos),
-                                    X.frames.empty() ? std::span<const engine::Step>() : current_chain(),
-                                    X.line_expanded, Line_assembled});
+    waiting = engine::LogicalLine{Cfn - 1,
+                                  Line_num,
+                                  Pass,
+                                  std::string_view(Line, length),
+                                  std::span<const engine::Piece>(pieces, static_cast<std::size_t>(piece_count)),
+                                  static_cast<std::size_t>(reader.before + reader.pos),
+                                  X.frames.empty() ? std::span<const engine::Step>() : current_chain(),
+                                  X.line_expanded,
+                                  Line_assembled};
+    // parse_line splits every assembled line but a comment or an empty one.
+    holding = Line_assembled && Line[0] != '*' && Line[0] != '\n';
+    if (!holding)
+        sinks->line(waiting);
 }
 
 void seen_bytes(const char* bytes, std::size_t n)
@@ -171,7 +192,21 @@ void seen_bytes(const char* bytes, std::size_t n)
         sinks->source_bytes(Cfn - 1, std::string_view(bytes, n));
 }
 
-void seen_operand(std::size_t offset) { operand_at = offset; }
+void seen_fields(const Fields& split)
+{
+    fields = split;
+    operand_at = static_cast<std::size_t>(split.operand.data() - Line);
+}
+
+void seen_row(const OpEntry* row)
+{
+    if (!holding)
+        return;
+    holding = false;
+    parse = engine::LineParse{fields, row};
+    waiting.parse = &parse;
+    sinks->line(waiting);
+}
 
 void seen_statement_start()
 {
@@ -201,7 +236,7 @@ void seen_statement_end()
                               Pass == 2 && Lflag != 0,
                               wraps,
                               X.frames.empty() ? std::span<const engine::Step>() : current_chain(),
-                              std::string_view(Line, line_length)};
+                              line_text()};
     sinks->statement(s);
 }
 
@@ -223,6 +258,7 @@ int engine_run(std::span<const engine::Source> sources, engine::Sinks& out, cons
     expand_reset(&language);
     line_file = -1;
     line_number = 0;
+    holding = false;
     if (sources.empty())
         return 1;
     if (sources.size() >= INT_MAX) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/ns.h"
+#include "core/split.h"
 #include "core/state.h"
 
 struct LineReader;
@@ -24,8 +25,11 @@ inline constexpr bool watching = true;
 void seen_line(const LineReader& reader);
 // The reader took the source's next n bytes (a block, or a whole text).
 void seen_bytes(const char* bytes, std::size_t n);
-// The statement just split has its operand at this offset in Line.
-void seen_operand(std::size_t offset);
+// The statement just split into these fields of Line.
+void seen_fields(const Fields& fields);
+// process found this row for the statement's mnemonic (null for none, or
+// for no mnemonic), and has done nothing with it yet.
+void seen_row(const OpEntry* row);
 // process is about to handle the statement, and has handled it.
 void seen_statement_start();
 void seen_statement_end();
@@ -70,7 +74,8 @@ inline void seen_pass() {}
 inline constexpr bool watching = false;
 inline void seen_line(const LineReader&) {}
 inline void seen_bytes(const char*, std::size_t) {}
-inline void seen_operand(std::size_t) {}
+inline void seen_fields(const Fields&) {}
+inline void seen_row(const OpEntry*) {}
 inline void seen_statement_start() {}
 inline void seen_statement_end() {}
 inline void seen_reserve(std::uint16_t) {}

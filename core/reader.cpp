@@ -289,7 +289,7 @@ int parse_line()
         Op[k] = lower_case.of[static_cast<unsigned char>(fields.op[k])];
     Op[len] = '\0';
 
-    seen_operand(static_cast<std::size_t>(fields.operand.data() - Line));
+    seen_fields(fields);
     std::memcpy(Operand, fields.operand.data(), fields.operand.size());
     Operand[fields.operand.size()] = '\0';
     return 1;
@@ -300,11 +300,13 @@ void process()
     Old_pc = Pc;
     Optr = Operand;
     if (Op[0] == '\0') {
+        seen_row(nullptr);
         if (Label[0] != '\0')
             install(Label, Pc);
         return;
     }
     const OpEntry* entry = mne_look(Op);
+    seen_row(entry);
     if (entry == nullptr) {
         if (!language_word())
             error(MSG_UNRECOGNIZED);

@@ -2,8 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Seeds for the trap checks' fuzz target (see fuzz/run.sh): the sources of
 # make_corpus.sh, and the lines of the trap checks' unit tests, one seed each
-# and all in one, every seed behind a first byte that varies the CPU and what
-# the reading wants.
+# and all in one, every seed behind a first byte for each CPU.
 #   fuzz/make_traps_corpus.sh DIR [MAX_BYTES]
 set -eu
 dir=${1:?usage: make_traps_corpus.sh DIR [MAX_BYTES]}
@@ -22,11 +21,9 @@ lines = [bytes(m.group(1), 'ascii').decode('unicode_escape').encode('latin-1')
 seeds = [(f'line-{i}', line + b'\n') for i, line in enumerate(lines)]
 seeds.append(('lines-all', b''.join(line + b'\n' for line in lines)))
 seeds += [(name, open(os.path.join(sources, name), 'rb').read()) for name in sorted(os.listdir(sources))]
-for i, (name, text) in enumerate(seeds):
+for name, text in seeds:
     for cpu in (0, 1):
-        # bit 0 the CPU, bit 1 the labels too, bit 2 no traps
-        flags = cpu | (i % 4) << 1
         if len(text) + 1 <= limit:
-            with open(os.path.join(out, f'{name}.{flags}'), 'wb') as f:
-                f.write(bytes([flags]) + text)
+            with open(os.path.join(out, f'{name}.{cpu}'), 'wb') as f:
+                f.write(bytes([cpu]) + text)
 PY

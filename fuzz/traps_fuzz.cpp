@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz target of the trap checks, in-process:
 //   traps-fuzz FILE...
-// A FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301) and what
-// the reading wants (bit 1: the labels too, bit 2: no traps); the rest is a
-// source. It is read as asm6801 reads it, line by line as well, and the
-// result must keep the rules of traps.h: traps and labels in line order,
+// A FILE's first byte chooses the CPU (bit 0: 0 68HC11, 1 HD6301); the rest
+// is a source. It is read as asm6801 reads it, line by line as well, and the
+// result must keep the rules of traps.h: traps in line order,
 // columns inside their lines, names of the manual's list, listed runs
 // ascending within the file; each fix, and each note of the assembler's
-// messages, inside its line. A broken rule aborts, as a crash. Built by
+// messages, inside its line. The checks fed by the assembler's own reading
+// of the source must find what its text alone shows. A broken rule aborts, as a crash. Built by
 // afl-clang-fast++, the target runs in AFL++'s persistent mode on one FILE;
 // otherwise it checks every FILE once.
 #include <algorithm>
@@ -17,7 +17,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/engine.h"
 #include "fuzz/persistent.h"
+#include "traps/feed.h"
 #include "traps/notes.h"
 #include "traps/traps.h"
 
@@ -81,7 +83,7 @@ void check_notes(const std::string& line, engine::Cpu cpu)
     }
 }
 
-void check_source(const SourceTraps& found, bool traps, bool labels)
+void check_source(const SourceTraps& found)
 {
     std::int64_t last = 0;
     for (const FileTrap& t : found.traps) {
@@ -94,16 +96,6 @@ void check_source(const SourceTraps& found, bool traps, bool labels)
         require(run.first > last && run.first <= run.last && run.last <= found.lines, "listed runs ascend");
         last = run.last;
     }
-    // Only a reading for traps counts the lines today.
-    const std::int64_t lines = traps ? found.lines : INT64_MAX;
-    last = 0;
-    for (const SourceLabel& label : found.labels) {
-        require(label.line >= last && label.line >= 1 && label.line <= lines, "labels in line order");
-        require(!label.name.empty(), "a label has a name");
-        last = label.line;
-    }
-    require(traps || found.traps.empty(), "no traps when none are wanted");
-    require(labels || found.labels.empty(), "no labels when none are wanted");
 }
 
 // Each newline-ended piece of the source as one line of its own.
@@ -121,20 +113,62 @@ void check_lines(const std::string& source, engine::Cpu cpu)
     }
 }
 
+// The checks as asm6801 feeds them, from pass 1 of an assembly of the
+// source alone, without the words of asm6801's language: every line is
+// assembled, as the text's reading takes it.
+class Fed final : public engine::Sinks {
+public:
+    explicit Fed(TrapFeed& feed) : feed_(feed)
+    {
+        want_statements = false;
+        want_references = false;
+    }
+    void pass_start(int pass) override { want_lines = pass == 1; }
+    void source_bytes(int file, std::string_view bytes) override { feed_.bytes(file, bytes); }
+    void line(const engine::LogicalLine& l) override { feed_.line(l); }
+
+private:
+    TrapFeed& feed_;
+};
+
+bool same(const FileTrap& a, const FileTrap& b)
+{
+    return a.line == b.line && std::strcmp(a.trap.name, b.trap.name) == 0 && a.trap.column == b.trap.column &&
+           a.trap.message == b.trap.message && a.trap.note == b.trap.note && a.trap.fix == b.trap.fix &&
+           a.text == b.text && a.chain.empty() && b.chain.empty();
+}
+
+void check_fed(const std::string& source, engine::Cpu cpu, const SourceTraps& text)
+{
+    TrapFeed feed(cpu, 1);
+    Fed sinks(feed);
+    const engine::Source program{"fuzz.asm", true, source};
+    engine::assemble(cpu, std::span(&program, 1), sinks);
+    const std::vector<SourceTraps> fed = feed.finish();
+    require(fed.size() == 1, "the fed checks have the one source");
+    const SourceTraps& f = fed[0];
+    require(f.lines == text.lines && f.listed == text.listed, "the fed checks count and list the text's lines");
+    require(std::equal(f.traps.begin(), f.traps.end(), text.traps.begin(), text.traps.end(), same),
+            "the fed checks find the text's traps");
+    require(std::equal(f.waiting.begin(), f.waiting.end(), text.waiting.begin(), text.waiting.end(),
+                       [](const WaitingLine& a, const WaitingLine& b) { return a.line == b.line && a.text == b.text; }),
+            "the fed checks wait on the text's lines");
+}
+
 void run_one(const std::string& input)
 {
     if (input.empty())
         return;
     const unsigned flags = static_cast<unsigned char>(input[0]);
     const engine::Cpu cpu = (flags & 1) != 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
-    const SourceWants wants{(flags & 4) == 0, (flags & 2) != 0};
     const std::string source = input.substr(1);
-    SourceTraps found = source_traps(source, cpu, wants);
+    SourceTraps found = source_traps(source, cpu);
+    check_fed(source, cpu, found);
     if (waits_for_values(std::span(&found, 1)))
         check_values(std::span(&found, 1), cpu, symbols);
     for (const FileTrap& t : found.traps)
         check_trap(t.trap, t.text.size());
-    check_source(found, wants.traps, wants.labels);
+    check_source(found);
     check_lines(source, cpu);
 }
 

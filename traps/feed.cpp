@@ -8,13 +8,10 @@ TrapFeed::TrapFeed(engine::Cpu cpu, std::size_t sources) : cpu_(cpu), sources_(s
 }
 
 // An included file is a source from its first byte or line on.
-TrapFeed::Source& TrapFeed::source(int file)
+TrapFeed::Source& TrapFeed::grow(std::size_t at)
 {
-    const auto at = static_cast<std::size_t>(file);
-    if (at >= sources_.size()) {
-        sources_.resize(at + 1, Source(cpu_));
-        chains_.resize(at + 1);
-    }
+    sources_.resize(at + 1, Source(cpu_));
+    chains_.resize(at + 1);
     return sources_[at];
 }
 
@@ -79,7 +76,7 @@ void TrapFeed::line(const engine::LogicalLine& l)
     if (l.pieces.size() > 1 && s.kept_at <= s.end && s.end <= l.end && l.end <= s.total)
         raw = std::string_view(s.kept).substr(s.end - s.kept_at, l.end - s.end);
     if (l.assembled)
-        s.check.line(l.text, l.line, l.end, raw);
+        s.check.line(l.text, l.line, l.end, raw, l.parse);
     else
         s.check.skip(l.line, l.end);
     s.end = l.end;
@@ -91,7 +88,7 @@ void TrapFeed::expanded(const engine::LogicalLine& l)
 {
     const Source& s = source(l.file);
     bool waits = false;
-    for (Trap& t : s.check.expanded(l.text, l.line, waits)) {
+    for (Trap& t : s.check.expanded(l.text, l.line, waits, l.parse)) {
         if (drawn_.emplace(l.file, l.line, t.column, std::string(t.name) + '\n' + t.message).second)
             expanded_.emplace_back(l.file, FileTrap{l.line, std::move(t), std::string(l.text), steps_of(l.chain)});
     }

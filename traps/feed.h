@@ -48,7 +48,12 @@ private:
         SourceCheck check;
     };
     static void keep(Source& s, std::string_view bytes);
-    Source& source(int file);
+    Source& source(int file)
+    {
+        const auto at = static_cast<std::size_t>(file);
+        return at < sources_.size() ? sources_[at] : grow(at);
+    }
+    Source& grow(std::size_t at);
     void expanded(const engine::LogicalLine& line);
     engine::Cpu cpu_;
     std::vector<Source> sources_;

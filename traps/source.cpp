@@ -8,6 +8,7 @@
 
 #include "core/logical_lines.h"
 #include "traps/line_check.h"
+#include "traps/plain.h"
 
 using checks::LineCheck;
 
@@ -96,18 +97,9 @@ std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cp
     return LineCheck(text, cpu).run(line);
 }
 
-SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants)
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu)
 {
-    SourceTraps result;
-    if (!wants.traps) {
-        LogicalLines lines(bytes);
-        Fields fields;
-        while (const char* text = lines.next())
-            if (wants.labels && split_line(text, fields) && !fields.label.empty())
-                result.labels.push_back(SourceLabel{lines.number(), std::string(fields.label)});
-        return result;
-    }
-    SourceCheck check(cpu, wants);
+    SourceCheck check(cpu);
     LogicalLines lines(bytes);
     std::size_t length = 0;
     while (const char* text = lines.next_text(length))
@@ -115,9 +107,19 @@ SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wa
     return check.finish(bytes);
 }
 
-void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw)
+void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw,
+                       const engine::LineParse* parse)
 {
     const std::int64_t first = number_ + 1;
+    // A comment line, or an empty one, is not read; the assembler's parse
+    // tells most statements that hold nothing to check.
+    const bool read = !text.empty() && text[0] != '*';
+    if (number == first && (!read || (parse != nullptr && checks::plain_line(text, *parse, number)))) {
+        from_ = end;
+        number_ = number;
+        listed(number);
+        return;
+    }
     LineCheck check(text.data(), text.size(), cpu_, values_);
     std::vector<Trap> traps = check.run(number);
     if (number > first && check.unread_from() >= 0)
@@ -130,10 +132,13 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     number_ = number;
     if (const auto value = check.equ_value())
         values_.emplace(std::string(check.label()), *value);
-    if (wants_.labels && !check.label().empty())
-        result_.labels.push_back(SourceLabel{number, std::string(check.label())});
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
+    listed(number);
+}
+
+void SourceCheck::listed(std::int64_t number)
+{
     if (!listing_)
         return;
     if (!result_.listed.empty() && result_.listed.back().last + 1 == number)
@@ -142,8 +147,13 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
         result_.listed.push_back(LineRun{number, number});
 }
 
-std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits) const
+std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits,
+                                        const engine::LineParse* parse) const
 {
+    if (parse != nullptr && checks::plain_line(text, *parse, number)) {
+        waits = false;
+        return {};
+    }
     LineCheck check(text.data(), text.size(), cpu_, values_);
     std::vector<Trap> traps = check.run(number);
     waits = check.waits();

@@ -112,12 +112,6 @@ struct LineRun {
     bool operator==(const LineRun&) const = default;
 };
 
-// A label as the line splitter finds it, with the number of its line.
-struct SourceLabel {
-    std::int64_t line;
-    std::string name;
-};
-
 // A line whose checks of values met names its lines above do not define.
 struct WaitingLine {
     std::int64_t line;
@@ -129,22 +123,14 @@ struct SourceTraps {
     std::vector<FileTrap> traps;       // in line order
     std::vector<WaitingLine> waiting;  // in line order, the expanded lines last
     std::vector<LineRun> listed;       // the lines that pass 2 lists, in order
-    std::vector<SourceLabel> labels;   // in line order
     std::int64_t lines = 0;            // the number of the last line
-};
-
-// What one reading of a source finds: the traps and the listed lines, the
-// labels, or both, from one split of each line.
-struct SourceWants {
-    bool traps = true;
-    bool labels = false;
 };
 
 // Reads a whole source as the assembler does and returns the traps of its
 // lines, and those that only the whole file shows: line ends of a lone
 // carriage return, and a last line dropped as an unfinished continuation.
 // listed follows the opt statements that turn the listing off and on.
-SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, SourceWants wants = {});
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu);
 
 // Whether a source's lines wait for the values of the whole assembly; and
 // their checks of values made again with those values (the symbols, sorted
@@ -157,13 +143,15 @@ void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<con
 // the same as source_traps finds in its bytes.
 class SourceCheck {
 public:
-    explicit SourceCheck(engine::Cpu cpu, SourceWants wants = {}) : cpu_(cpu), wants_(wants) {}
+    explicit SourceCheck(engine::Cpu cpu) : cpu_(cpu) {}
     // A logical line: its text without the newline, its number, and the
     // offset in the source's bytes right after it. raw: its bytes, from the
     // end of the line before; needed only where it took several numbers.
     // The byte after the text is read (a NUL there lets the line be read in
-    // place).
-    void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw);
+    // place). parse: what the assembler found in the line, where it did,
+    // which tells at once most lines that hold nothing to check.
+    void line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw,
+              const engine::LineParse* parse = nullptr);
     // A line read but not assembled (skipped by a conditional, or of a
     // macro's body as it is defined): passed over, nothing to warn of.
     void skip(std::int64_t number, std::size_t end)
@@ -175,7 +163,8 @@ public:
     // as line's), with the values known so far; the source's own lines go
     // on as if it were not there.
     // waits: whether its checks of values met names not yet defined.
-    std::vector<Trap> expanded(std::string_view text, std::int64_t number, bool& waits) const;
+    std::vector<Trap> expanded(std::string_view text, std::int64_t number, bool& waits,
+                               const engine::LineParse* parse = nullptr) const;
     // Once the reader is done with bytes, the whole source: the lines after
     // the last one given (a last line dropped as an unfinished continuation,
     // or all the lines of a source the reader left early), and what only
@@ -196,8 +185,8 @@ public:
     std::size_t next_offset() const { return from_; }
 
 private:
+    void listed(std::int64_t number);
     engine::Cpu cpu_;
-    SourceWants wants_;
     SourceTraps result_;
     bool listing_ = true;
     std::size_t from_ = 0;                                  // where the next line's bytes begin

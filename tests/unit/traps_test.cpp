@@ -216,6 +216,10 @@ const LineCase line_cases[] = {
     {both, " fdb 9999*9999*9999*9999*9999*9999", "overflow", 10,
      "9999*9999 does not fit in 16 bits: it is read as $92E1",
      "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " IF $10000", "overflow", 5, "$10000 does not fit in 16 bits: it is read as $0000",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
+    {both, " rept 65537", "overflow", 7, "65537 does not fit in 16 bits: it is read as $0001",
+     "values are 16 bits, 0 to 65535 ($FFFF): keep every number and result within them"},
     {both, " fdb 65535,-32768,$FFFF,%1111111111111111", nullptr, 0, nullptr, nullptr},
     {both, "PERIOD equ ECLOCK/1000", nullptr, 0, nullptr, nullptr},
 

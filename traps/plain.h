@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lines no check can warn of, told from the assembler's own parse at a
+// glance: most lines of a program are a plain mnemonic with an operand of one
+// name or number, and a comment after a blank.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/engine.h"
+
+namespace checks {
+
+// Whether the line, with the fields and row the assembler found for it,
+// holds no trap whatever the values above it, and tells the source's checks
+// nothing (no equ value, no opt, no name whose value a check waits for):
+// false where the full check must read it.
+bool plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line);
+
+}  // namespace checks
