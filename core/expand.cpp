@@ -93,7 +93,7 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
             const std::string_view name(text.data() + i + 1, end - i - 1);
             const auto& params = f.macro->params;
             std::size_t p = 0;
-            while (p < params.size() && params[p] != name)
+            while (p < params.size() && (params[p].size() != name.size() || params[p] != name))
                 ++p;
             if (p == params.size()) {
                 if (!in_comment(text, i))

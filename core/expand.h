@@ -102,10 +102,18 @@ struct Collect {
     bool keep = false;  // pass 2 reads a macro's body again, and keeps none
 };
 
+// A file's bytes as read: not a string, which would fill its room with
+// zeros before the read writes it.
+struct FileBytes {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes.get(), size}; }
+};
+
 // An included file, read once.
 struct Included {
     std::string path;
-    std::string text;
+    FileBytes text;
 };
 
 struct Expander {

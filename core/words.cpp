@@ -215,7 +215,7 @@ std::string dir_of(const char* path)
 // Reads path whole; false unless it is a regular file. It is opened without
 // blocking and checked before it is read: a FIFO or a device named by an
 // include could stall the run or never end.
-bool read_whole(const std::string& path, std::string& text)
+bool read_whole(const std::string& path, FileBytes& text)
 {
     const int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
@@ -225,16 +225,28 @@ bool read_whole(const std::string& path, std::string& text)
         close(in);
         return false;
     }
-    char buf[1 << 16];
-    ssize_t n;
-    while ((n = read(in, buf, sizeof buf)) != 0) {
+    // Read in place, into room for the size the file has now and one byte
+    // more to see its end (or the part it grew by since).
+    std::size_t room = static_cast<std::size_t>(st.st_size) + 1;
+    text.bytes = std::make_unique_for_overwrite<char[]>(room);
+    text.size = 0;
+    for (;;) {
+        if (text.size == room) {
+            auto more = std::make_unique_for_overwrite<char[]>(2 * room);
+            std::memcpy(more.get(), text.bytes.get(), text.size);
+            text.bytes = std::move(more);
+            room *= 2;
+        }
+        const ssize_t n = read(in, text.bytes.get() + text.size, room - text.size);
+        if (n == 0)
+            break;
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             close(in);
             fatal(joined("as: can't read ", path.c_str()));
         }
-        text.append(buf, static_cast<std::size_t>(n));
+        text.size += static_cast<std::size_t>(n);
     }
     close(in);
     return true;
@@ -251,7 +263,7 @@ int read_before(const std::string& path)
 
 // FILE beside its includer, then in each -I directory; a file read before
 // is not read again.
-bool find_include(const std::string& name, std::string& path, std::string& text, int& file)
+bool find_include(const std::string& name, std::string& path, FileBytes& text, int& file)
 {
     std::vector<std::string> tries;
     if (name[0] == '/')
@@ -313,7 +325,8 @@ int include_file(const Statement& s, bool& fresh)
         return 0;
     }
     const std::string name(p + 1, static_cast<std::size_t>(close - p - 1));
-    std::string path, text, chain;
+    std::string path, chain;
+    FileBytes text;
     int file = 0;
     if (!find_include(name, path, text, file)) {
         error(joined("can't open include file \"", name.c_str(), "\""));
@@ -354,7 +367,7 @@ void do_include(const Statement& s)
     f->at_line = Line_num;
     f->at_column = s.column;
     f->file = file;
-    const std::string& text = X.included[static_cast<std::size_t>(file - N_files - 1)].text;
+    const std::string_view text = X.included[static_cast<std::size_t>(file - N_files - 1)].text.view();
     f->reader = held_reader(text);
     push_frame(std::move(f));
     // The checks read a file's bytes as a source's, at its first reading.
@@ -447,6 +460,8 @@ void do_macro(const Statement& s)
     X.collect.macro.name = name;
 }
 
+constexpr CharSet argument_stop = char_set([](int c) { return word_stop.has(c) || c == '\'' || c == '"'; });
+
 // The arguments of a call: comma-separated up to a blank; a character
 // constant ('c) and a "string" are taken whole, commas and blanks in them.
 bool arguments(std::vector<std::string>& args)
@@ -456,7 +471,9 @@ bool arguments(std::vector<std::string>& args)
         return true;
     for (;;) {
         const char* start = p;
-        while (*p != '\0' && *p != ',' && !delim(static_cast<unsigned char>(*p))) {
+        for (;;) {
+            while (!argument_stop.has(static_cast<unsigned char>(*p)))
+                ++p;
             if (*p == '\'') {
                 if (*++p == '\0')
                     return false;
@@ -467,7 +484,7 @@ bool arguments(std::vector<std::string>& args)
                     return false;
                 ++p;
             } else {
-                ++p;
+                break;
             }
         }
         args.emplace_back(start, static_cast<std::size_t>(p - start));
@@ -550,14 +567,15 @@ bool language_word()
     if (X.language == nullptr || !X.language->extensions)
         return false;
     const Statement s = statement();
-    const WordRow* row = word_look(Op);
-    if (row == nullptr || s.fields.op.size() > OP_SIZE - 1) {
-        const Macro* m = macro_named(s.fields.op);
-        if (m == nullptr)
-            return false;
+    // No macro is named like a word: a call, the most frequent of these
+    // lines, is looked for first.
+    if (const Macro* m = macro_named(s.fields.op)) {
         do_call(*m, s);
         return true;
     }
+    const WordRow* row = s.fields.op.size() > OP_SIZE - 1 ? nullptr : word_look(Op);
+    if (row == nullptr)
+        return false;
     // A label on a conditional's line, or on mexit, is the counter there, as
     // on a line of its own.
     switch (row->word) {

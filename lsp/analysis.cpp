@@ -112,6 +112,17 @@ public:
         return std::make_unique<SourceMap>(text, std::move(lines_[file]));
     }
 
+    // Room for the lines of each source, one a line feed, so that keeping
+    // them never holds two copies at once.
+    void expect_lines(std::span<const engine::Source> sources)
+    {
+        lines_.resize(sources.size());
+        broken_.resize(sources.size(), false);
+        for (std::size_t file = 0; file < sources.size(); ++file)
+            lines_[file].reserve(
+                static_cast<std::size_t>(std::count(sources[file].text.begin(), sources[file].text.end(), '\n') + 1));
+    }
+
 private:
     // A line of a source read in order joins its file's lines; a file read
     // again (included twice) adds none, and a gap leaves its map to be cut.
@@ -325,6 +336,8 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     }
     TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0);
     Collector sinks(*a, program.traps.any() ? &traps : nullptr);
+    if (program.traps.any())
+        sinks.expect_lines(sources);
     const engine::Result result = engine::assemble(program.cpu, sources, sinks, program.language);
     a->status = result.status;
     // The texts move on to the documents once assembled: no third copy.

@@ -47,7 +47,8 @@ std::string expansion_text(const Assembly& a, const Defined& macro, int file, st
     if (!a.pass2)
         return title + ": the expansion is not known (an error in pass 1 stopped the assembly before pass 2)";
     // The first expansion of this call: a call in a macro's body expands
-    // once per expansion of that body, and the first stands for them all.
+    // once per expansion of that body, and the first stands for them all,
+    // with their count.
     auto at =
         std::find_if(a.expanded.begin(), a.expanded.end(), [&](const Expanded& e) { return made_by(e, file, line); });
     if (at == a.expanded.end())
@@ -55,8 +56,16 @@ std::string expansion_text(const Assembly& a, const Defined& macro, int file, st
     std::string table;
     std::uint32_t bytes = 0;
     int cycles = 0;
+    const auto first = at;
     for (; at != a.expanded.end() && made_by(*at, file, line); ++at)
         table += row(a, *at, bytes, cycles);
-    return title + " expands to " + std::to_string(bytes) + " bytes, " + std::to_string(cycles) + " cycles:\n\n```\n" +
-           table + "```";
+    // Each expansion of the call begins with the first line of the body,
+    // read at the same depth.
+    const auto count = std::count_if(first, a.expanded.end(), [&](const Expanded& e) {
+        return e.file == first->file && e.line == first->line && e.chain.size() == first->chain.size() &&
+               made_by(e, file, line);
+    });
+    const std::string of = count > 1 ? " (the first of its " + std::to_string(count) + " expansions)" : "";
+    return title + " expands to " + std::to_string(bytes) + " bytes, " + std::to_string(cycles) + " cycles" + of +
+           ":\n\n```\n" + table + "```";
 }

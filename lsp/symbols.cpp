@@ -28,8 +28,8 @@ json definition_of(const Server& server, const Assembly& a, const Defined& d)
     return location(server, a, d.file, d.line, 0, d.name.size());
 }
 
-// Why a new name cannot be given, or empty when it can.
-std::string rename_problem(const Assembly& a, const std::string& name)
+// Why the assembler would not keep a new name as written, or empty.
+std::string spelling_problem(const Assembly& a, const std::string& name)
 {
     if (name.empty() || !alpha(static_cast<unsigned char>(name[0])) ||
         !std::all_of(name.begin(), name.end(), [](char c) { return alphan(static_cast<unsigned char>(c)); }))
@@ -37,6 +37,14 @@ std::string rename_problem(const Assembly& a, const std::string& name)
     if (const std::size_t longest = a.program.language.name_max(); name.size() > longest)
         return "'" + name + "' is longer than " + std::to_string(longest) +
                " characters, the longest label the assembler keeps";
+    return {};
+}
+
+// Why a new name cannot be given, or empty when it can.
+std::string rename_problem(const Assembly& a, const std::string& name)
+{
+    if (std::string problem = spelling_problem(a, name); !problem.empty())
+        return problem;
     if (a.symbol(name) != nullptr)
         return "'" + name + "' is already defined in the program";
     for (const Used& u : a.references)
@@ -202,12 +210,8 @@ const Defined* macro_named_at(Server& server, const json& params, const Assembly
 // another macro.
 std::string macro_rename_problem(const Assembly& a, const std::string& name)
 {
-    if (name.empty() || !alpha(static_cast<unsigned char>(name[0])) ||
-        !std::all_of(name.begin(), name.end(), [](char c) { return alphan(static_cast<unsigned char>(c)); }))
-        return "'" + name + "' is no valid name: a letter, '_' or '.' first, then letters, digits, '_', '.' or '$'";
-    if (const std::size_t longest = a.program.language.name_max(); name.size() > longest)
-        return "'" + name + "' is longer than " + std::to_string(longest) +
-               " characters, the longest name the assembler keeps";
+    if (std::string problem = spelling_problem(a, name); !problem.empty())
+        return problem;
     std::string folded = name;
     for (char& c : folded)
         c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));

@@ -426,11 +426,14 @@ void LineCheck::hc11_bit_comma(const char* p, const char* comma, const char* wor
 // instruction's operand is.
 void LineCheck::word_operand(const Fields& f)
 {
-    std::string word(f.op);
-    for (char& c : word)
-        c = static_cast<char>(mapdn(static_cast<unsigned char>(c)));
-    const bool condition = word == "if" || word == "elseif";
-    if (!condition && word != "rept")
+    // Most lines that get here are macro calls: no string is made for them.
+    const auto is = [&f](std::string_view word) {
+        return f.op.size() == word.size() && std::equal(word.begin(), word.end(), f.op.begin(), [](char w, char c) {
+                   return w == mapdn(static_cast<unsigned char>(c));
+               });
+    };
+    const bool condition = is("if") || is("elseif");
+    if (!condition && !is("rept"))
         return;
     const char* p = expression(f.operand.data());
     if (condition && traps_.empty()) {

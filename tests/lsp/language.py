@@ -137,7 +137,8 @@ USES = ("        org     $E000\n"        # 0
         "        ldaa    \\1_lo\n"       # 22
         "        endm\n"                 # 23
         "        lo      PORT\n"         # 24
-        "PORT_lo equ     $1005\n")       # 25
+        "PORT_lo equ     $1005\n"        # 25
+        "        outer   #2\n")          # 26
 work = os.path.realpath(tempfile.mkdtemp())
 with open(os.path.join(work, "uses.asm"), "w") as f:
     f.write(USES)
@@ -227,6 +228,11 @@ for new_name, why in (("LDAA", "a macro cannot be named like a mnemonic or pseud
                       ("tbl", "'tbl' is already a macro of the program")):
     answer = ask("textDocument/rename", uses_uri, 7, 9, newName=new_name)
     checks.equal("out to " + new_name, answer.get("error"), {"code": -32803, "message": why})
+# inner's call in outer's body is expanded by both calls of outer: the
+# hover shows the first (ldaa PORT, extended: 4 cycles) and says so.
+answer = ask("textDocument/hover", uses_uri, 18, 9)["result"]
+checks.equal("inner's first expansion", answer["contents"]["value"].split("\n")[0],
+             "macro `inner` expands to 3 bytes, 4 cycles (the first of its 2 expansions):")
 answer = ask("textDocument/hover", six_uri, 5, 9)["result"]
 checks.equal("sq's expansion on the HD6301", answer["contents"]["value"],
              "macro `sq` expands to 2 bytes, 8 cycles:\n\n```\n"
