@@ -15,10 +15,12 @@ namespace checks {
 
 namespace {
 
-// The line's text ends at end, where the checks read a NUL: the assembler's
-// line may hold its newline there.
-struct Text {
+// A line as the plain reading takes it: its text ends at end, where the
+// checks read a NUL (the assembler's line may hold its newline there).
+struct Reading {
     const char* end;
+    const EquValues& values;
+    bool waits = false;  // a check of a value met a name no equ above gives
     int at(const char* p) const { return p < end ? static_cast<unsigned char>(*p) : 0; }
 };
 
@@ -45,64 +47,108 @@ bool valued_word(std::string_view op)
     return w == "if" || w == "elseif" || w == "rept";
 }
 
-// An expression of one name or one number of at most 16 bits, that ends at
-// the end, a comma or a blank: none of the expression's checks applies.
-// Returns its end; null for any other expression.
-const char* plain_term(const Text& text, const char* p)
+// A name, or a number of at most 16 bits with no sign: its end, or null.
+const char* plain_primary(const Reading& r, const char* p, Term& t)
 {
-    const int c = text.at(p);
-    const char* end = p + 1;
+    const int c = r.at(p);
     if (alpha(c)) {  // a name, as scan_term reads one
+        const char* end = p + 1;
         while (alphan(static_cast<unsigned char>(*end)))
             ++end;
-    } else {
-        if (c == 0)
-            return nullptr;
-        const Term t = scan_term(p);
-        if (t.start != t.primary || t.kind != TermKind::NUMBER || t.end > text.end)
-            return nullptr;
-        if (t.end - t.primary >= 5 && written_value(t) > 0xFFFF)
-            return nullptr;
-        end = t.end;
+        t = Term{p, p, end, TermKind::SYMBOL, false, 0};
+        return end;
     }
-    const int next = text.at(end);
+    if (c == 0)
+        return nullptr;
+    t = scan_term(p);
+    if (t.start != t.primary || t.kind != TermKind::NUMBER || t.end > r.end)
+        return nullptr;
+    // number_range's: 65536 and $10000 are the shortest numbers past 16 bits.
+    return t.end - t.primary >= 5 && written_value(t) > 0xFFFF ? nullptr : t.end;
+}
+
+// A term's value as constant_of takes it; none for a name not known.
+std::optional<std::int16_t> value_of(const Reading& r, const Term& t)
+{
+    if (t.kind == TermKind::NUMBER)
+        return t.value;
+    const auto known = r.values.find(std::string(t.primary, t.end));
+    if (known == r.values.end())
+        return std::nullopt;
+    return known->second;
+}
+
+// constant_range's: whether a sum or difference of two terms stays in 16
+// bits, or waits for a name's value.
+bool fits(Reading& r, const Term& a, int op, const Term& b)
+{
+    const std::optional<std::int16_t> x = value_of(r, a);
+    const std::optional<std::int16_t> y = x ? value_of(r, b) : std::nullopt;
+    if (!y) {
+        r.waits = true;
+        return true;
+    }
+    const auto exact_of = [](const Term& t, std::int16_t v) {
+        return t.kind == TermKind::NUMBER ? written_value(t) : std::int64_t{v};
+    };
+    const std::int64_t exact = op == '+' ? exact_of(a, *x) + exact_of(b, *y) : exact_of(a, *x) - exact_of(b, *y);
+    return exact >= -32768 && exact <= 0xFFFF;
+}
+
+// An expression of one name or number, or, where sums are, of two joined by
+// '+' or '-', that ends at the end, a comma or a blank: none of the checks of
+// expressions.cpp finds anything in it. Returns its end; null for any other
+// expression.
+const char* plain_term(Reading& r, const char* p, bool sums = true)
+{
+    Term a;
+    const char* end = plain_primary(r, p, a);
+    if (end == nullptr)
+        return nullptr;
+    if (const int op = r.at(end); sums && (op == '+' || op == '-')) {
+        Term b;
+        end = plain_primary(r, end + 1, b);
+        if (end == nullptr || !fits(r, a, op, b))
+            return nullptr;
+    }
+    const int next = r.at(end);
     return next == 0 || next == ',' || delim(next) ? end : nullptr;
 }
 
 // The comma and register letter that indexed() steps over.
-const char* plain_indexed(const Text& text, const char* p)
+const char* plain_indexed(Reading& r, const char* p)
 {
-    if (text.at(p) == ',' && text.at(++p) != 0)
+    if (r.at(p) == ',' && r.at(++p) != 0)
         ++p;
     return p;
 }
 
 // After the operand: nothing that operand_blank would read as more of it.
-bool plain_tail(const Text& text, const char* p)
+bool plain_tail(Reading& r, const char* p)
 {
     if (p == nullptr)
         return false;
-    if (text.at(p) != ' ' && text.at(p) != '\t')
+    if (r.at(p) != ' ' && r.at(p) != '\t')
         return true;
-    const int c = text.at(skip_white(p));
+    const int c = r.at(skip_white(p));
     return c != ',' && !is_op(c);
 }
 
-bool plain_pseudo(const Text& text, const OpEntry& row, const Fields& f)
+bool plain_pseudo(Reading& r, const OpEntry& row, const Fields& f)
 {
     const char* p = f.operand.data();
     switch (row.opcode) {
     case PS_FCB:
     case PS_FDB:
         for (;;) {
-            p = plain_term(text, skip_white(p));
-            if (p == nullptr || text.at(p) != ',')
-                return plain_tail(text, p);
+            p = plain_term(r, skip_white(p));
+            if (p == nullptr || r.at(p) != ',')
+                return plain_tail(r, p);
             ++p;
         }
     case PS_RMB:
-    case PS_ZMB: return plain_tail(text, plain_term(text, p));
-    case PS_ORG: return f.label.empty() && plain_tail(text, plain_term(text, p));
+    case PS_ZMB: return plain_tail(r, plain_term(r, p));
+    case PS_ORG: return f.label.empty() && plain_tail(r, plain_term(r, p));
     case PS_EQU: return f.label.empty();  // no value for no name
     case PS_FCC: {
         // fcc_text's: a comma right after the closing delimiter.
@@ -116,24 +162,12 @@ bool plain_pseudo(const Text& text, const OpEntry& row, const Fields& f)
     }
 }
 
-// The value of the one term of an immediate, as constant_of finds it: a
-// number's, or that of a name an equ above gave; none for a name not known.
-std::optional<std::int16_t> immediate_value(const Term& t, const EquValues& values)
-{
-    if (t.kind == TermKind::NUMBER)
-        return t.value;
-    const auto known = values.find(std::string(t.primary, t.end));
-    if (known == values.end())
-        return std::nullopt;
-    return known->second;
-}
-
-bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f, const EquValues& values)
+bool plain_instruction(Reading& r, const OpEntry& row, const Fields& f)
 {
     const char* p = f.operand.data();
-    const int first = text.at(p);
+    const int first = r.at(p);
     // "# 5" is hash_blank's, whatever the class.
-    if (first == '#' && (text.at(p + 1) == ' ' || text.at(p + 1) == '\t'))
+    if (first == '#' && (r.at(p + 1) == ' ' || r.at(p + 1) == '\t'))
         return false;
     if (row.op_class == CL_INHERENT || row.op_class == CL_PAGE2_INHERENT)
         return true;
@@ -143,7 +177,7 @@ bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f, co
     case CL_BIT_SET_CLEAR:
     case CL_BIT_BRANCH:
     case CL_MASK_MEMORY: return false;
-    case CL_RELATIVE: return plain_tail(text, plain_term(text, p));
+    case CL_RELATIVE: return plain_tail(r, plain_term(r, p));
     case CL_NO_IMMEDIATE:
     case CL_X_NO_IMMEDIATE:
     case CL_Y_NO_IMMEDIATE:
@@ -154,37 +188,39 @@ bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f, co
         if (first == '#') {
             // An 8-bit immediate whose value is a byte, as immediate() reads
             // it; a name no equ above gives a value waits, for the full check.
-            const char* end = plain_term(text, p + 1);
+            const char* end = plain_term(r, p + 1, false);
             if (end == nullptr)
                 return false;
-            const std::optional<std::int16_t> value = immediate_value(scan_term(p + 1), values);
-            return value && *value <= 255 && *value >= -256 && plain_tail(text, end);
+            const std::optional<std::int16_t> value = value_of(r, scan_term(p + 1));
+            r.waits = r.waits || !value;
+            return (!value || (*value <= 255 && *value >= -256)) && plain_tail(r, end);
         }
         break;
     default:
         if (first == '#')
-            return plain_tail(text, plain_term(text, p + 1));
+            return plain_tail(r, plain_term(r, p + 1));
         break;
     }
-    const char* end = plain_term(text, p);
-    return end != nullptr && plain_tail(text, plain_indexed(text, end));
+    const char* end = plain_term(r, p);
+    return end != nullptr && plain_tail(r, plain_indexed(r, end));
 }
 
 }  // namespace
 
-bool plain_line(std::string_view line_text, const engine::LineParse& parse, std::int64_t line, const EquValues& values)
+Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values)
 {
     const Fields& f = parse.fields;
-    if (line == 1 && line_text.starts_with("\xEF\xBB\xBF"))
-        return false;
+    if (line == 1 && text.starts_with("\xEF\xBB\xBF"))
+        return Plain::no;
     // label_field's and mnemonic_field's: a comment or a colon in the fields.
     if (holds(f.label, label_marks) || (!f.op.empty() && (f.op[0] == '*' || holds(f.op, op_marks))))
-        return false;
+        return Plain::no;
     if (parse.row == nullptr)
-        return !valued_word(f.op);
-    const Text text{line_text.data() + line_text.size()};
-    return parse.row->op_class == CL_PSEUDO ? plain_pseudo(text, *parse.row, f)
-                                            : plain_instruction(text, *parse.row, f, values);
+        return valued_word(f.op) ? Plain::no : Plain::yes;
+    Reading r{text.data() + text.size(), values};
+    const bool plain =
+        parse.row->op_class == CL_PSEUDO ? plain_pseudo(r, *parse.row, f) : plain_instruction(r, *parse.row, f);
+    return !plain ? Plain::no : r.waits ? Plain::waits : Plain::yes;
 }
 
 }  // namespace checks

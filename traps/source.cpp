@@ -114,7 +114,12 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     // A comment line, or an empty one, is not read; the assembler's parse
     // tells most statements that hold nothing to check.
     const bool read = !text.empty() && text[0] != '*';
-    if (number == first && (!read || (parse != nullptr && checks::plain_line(text, *parse, number, values_)))) {
+    const checks::Plain plain = !read              ? checks::Plain::yes
+                                : parse != nullptr ? checks::plain_line(text, *parse, number, values_)
+                                                   : checks::Plain::no;
+    if (number == first && plain != checks::Plain::no) {
+        if (plain == checks::Plain::waits)
+            result_.waiting.push_back(WaitingLine{number, std::string(text)});
         from_ = end;
         number_ = number;
         listed(number);
@@ -150,8 +155,10 @@ void SourceCheck::listed(std::int64_t number)
 std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits,
                                         const engine::LineParse* parse) const
 {
-    if (parse != nullptr && checks::plain_line(text, *parse, number, values_)) {
-        waits = false;
+    if (const checks::Plain plain =
+            parse != nullptr ? checks::plain_line(text, *parse, number, values_) : checks::Plain::no;
+        plain != checks::Plain::no) {
+        waits = plain == checks::Plain::waits;
         return {};
     }
     LineCheck check(text.data(), text.size(), cpu_, values_);
