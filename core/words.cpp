@@ -460,10 +460,10 @@ void do_macro(const Statement& s)
     X.collect.macro.name = name;
 }
 
-// The arguments of a call: comma-separated up to a blank; a character
-// constant ('c) and a "string" are taken whole, commas and blanks in them.
 constexpr CharSet argument_stop = char_set([](int c) { return word_stop.has(c) || c == '\'' || c == '"'; });
 
+// The arguments of a call: comma-separated up to a blank; a character
+// constant ('c) and a "string" are taken whole, commas and blanks in them.
 bool arguments(std::vector<std::string>& args)
 {
     const char* p = Operand;

@@ -4,6 +4,9 @@
 // glance, the line is not plain and the full check reads it.
 #include "traps/plain.h"
 
+#include <optional>
+#include <string>
+
 #include "core/optable.h"
 #include "core/scan.h"
 #include "traps/values.h"
@@ -47,15 +50,23 @@ bool valued_word(std::string_view op)
 // Returns its end; null for any other expression.
 const char* plain_term(const Text& text, const char* p)
 {
-    if (text.at(p) == 0)
-        return nullptr;
-    const Term t = scan_term(p);
-    if (t.start != t.primary || (t.kind != TermKind::SYMBOL && t.kind != TermKind::NUMBER) || t.end > text.end)
-        return nullptr;
-    if (t.kind == TermKind::NUMBER && t.end - t.primary >= 5 && written_value(t) > 0xFFFF)
-        return nullptr;
-    const int next = text.at(t.end);
-    return next == 0 || next == ',' || delim(next) ? t.end : nullptr;
+    const int c = text.at(p);
+    const char* end = p + 1;
+    if (alpha(c)) {  // a name, as scan_term reads one
+        while (alphan(static_cast<unsigned char>(*end)))
+            ++end;
+    } else {
+        if (c == 0)
+            return nullptr;
+        const Term t = scan_term(p);
+        if (t.start != t.primary || t.kind != TermKind::NUMBER || t.end > text.end)
+            return nullptr;
+        if (t.end - t.primary >= 5 && written_value(t) > 0xFFFF)
+            return nullptr;
+        end = t.end;
+    }
+    const int next = text.at(end);
+    return next == 0 || next == ',' || delim(next) ? end : nullptr;
 }
 
 // The comma and register letter that indexed() steps over.
@@ -93,14 +104,31 @@ bool plain_pseudo(const Text& text, const OpEntry& row, const Fields& f)
     case PS_ZMB: return plain_tail(text, plain_term(text, p));
     case PS_ORG: return f.label.empty() && plain_tail(text, plain_term(text, p));
     case PS_EQU: return f.label.empty();  // no value for no name
+    case PS_FCC: {
+        // fcc_text's: a comma right after the closing delimiter.
+        const std::string_view operand = f.operand;
+        const std::size_t close = operand.empty() ? std::string_view::npos : operand.find(operand[0], 1);
+        return close == std::string_view::npos || close + 1 >= operand.size() || operand[close + 1] != ',';
+    }
     case PS_FILL:
-    case PS_OPT:
-    case PS_FCC: return false;
+    case PS_OPT: return false;
     default: return true;  // the others read no operand
     }
 }
 
-bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f)
+// The value of the one term of an immediate, as constant_of finds it: a
+// number's, or that of a name an equ above gave; none for a name not known.
+std::optional<std::int16_t> immediate_value(const Term& t, const EquValues& values)
+{
+    if (t.kind == TermKind::NUMBER)
+        return t.value;
+    const auto known = values.find(std::string(t.primary, t.end));
+    if (known == values.end())
+        return std::nullopt;
+    return known->second;
+}
+
+bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f, const EquValues& values)
 {
     const char* p = f.operand.data();
     const int first = text.at(p);
@@ -124,13 +152,13 @@ bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f)
         break;
     case CL_GENERAL:
         if (first == '#') {
-            // An 8-bit immediate: a number whose byte it is, as immediate()
-            // reads it; a name's value is the full check's to find.
+            // An 8-bit immediate whose value is a byte, as immediate() reads
+            // it; a name no equ above gives a value waits, for the full check.
             const char* end = plain_term(text, p + 1);
-            if (end == nullptr || scan_term(p + 1).kind != TermKind::NUMBER)
+            if (end == nullptr)
                 return false;
-            const std::int16_t value = scan_term(p + 1).value;
-            return value <= 255 && value >= -256 && plain_tail(text, end);
+            const std::optional<std::int16_t> value = immediate_value(scan_term(p + 1), values);
+            return value && *value <= 255 && *value >= -256 && plain_tail(text, end);
         }
         break;
     default:
@@ -144,7 +172,7 @@ bool plain_instruction(const Text& text, const OpEntry& row, const Fields& f)
 
 }  // namespace
 
-bool plain_line(std::string_view line_text, const engine::LineParse& parse, std::int64_t line)
+bool plain_line(std::string_view line_text, const engine::LineParse& parse, std::int64_t line, const EquValues& values)
 {
     const Fields& f = parse.fields;
     if (line == 1 && line_text.starts_with("\xEF\xBB\xBF"))
@@ -156,7 +184,7 @@ bool plain_line(std::string_view line_text, const engine::LineParse& parse, std:
         return !valued_word(f.op);
     const Text text{line_text.data() + line_text.size()};
     return parse.row->op_class == CL_PSEUDO ? plain_pseudo(text, *parse.row, f)
-                                            : plain_instruction(text, *parse.row, f);
+                                            : plain_instruction(text, *parse.row, f, values);
 }
 
 }  // namespace checks

@@ -8,13 +8,14 @@
 #include <string_view>
 
 #include "core/engine.h"
+#include "traps/values.h"
 
 namespace checks {
 
 // Whether the line, with the fields and row the assembler found for it,
-// holds no trap whatever the values above it, and tells the source's checks
-// nothing (no equ value, no opt, no name whose value a check waits for):
-// false where the full check must read it.
-bool plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line);
+// holds no trap with the values of the equ statements above it, and tells
+// the source's checks nothing (no equ value, no opt, no name whose value a
+// check waits for): false where the full check must read it.
+bool plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values);
 
 }  // namespace checks

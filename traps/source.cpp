@@ -114,7 +114,7 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     // A comment line, or an empty one, is not read; the assembler's parse
     // tells most statements that hold nothing to check.
     const bool read = !text.empty() && text[0] != '*';
-    if (number == first && (!read || (parse != nullptr && checks::plain_line(text, *parse, number)))) {
+    if (number == first && (!read || (parse != nullptr && checks::plain_line(text, *parse, number, values_)))) {
         from_ = end;
         number_ = number;
         listed(number);
@@ -150,7 +150,7 @@ void SourceCheck::listed(std::int64_t number)
 std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits,
                                         const engine::LineParse* parse) const
 {
-    if (parse != nullptr && checks::plain_line(text, *parse, number)) {
+    if (parse != nullptr && checks::plain_line(text, *parse, number, values_)) {
         waits = false;
         return {};
     }
@@ -204,6 +204,7 @@ bool waits_for_values(std::span<const SourceTraps> sources)
 void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols)
 {
     checks::EquValues values;
+    values.reserve(symbols.size());
     for (const engine::Symbol& s : symbols)
         values.emplace(std::string(s.name), s.value);
     const auto decided = [](const Trap& t) {
