@@ -308,6 +308,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     auto a = std::make_unique<Assembly>();
     a->program = program;
     std::vector<engine::Source> sources;
+    std::vector<const Document*> buffers;  // of each source, null where read from disk
     if (!program.broken.empty())
         return refused(std::move(a), nullptr);
     std::size_t total = 0;
@@ -315,7 +316,9 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         engine::Source source{path, true, {}};
         bool from_disk = false;
         struct stat st {};
-        const std::string* text = open(context, path);
+        const Document* buffer = open(context, path);
+        const std::string* text = buffer != nullptr ? &buffer->text() : nullptr;
+        buffers.push_back(buffer);
         const bool on_disk = stat(path.c_str(), &st) == 0;
         // Counted before it is read: the bound holds the memory too.
         total += text != nullptr                  ? text->size()
@@ -341,8 +344,9 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     const engine::Result result = engine::assemble(program.cpu, sources, sinks, program.language);
     a->status = result.status;
     // The texts move on to the documents once assembled: no third copy.
-    for (engine::Source& source : sources)
-        a->docs.emplace_back(std::move(source.text));
+    for (std::size_t file = 0; file < sources.size(); ++file)
+        a->docs.push_back(buffers[file] != nullptr ? Document(std::move(sources[file].text), *buffers[file])
+                                                   : Document(std::move(sources[file].text)));
     add_included(*a, sinks.included());
     a->traps = traps.finish();
     a->traps.resize(a->docs.size());

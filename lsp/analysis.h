@@ -123,8 +123,8 @@ struct Assembly {
 // with the assembly's symbols.
 void explain_messages(Assembly& a, std::span<const engine::Symbol> symbols);
 
-// The text of a source open in the editor, or null to read it from disk.
-using OpenText = const std::string* (*)(const void* context, const std::string& path);
+// The buffer of a source open in the editor, or null to read it from disk.
+using OpenText = const Document* (*)(const void* context, const std::string& path);
 
 // Assembles a program: an open buffer's text in place of its file.
 std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open, const void* context);

@@ -229,10 +229,10 @@ void publish_program_file(Server& server, const std::string& path)
     publish(server, path_to_uri(path), std::move(list));
 }
 
-const std::string* open_text(const void* context, const std::string& path)
+const Document* open_text(const void* context, const std::string& path)
 {
     const OpenDoc* doc = open_doc(*static_cast<const Server*>(context), path);
-    return doc != nullptr ? &doc->doc.text() : nullptr;
+    return doc != nullptr ? &doc->doc : nullptr;
 }
 
 }  // namespace

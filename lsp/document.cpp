@@ -8,6 +8,12 @@
 
 Document::Document(std::string text) : text_(std::move(text)) { index(); }
 
+Document::Document(std::string text, const Document& same) : text_(std::move(text)), starts_(same.starts_)
+{
+    if (text_ != same.text_)
+        index();
+}
+
 void Document::assign(std::string text)
 {
     text_ = std::move(text);
@@ -84,5 +90,23 @@ void Document::replace(Position from, Position to, std::string_view text)
     if (b < a)
         std::swap(a, b);
     text_.replace(a, b - a, text);
-    index();
+    reindex(a, b, text.size());
+}
+
+// The bytes from a to b became n others. A line's start is set by the byte
+// before it, and a carriage return's by the byte after it too: the starts
+// up to the byte before a stand, those past b move with their bytes, and
+// those between are found again.
+void Document::reindex(std::size_t a, std::size_t b, std::size_t n)
+{
+    const std::size_t before = a == 0 ? 0 : a - 1;
+    std::vector<std::size_t> tail(std::upper_bound(starts_.begin(), starts_.end(), b), starts_.end());
+    starts_.resize(
+        static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), before) - starts_.begin()));
+    const std::size_t size = text_.size();
+    for (std::size_t p = before; p < a + n; ++p)
+        if (text_[p] == '\n' || (text_[p] == '\r' && (p + 1 == size || text_[p + 1] != '\n')))
+            starts_.push_back(p + 1);
+    for (const std::size_t s : tail)
+        starts_.push_back(s + n - (b - a));
 }

@@ -20,6 +20,8 @@ struct Position {
 class Document {
 public:
     explicit Document(std::string text = {});
+    // A copy of same's text, whose lines are same's.
+    Document(std::string text, const Document& same);
     const std::string& text() const { return text_; }
     std::size_t lines() const { return starts_.size(); }
     // The bytes of line n, without its line end; n below lines().
@@ -35,6 +37,7 @@ public:
 
 private:
     void index();
+    void reindex(std::size_t a, std::size_t b, std::size_t n);
     std::string text_;
     std::vector<std::size_t> starts_;  // where each line begins
 };

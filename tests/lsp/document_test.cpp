@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <random>
 
 #include "lsp/document.h"
 #include "lsp/uri.h"
@@ -60,6 +62,32 @@ TEST(Document, Edits)
     EXPECT_EQ(doc.text(), "one2\nend");
     doc.replace({0, 2}, {0, 0}, "");  // a range given backwards
     EXPECT_EQ(doc.text(), "e2\nend");
+}
+
+// An edit finds again only the line starts next to it: after any edits a
+// document has the lines of its text read whole.
+TEST(Document, EditedLinesAreTheWholeTextsLines)
+{
+    std::mt19937 random(30);
+    const char* const pieces[] = {"a", "\r", "\n", "\r\n", "\xC3\xA9"};
+    const auto some = [&](unsigned most) {
+        std::string s;
+        for (unsigned k = random() % (most + 1); k > 0; --k)
+            s += pieces[random() % std::size(pieces)];
+        return s;
+    };
+    for (int round = 0; round < 500; ++round) {
+        Document doc(some(12));
+        for (int edit = 0; edit < 6; ++edit) {
+            const Position from{random() % 5, random() % 4};
+            const Position to{random() % 5, random() % 4};
+            doc.replace(from, to, some(4));
+            const Document whole(doc.text());
+            ASSERT_EQ(doc.lines(), whole.lines()) << round << "." << edit;
+            for (std::size_t i = 0; i < whole.lines(); ++i)
+                ASSERT_EQ(doc.line_start(i), whole.line_start(i)) << round << "." << edit << " line " << i;
+        }
+    }
 }
 
 TEST(Utf8, InvalidBytesAreOneUnitEach)
