@@ -2,6 +2,7 @@
 #include "frontend/trap_run.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -34,10 +35,14 @@ void TrapRun::add_to(std::vector<Diagnostic>& shown, const engine::Result& resul
     }
     found.insert(found.end(), wraps_.begin(), wraps_.end());
     wraps_.clear();
+    // A warning on a line that has an error is a note of it.
+    std::set<std::pair<int, std::int64_t>> erring;
+    for (const Diagnostic& s : shown)
+        if (s.severity == Severity::error)
+            erring.emplace(s.file, s.line);
     for (Diagnostic& d : found) {
-        for (const Diagnostic& s : shown)
-            if (s.severity == Severity::error && s.file == d.file && s.line == d.line)
-                d.severity = Severity::note;
+        if (erring.contains({d.file, d.line}))
+            d.severity = Severity::note;
         shown.push_back(std::move(d));
     }
 }

@@ -5,6 +5,9 @@
 #include "traps/traps.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <tuple>
 
 #include "core/logical_lines.h"
 #include "traps/line_check.h"
@@ -219,14 +222,14 @@ void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<con
                t.name == warning_name(Warning::bit_direct);
     };
     for (SourceTraps& source : sources) {
-        const auto known = [&source](std::int64_t line, const Trap& t) {
-            return std::any_of(source.traps.begin(), source.traps.end(), [&](const FileTrap& f) {
-                return f.line == line && f.trap.name == t.name && f.trap.column == t.column;
-            });
-        };
+        // What the source has already told, by line, name and column: a
+        // set, as a program may hold as many waiting lines as traps.
+        std::set<std::tuple<std::int64_t, std::string_view, int>> known;
+        for (const FileTrap& f : source.traps)
+            known.emplace(f.line, f.trap.name, f.trap.column);
         for (const WaitingLine& w : source.waiting)
             for (Trap& t : LineCheck(w.text.data(), w.text.size(), cpu, values).run(w.line))
-                if (decided(t) && !known(w.line, t))
+                if (decided(t) && known.emplace(w.line, t.name, t.column).second)
                     source.traps.push_back(FileTrap{w.line, std::move(t), w.text, w.chain});
         std::stable_sort(source.traps.begin(), source.traps.end(),
                          [](const FileTrap& a, const FileTrap& b) { return a.line < b.line; });
