@@ -63,6 +63,7 @@ for name, r in runs.items():
 print("ratio                                    time  (goal)   instructions  (goal)")
 for name, base, t_goal, i_goal in [
     ("srec", "bare-nol", 1.05, 1.10),
+    ("srec-no-traps", "bare-nol", 1.03, 1.03),
     ("listing", "bare", 1.10, 1.10),
     ("listing-no-traps", "bare", 1.05, 1.05),
 ]:
