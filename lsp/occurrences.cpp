@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "core/lex.h"
 #include "core/split.h"
@@ -12,6 +15,13 @@
 namespace {
 
 bool name_char(char c) { return alphan(static_cast<unsigned char>(c)) != 0; }
+
+struct PairHash {
+    std::size_t operator()(const std::pair<int, std::size_t>& p) const
+    {
+        return std::hash<std::size_t>()(p.second) ^ (static_cast<std::size_t>(p.first) << 40);
+    }
+};
 
 // The logical line numbered line of a file as the assembler reads it, its
 // line end apart.
@@ -133,20 +143,22 @@ const Expanded::Step* innermost_call(const Expanded& e)
 Occurrences occurrences_of(const Assembly& a, const Defined& d)
 {
     Occurrences o;
+    // Each place and each expanded line once, found by hash: a name may be
+    // read thousands of times.
+    std::unordered_set<std::pair<int, std::size_t>, PairHash> placed;
+    std::unordered_map<std::ptrdiff_t, std::size_t> pasted;  // the index in o.pasted
     const auto add = [&](std::optional<Occurrence> at, std::ptrdiff_t expanded) {
-        if (!at) {
+        if (!at)
             ++o.unplaced;
-        } else if (std::none_of(o.places.begin(), o.places.end(),
-                                [&](const Occurrence& p) { return p.file == at->file && p.offset == at->offset; })) {
+        else if (placed.insert({at->file, at->offset}).second)
             o.places.push_back(*at);
-        }
         if (expanded < 0)
             return;
-        auto line = std::find_if(o.pasted.begin(), o.pasted.end(), [&](const auto& p) { return p.first == expanded; });
-        if (line == o.pasted.end())
+        const auto [line, added] = pasted.try_emplace(expanded, o.pasted.size());
+        if (added)
             o.pasted.push_back({expanded, 1});
         else
-            ++line->second;
+            ++o.pasted[line->second].second;
     };
     if (d.file >= 0) {
         const std::ptrdiff_t defining = defining_line(a, d);
