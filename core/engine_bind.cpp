@@ -45,7 +45,6 @@ std::size_t operand_at = 0;
 // core has split it and found its row.
 engine::LogicalLine waiting;
 bool holding = false;
-Fields fields;
 engine::LineParse parse;
 // The line read last, whose text its messages show: Line holds it, its
 // length with its line end.
@@ -194,7 +193,7 @@ void seen_bytes(const char* bytes, std::size_t n)
 
 void seen_fields(const Fields& split)
 {
-    fields = split;
+    parse.fields = split;
     operand_at = static_cast<std::size_t>(split.operand.data() - Line);
 }
 
@@ -203,7 +202,7 @@ void seen_row(const OpEntry* row)
     if (!holding)
         return;
     holding = false;
-    parse = engine::LineParse{fields, row};
+    parse.row = row;
     waiting.parse = &parse;
     sinks->line(waiting);
 }

@@ -113,21 +113,27 @@ SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu)
 void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw,
                        const engine::LineParse* parse)
 {
-    const std::int64_t first = number_ + 1;
     // A comment line, or an empty one, is not read; the assembler's parse
     // tells most statements that hold nothing to check.
     const bool read = !text.empty() && text[0] != '*';
-    const checks::Plain plain = !read              ? checks::Plain::yes
-                                : parse != nullptr ? checks::plain_line(text, *parse, number, values_)
-                                                   : checks::Plain::no;
-    if (number == first && plain != checks::Plain::no) {
-        if (plain == checks::Plain::waits)
-            result_.waiting.push_back(WaitingLine{number, std::string(text)});
-        from_ = end;
-        number_ = number;
-        listed(number);
+    const checks::Plain plain = number != number_ + 1 ? checks::Plain::no
+                                : !read               ? checks::Plain::yes
+                                : parse != nullptr    ? checks::plain_line(text, *parse, number, values_)
+                                                      : checks::Plain::no;
+    if (plain == checks::Plain::no) {
+        read_in_full(text, number, end, raw);
         return;
     }
+    if (plain == checks::Plain::waits)
+        result_.waiting.push_back(WaitingLine{number, std::string(text)});
+    from_ = end;
+    number_ = number;
+    listed(number);
+}
+
+void SourceCheck::read_in_full(std::string_view text, std::int64_t number, std::size_t end, std::string_view raw)
+{
+    const std::int64_t first = number_ + 1;
     LineCheck check(text.data(), text.size(), cpu_, values_);
     std::vector<Trap> traps = check.run(number);
     if (number > first && check.unread_from() >= 0)
@@ -143,16 +149,6 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
     listed(number);
-}
-
-void SourceCheck::listed(std::int64_t number)
-{
-    if (!listing_)
-        return;
-    if (!result_.listed.empty() && result_.listed.back().last + 1 == number)
-        ++result_.listed.back().last;
-    else
-        result_.listed.push_back(LineRun{number, number});
 }
 
 std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t number, bool& waits,

@@ -185,7 +185,19 @@ public:
     std::size_t next_offset() const { return from_; }
 
 private:
-    void listed(std::int64_t number);
+    // A line no glance can pass over.
+    [[gnu::noinline]] void read_in_full(std::string_view text, std::int64_t number, std::size_t end,
+                                        std::string_view raw);
+    // A line given joins the runs the listing shows.
+    void listed(std::int64_t number)
+    {
+        if (!listing_)
+            return;
+        if (!result_.listed.empty() && result_.listed.back().last + 1 == number)
+            ++result_.listed.back().last;
+        else
+            result_.listed.push_back(LineRun{number, number});
+    }
     engine::Cpu cpu_;
     SourceTraps result_;
     bool listing_ = true;
