@@ -33,6 +33,9 @@ public:
         placing_ = false;
         reading_ = -1;
         if (l.pass == 1) {
+            if (l.assembled && !l.text.empty() && l.text[0] != '*' &&
+                l.text.find_first_not_of(" \t") != std::string_view::npos)
+                ++statement_lines_;
             keep_line(l);
             traps_->line(l);
             return;
@@ -60,6 +63,9 @@ public:
         // warn about a value that was still unknown then.
         a_.messages.resize(first_);
         a_.statements.clear();
+        // Room for a statement on each line of pass 1 that may hold one
+        // spares the copies of a vector that doubles.
+        a_.statements.reserve(statement_lines_);
         a_.bytes.clear();
         a_.references.clear();
         a_.expanded.clear();
@@ -152,8 +158,9 @@ private:
     std::vector<std::string> included_;
     std::vector<std::vector<SourceLine>> lines_;  // of each file, in pass 1
     std::vector<bool> broken_;
-    bool placing_ = false;         // the last line was an expanded one, its statement not yet seen
-    std::ptrdiff_t reading_ = -1;  // the expanded line being read
+    std::size_t statement_lines_ = 0;  // of pass 1, assembled, neither blank nor a comment
+    bool placing_ = false;             // the last line was an expanded one, its statement not yet seen
+    std::ptrdiff_t reading_ = -1;      // the expanded line being read
 };
 
 // The files the program included join its sources, with the text the
