@@ -187,7 +187,7 @@ void log_message(Server& server, int type, const std::string& text)
     send_message(server, notification("window/logMessage", {{"type", type}, {"message", text}}));
 }
 
-void on_framed(Server& server, Framed event, const std::string& body)
+void on_framed(Server& server, Framed event, std::string& body)
 {
     switch (event) {
     case Framed::none: return;
@@ -198,6 +198,10 @@ void on_framed(Server& server, Framed event, const std::string& body)
     case Framed::message: break;
     }
     const json message = json::parse(body, nullptr, false);
+    // A large body's storage goes back before the message is handled: an
+    // opened file's text would be held once more while it is assembled.
+    if (body.capacity() > (1u << 20))
+        std::string().swap(body);
     if (message.is_discarded())
         return answer_error(server, nullptr, PARSE_ERROR, "the message is no valid JSON");
     on_message(server, message);

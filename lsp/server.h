@@ -46,8 +46,9 @@ struct Server {
     std::map<std::string, std::unique_ptr<Assembly>> assemblies;
 };
 
-// Handles one event of the message reader.
-void on_framed(Server& server, Framed event, const std::string& body);
+// Handles one event of the message reader; a large body is given back
+// once read.
+void on_framed(Server& server, Framed event, std::string& body);
 // The end of the input: the status is 0 only after shutdown.
 void on_end_of_input(Server& server);
 
