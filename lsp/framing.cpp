@@ -93,8 +93,20 @@ Framed MessageReader::next(std::string& body)
         if (state_ == State::body) {
             if (avail < length_)
                 return Framed::none;
-            body.assign(buffer_, pos_, length_);
-            pos_ += length_;
+            if (length_ >= (1u << 20)) {
+                // A large body takes the buffer's storage rather than a
+                // copy of it (an opened file's text: the server's peak);
+                // the bytes after it are copied back instead.
+                std::string rest = buffer_.substr(pos_ + length_);
+                buffer_.erase(0, pos_);
+                buffer_.resize(length_);
+                body.swap(buffer_);
+                buffer_ = std::move(rest);
+                pos_ = 0;
+            } else {
+                body.assign(buffer_, pos_, length_);
+                pos_ += length_;
+            }
             state_ = State::header;
             return nesting_within(body, MAX_DEPTH) ? Framed::message : Framed::too_deep;
         }

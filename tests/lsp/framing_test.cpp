@@ -2,6 +2,7 @@
 // The message reader: every way a stream of bytes falls into events.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "lsp/framing.h"
@@ -82,6 +83,18 @@ TEST(Framing, LargeBodyIsDroppedOnceRead)
     EXPECT_EQ(reader.next(body), Framed::too_large);
     EXPECT_EQ(reader.next(body), Framed::message);
     EXPECT_EQ(body, "1");
+}
+
+// A body of a MiB or more leaves the reader with its storage: the messages
+// read with it, before and after, stay whole.
+TEST(Framing, LargeBodyAmongOthers)
+{
+    const std::string large(3 << 19, 'x');
+    const std::string input = "Content-Length: 1\r\n\r\n1Content-Length: " + std::to_string(large.size()) +
+                              "\r\n\r\n" + large + "Content-Length: 1\r\n\r\n2";
+    const std::vector<Event> expected = {msg("1"), {Framed::message, large}, msg("2")};
+    for (const std::size_t chunk : {std::size_t{1000}, std::size_t{1} << 16, input.size() + 1})
+        EXPECT_EQ(events_of(input, chunk), expected) << "chunks of " << chunk;
 }
 
 TEST(Framing, EndlessHeaderLineIsThrownAway)
