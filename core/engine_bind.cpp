@@ -193,7 +193,8 @@ void seen_bytes(const char* bytes, std::size_t n)
 
 void seen_fields(const Fields& split)
 {
-    parse.fields = split;
+    if (holding)
+        parse.fields = split;
     operand_at = static_cast<std::size_t>(split.operand.data() - Line);
 }
 
