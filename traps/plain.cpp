@@ -72,10 +72,7 @@ std::optional<std::int16_t> value_of(const Reading& r, const Term& t)
 {
     if (t.kind == TermKind::NUMBER)
         return t.value;
-    const auto known = r.values.find(std::string(t.primary, t.end));
-    if (known == r.values.end())
-        return std::nullopt;
-    return known->second;
+    return r.values.find(std::string_view(t.primary, static_cast<std::size_t>(t.end - t.primary)));
 }
 
 // constant_range's: whether a sum or difference of two terms stays in 16

@@ -145,7 +145,7 @@ void SourceCheck::read_in_full(std::string_view text, std::int64_t number, std::
     from_ = end;
     number_ = number;
     if (const auto value = check.equ_value())
-        values_.emplace(std::string(check.label()), *value);
+        values_.equ.emplace(std::string(check.label()), *value);
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
     listed(number);
@@ -209,10 +209,7 @@ bool waits_for_values(std::span<const SourceTraps> sources)
 // could the first time.
 void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols)
 {
-    checks::EquValues values;
-    values.reserve(symbols.size());
-    for (const engine::Symbol& s : symbols)
-        values.emplace(std::string(s.name), s.value);
+    const checks::EquValues values{{}, symbols};
     const auto decided = [](const Trap& t) {
         return t.name == warning_name(Warning::immediate_range) || t.name == warning_name(Warning::overflow) ||
                t.name == warning_name(Warning::bit_direct);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "traps/values.h"
 
 // The warnings, in the order of the manual page; each has a name, as in
 // -Wno-NAME. A check names its warning by this type, so that a misspelt
@@ -201,9 +202,9 @@ private:
     engine::Cpu cpu_;
     SourceTraps result_;
     bool listing_ = true;
-    std::size_t from_ = 0;                                  // where the next line's bytes begin
-    std::int64_t number_ = 0;                               // the number of the last line given
-    std::unordered_map<std::string, std::int16_t> values_;  // of the equ statements so far
+    std::size_t from_ = 0;      // where the next line's bytes begin
+    std::int64_t number_ = 0;   // the number of the last line given
+    checks::EquValues values_;  // of the equ statements so far
 };
 
 // Every warning name, in the order of the manual page.

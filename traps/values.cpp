@@ -43,6 +43,17 @@ std::vector<Step>& term_room()
     return room;
 }
 
+std::optional<std::int16_t> EquValues::find(std::string_view name) const
+{
+    if (!table.empty()) {
+        const auto at = std::lower_bound(table.begin(), table.end(), name,
+                                         [](const engine::Symbol& s, std::string_view n) { return s.name < n; });
+        return at != table.end() && at->name == name ? std::optional<std::int16_t>(at->value) : std::nullopt;
+    }
+    const auto known = equ.find(name);
+    return known == equ.end() ? std::nullopt : std::optional<std::int16_t>(known->second);
+}
+
 namespace {
 
 bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std::int16_t v)
@@ -100,12 +111,13 @@ Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
             x = character_value(description(cpu).char_signed, t.value);
             v = static_cast<std::int16_t>(x);
         } else if (t.kind == TermKind::SYMBOL && values != nullptr) {
-            const auto known = values->find(text_of(t.primary, t.end));
-            if (known == values->end()) {
+            const std::optional<std::int16_t> known =
+                values->find(std::string_view(t.primary, static_cast<std::size_t>(t.end - t.primary)));
+            if (!known) {
                 c.unnamed = true;
                 return c;
             }
-            x = v = known->second;
+            x = v = *known;
         } else if (t.kind != TermKind::EMPTY) {
             return c;
         }

@@ -6,7 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,9 +51,18 @@ struct Constant {
     bool unnamed = false;  // unknown for a name the values do not hold
 };
 
-// The values that equ statements above gave their names, where the line
-// itself showed them (numbers and such names alone).
-using EquValues = std::unordered_map<std::string, std::int16_t>;
+// The values a check may use: those that equ statements above gave their
+// names, where the line itself showed them (numbers and such names alone),
+// or, once the assembly is done, its whole table, sorted by name.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+struct EquValues {
+    std::unordered_map<std::string, std::int16_t, NameHash, std::equal_to<>> equ;
+    std::span<const engine::Symbol> table;
+    std::optional<std::int16_t> find(std::string_view name) const;
+};
 
 Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values);
 
