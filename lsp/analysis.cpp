@@ -119,14 +119,20 @@ public:
     }
 
     // Room for the lines of each source, one a line feed, so that keeping
-    // them never holds two copies at once.
+    // them never holds two copies at once. A source of lines shorter than
+    // 4 bytes on the whole (a flood of empty lines) keeps none: its map,
+    // ten times its size, is made only when an answer needs it.
     void expect_lines(std::span<const engine::Source> sources)
     {
         lines_.resize(sources.size());
         broken_.resize(sources.size(), false);
-        for (std::size_t file = 0; file < sources.size(); ++file)
-            lines_[file].reserve(
-                static_cast<std::size_t>(std::count(sources[file].text.begin(), sources[file].text.end(), '\n') + 1));
+        for (std::size_t file = 0; file < sources.size(); ++file) {
+            const std::string& text = sources[file].text;
+            const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1);
+            broken_[file] = lines > text.size() / 4 + 1;
+            if (!broken_[file])
+                lines_[file].reserve(lines);
+        }
     }
 
 private:
@@ -141,6 +147,8 @@ private:
             lines_.resize(file + 1);
             broken_.resize(file + 1, false);
         }
+        if (broken_[file])
+            return;
         std::vector<SourceLine>& kept = lines_[file];
         const std::size_t start = kept.empty() ? 0 : kept.back().end;
         const std::int64_t first = kept.empty() ? 1 : kept.back().number + 1;
