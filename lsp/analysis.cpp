@@ -63,6 +63,8 @@ public:
         // warn about a value that was still unknown then.
         a_.messages.resize(first_);
         a_.statements.clear();
+        a_.led.clear();
+        open_.clear();
         // Room for a statement on each line of pass 1 that may hold one
         // spares the copies of a vector that doubles.
         a_.statements.reserve(statement_lines_);
@@ -83,10 +85,30 @@ public:
         placing_ = false;
         if (s.wraps)
             wraps_.push_back({s.file, s.last_line, s.address + std::max(s.size, s.reserved) <= 0x10000});
+        lead(s.chain, static_cast<std::uint32_t>(a_.statements.size()));
         a_.statements.push_back({s.file, s.first_line, s.last_line, s.address,
                                  static_cast<std::uint32_t>(a_.bytes.size()),
                                  static_cast<std::uint32_t>(s.bytes.size()), s.size, s.cycles});
         a_.bytes.insert(a_.bytes.end(), s.bytes.begin(), s.bytes.end());
+    }
+    // The statement at index continues the run of each step of its chain
+    // that the statement before it led to, or begins one.
+    void lead(std::span<const engine::Step> chain, std::uint32_t index)
+    {
+        open_.resize(std::min(open_.size(), chain.size()));
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            const engine::Step& step = chain[k];
+            if (k < open_.size()) {
+                Led& run = a_.led[open_[k]];
+                if (run.file == step.file && run.line == step.line && run.end == index) {
+                    run.end = index + 1;
+                    continue;
+                }
+                open_.resize(k);
+            }
+            open_.push_back(a_.led.size());
+            a_.led.push_back({step.file, step.line, index, index + 1});
+        }
     }
     void reference(const engine::SymbolReference& r) override
     {
@@ -119,14 +141,20 @@ public:
     }
 
     // Room for the lines of each source, one a line feed, so that keeping
-    // them never holds two copies at once.
+    // them never holds two copies at once. A source of lines shorter than
+    // 4 bytes on the whole (a flood of empty lines) keeps none: its map,
+    // ten times its size, is made only when an answer needs it.
     void expect_lines(std::span<const engine::Source> sources)
     {
         lines_.resize(sources.size());
         broken_.resize(sources.size(), false);
-        for (std::size_t file = 0; file < sources.size(); ++file)
-            lines_[file].reserve(
-                static_cast<std::size_t>(std::count(sources[file].text.begin(), sources[file].text.end(), '\n') + 1));
+        for (std::size_t file = 0; file < sources.size(); ++file) {
+            const std::string& text = sources[file].text;
+            const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1);
+            broken_[file] = lines > text.size() / 4 + 1;
+            if (!broken_[file])
+                lines_[file].reserve(lines);
+        }
     }
 
 private:
@@ -141,6 +169,8 @@ private:
             lines_.resize(file + 1);
             broken_.resize(file + 1, false);
         }
+        if (broken_[file])
+            return;
         std::vector<SourceLine>& kept = lines_[file];
         const std::size_t start = kept.empty() ? 0 : kept.back().end;
         const std::int64_t first = kept.empty() ? 1 : kept.back().number + 1;
@@ -159,6 +189,7 @@ private:
     std::vector<std::vector<SourceLine>> lines_;  // of each file, in pass 1
     std::vector<bool> broken_;
     std::size_t statement_lines_ = 0;  // of pass 1, assembled, neither blank nor a comment
+    std::vector<std::size_t> open_;    // the runs of Assembly::led the last statement's chain continued
     bool placing_ = false;             // the last line was an expanded one, its statement not yet seen
     std::ptrdiff_t reading_ = -1;      // the expanded line being read
 };
@@ -246,32 +277,65 @@ std::size_t seek(std::size_t hint, std::size_t n, Below below)
 
 }  // namespace
 
+namespace {
+
+// The document rows of a file's assembler lines, asked for mostly in line
+// order: each is sought from the last found.
+class Rows {
+public:
+    Rows(const Document& doc, const SourceMap& map) : doc_(doc), map_(map), lines_(map.lines()) {}
+    std::size_t of(std::int64_t number, std::size_t column)
+    {
+        at_ = seek(at_, lines_.size(), [&](std::size_t i) { return lines_[i].number < number; });
+        const std::size_t offset =
+            at_ < lines_.size() ? map_.offset(lines_[at_], number, column) : map_.offset(number, column);
+        row_ = seek(row_ + 1, doc_.lines(), [&](std::size_t i) { return doc_.line_start(i) <= offset; }) - 1;
+        return row_;
+    }
+
+private:
+    const Document& doc_;
+    const SourceMap& map_;
+    const std::vector<SourceLine>& lines_;
+    std::size_t at_ = 0;
+    std::size_t row_ = 0;
+};
+
+}  // namespace
+
+// A macro's body and a file included twice come back to lines passed: the
+// spans are sorted once made.
 const std::vector<Span>& Assembly::spans(int file) const
 {
     auto& slot = spans_[static_cast<std::size_t>(file)];
     if (slot != nullptr)
         return *slot;
     slot = std::make_unique<std::vector<Span>>();
-    const Document& doc = docs[static_cast<std::size_t>(file)];
-    const SourceMap& map = this->map(file);
-    const std::vector<SourceLine>& lines = map.lines();
-    // A file's statements come in line order, but for a file included
-    // twice and a macro's body: each line is sought from the last found.
-    std::size_t at = 0;
-    std::size_t row = 0;
-    const auto offset = [&](std::int64_t number, std::size_t column) {
-        at = seek(at, lines.size(), [&](std::size_t i) { return lines[i].number < number; });
-        return at < lines.size() ? map.offset(lines[at], number, column) : map.offset(number, column);
-    };
-    const auto row_of = [&](std::size_t offset) {
-        row = seek(row + 1, doc.lines(), [&](std::size_t i) { return doc.line_start(i) <= offset; }) - 1;
-        return row;
-    };
+    Rows rows(docs[static_cast<std::size_t>(file)], map(file));
+    bool sorted = true;
     for (const Placed& p : statements)
         if (p.file == file) {
-            const std::size_t first = row_of(offset(p.first_line, 0));
-            slot->push_back({first, row_of(offset(p.last_line, static_cast<std::size_t>(-1))), &p});
+            const std::size_t first = rows.of(p.first_line, 0);
+            const std::size_t last = rows.of(p.last_line, static_cast<std::size_t>(-1));
+            sorted = sorted && (slot->empty() || slot->back().first <= first);
+            slot->push_back({first, last, &p});
         }
+    if (!sorted)
+        std::stable_sort(slot->begin(), slot->end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    return *slot;
+}
+
+const std::vector<LedSpan>& Assembly::leads(int file) const
+{
+    auto& slot = leads_[static_cast<std::size_t>(file)];
+    if (slot != nullptr)
+        return *slot;
+    slot = std::make_unique<std::vector<LedSpan>>();
+    Rows rows(docs[static_cast<std::size_t>(file)], map(file));
+    for (const Led& run : led)
+        if (run.file == file)
+            slot->push_back({rows.of(run.line, 0), run.first, run.end});
+    std::stable_sort(slot->begin(), slot->end(), [](const LedSpan& a, const LedSpan& b) { return a.row < b.row; });
     return *slot;
 }
 
@@ -302,6 +366,7 @@ std::unique_ptr<Assembly> refused(std::unique_ptr<Assembly> a, const char* why)
     a->traps.assign(n, SourceTraps());
     a->maps_.resize(n);
     a->spans_.resize(n);
+    a->leads_.resize(n);
     a->status = 1;
     if (why != nullptr)
         a->messages.push_back({-1, 0, 1, engine::Severity::error, why});
@@ -363,6 +428,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
     for (std::size_t file = 0; file < program.sources.size(); ++file)
         a->maps_[file] = sinks.map_of(file, a->docs[file].text());
     a->spans_.resize(a->docs.size());
+    a->leads_.resize(a->docs.size());
     if (program.traps.any())
         add_wraps(*a, sinks.wraps());
     for (const engine::Symbol& s : result.symbols())

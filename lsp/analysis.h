@@ -84,6 +84,23 @@ struct Span {
     const Placed* placed;
 };
 
+// The statements first to end (indexes of Assembly::statements) that an
+// include, a macro call or a rept on a line made: those a line leads to,
+// beside the statements that stand on it.
+struct Led {
+    int file;
+    std::int64_t line;
+    std::uint32_t first;
+    std::uint32_t end;
+};
+
+// The same by the physical line of the include, call or rept.
+struct LedSpan {
+    std::size_t row;
+    std::uint32_t first;
+    std::uint32_t end;
+};
+
 struct Assembly {
     Program program;
     std::vector<Document> docs;  // the bytes of each source, as assembled
@@ -103,10 +120,14 @@ struct Assembly {
     // the cycle answers read them, and no keystroke pays for them.
     const std::vector<Span>& spans(int file) const;
     mutable std::vector<std::unique_ptr<std::vector<Span>>> spans_;
+    // The runs of statements the lines of a file lead to, by line.
+    const std::vector<LedSpan>& leads(int file) const;
+    mutable std::vector<std::unique_ptr<std::vector<LedSpan>>> leads_;
     int status = 0;
     bool pass2 = false;               // false: a pass-1 error stopped it, nothing was placed
     std::vector<Message> messages;    // each once
     std::vector<Placed> statements;   // of the last pass, in order
+    std::vector<Led> led;             // in the order their runs begin
     std::vector<std::uint8_t> bytes;  // of all statements, one after another
     std::vector<Defined> symbols;     // sorted by name in byte order
     std::vector<Defined> macros;      // in the order defined; value 0

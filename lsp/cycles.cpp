@@ -17,25 +17,57 @@ const std::vector<Span>& spans_of(const Assembly& a, int file)
     return file < 0 ? none : a.spans(file);
 }
 
+const std::vector<LedSpan>& leads_of(const Assembly& a, int file)
+{
+    static const std::vector<LedSpan> none;
+    return file < 0 ? none : a.leads(file);
+}
+
 struct Sum {
     long long cycles = 0;
     long long bytes = 0;
     long long statements = 0;
 };
 
-// The statements that touch the lines first to last; the spans come in
-// line order, so the first is found by bisection.
-Sum sum_of(const std::vector<Span>& spans, std::size_t first, std::size_t last)
+// The statements that stand on the rows first to last, and those an
+// include, a call or a rept there made, each once (a range may hold a
+// macro's body and its calls). Both lists come by row: the first of each is
+// found by bisection.
+Sum sum_of(const Assembly& a, int file, std::size_t first, std::size_t last)
 {
-    Sum sum;
+    std::vector<std::uint32_t> touched;
+    const std::vector<Span>& spans = spans_of(a, file);
     auto s = std::lower_bound(spans.begin(), spans.end(), first,
-                              [](const Span& span, std::size_t line) { return span.last < line; });
-    for (; s != spans.end() && s->first <= last; ++s) {
-        sum.cycles += s->placed->cycles;
-        sum.bytes += s->placed->size;
+                              [](const Span& span, std::size_t row) { return span.last < row; });
+    for (; s != spans.end() && s->first <= last; ++s)
+        if (s->last >= first)
+            touched.push_back(static_cast<std::uint32_t>(s->placed - a.statements.data()));
+    const std::vector<LedSpan>& leads = leads_of(a, file);
+    auto l = std::lower_bound(leads.begin(), leads.end(), first,
+                              [](const LedSpan& run, std::size_t row) { return run.row < row; });
+    for (; l != leads.end() && l->row <= last; ++l)
+        for (std::uint32_t i = l->first; i < l->end; ++i)
+            touched.push_back(i);
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    Sum sum;
+    for (const std::uint32_t i : touched) {
+        sum.cycles += a.statements[i].cycles;
+        sum.bytes += a.statements[i].size;
         ++sum.statements;
     }
     return sum;
+}
+
+// What a line's hint counts: the cycles of its statement, or of what an
+// include, a call or a rept there made; a row met more than once (a
+// macro's body, a file included twice) shows the fewest and the most.
+long long run_cycles(const Assembly& a, const LedSpan& run)
+{
+    long long cycles = 0;
+    for (std::uint32_t i = run.first; i < run.end; ++i)
+        cycles += a.statements[i].cycles;
+    return cycles;
 }
 
 std::string plural(long long n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
@@ -64,16 +96,42 @@ std::string on_inlay_hint(Server& server, const json& params)
     const int file = file_of_doc(a, doc);
     const Document& text = a.docs[static_cast<std::size_t>(std::max(file, 0))];
     constexpr int PARAMETER = 2;
+    // The cycles of each statement that ends on a row, then of each run a
+    // row leads to where no statement stands on it.
+    std::vector<std::pair<std::size_t, long long>> counts;
     const std::vector<Span>& spans = spans_of(a, file);
     auto s = std::lower_bound(spans.begin(), spans.end(), from.line,
                               [](const Span& span, std::size_t line) { return span.last < line; });
+    for (; s != spans.end() && s->first <= to.line; ++s)
+        if (s->last >= from.line && s->last <= to.line && s->placed->cycles > 0)
+            counts.emplace_back(s->last, s->placed->cycles);
+    std::sort(counts.begin(), counts.end());
+    const std::size_t own = counts.size();
+    const std::vector<LedSpan>& leads = leads_of(a, file);
+    auto l = std::lower_bound(leads.begin(), leads.end(), from.line,
+                              [](const LedSpan& run, std::size_t row) { return run.row < row; });
+    for (; l != leads.end() && l->row <= to.line; ++l) {
+        const auto end = counts.begin() + static_cast<std::ptrdiff_t>(own);
+        const auto at = std::lower_bound(counts.begin(), end, std::pair<std::size_t, long long>(l->row, 0));
+        if (const long long cycles = run_cycles(a, *l); (at == end || at->first != l->row) && cycles > 0)
+            counts.emplace_back(l->row, cycles);
+    }
+    std::sort(counts.begin(), counts.end());
     bool first = true;
-    for (; s != spans.end() && s->last <= to.line; ++s)
-        if (s->placed->cycles > 0) {
-            hints.next(first).raw("{\"position\":").position(text.line_end(s->last));
-            hints.raw(",\"label\":").string(plural(s->placed->cycles, "cycle"));
-            hints.raw(",\"kind\":").number(PARAMETER).raw(",\"paddingLeft\":true}");
-        }
+    for (std::size_t i = 0; i < counts.size();) {
+        // A row met more than once: the fewest cycles first, the most last.
+        std::size_t j = i;
+        while (j + 1 < counts.size() && counts[j + 1].first == counts[i].first)
+            ++j;
+        const long long least = counts[i].second;
+        const long long most = counts[j].second;
+        const std::string label =
+            least == most ? plural(most, "cycle") : std::to_string(least) + "-" + std::to_string(most) + " cycles";
+        hints.next(first).raw("{\"position\":").position(text.line_end(counts[i].first));
+        hints.raw(",\"label\":").string(label);
+        hints.raw(",\"kind\":").number(PARAMETER).raw(",\"paddingLeft\":true}");
+        i = j + 1;
+    }
     return hints.raw("]").take();
 }
 
@@ -93,7 +151,6 @@ std::string on_code_lens(Server& server, const json& params)
         if (d.file == file)
             labels.emplace_back(text.position(a.offset(file, d.line, 0)).line, &d);
     std::stable_sort(labels.begin(), labels.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    const std::vector<Span>& spans = spans_of(a, file);
     std::unordered_map<std::string_view, long long> uses;
     for (const Used& u : a.references)
         ++uses[u.name];
@@ -106,7 +163,7 @@ std::string on_code_lens(Server& server, const json& params)
         for (std::size_t j = i + 1; j < labels.size() && end == text.lines(); ++j)
             if (labels[j].first > line)
                 end = labels[j].first;
-        const Sum sum = sum_of(spans, line, end - 1);
+        const Sum sum = sum_of(a, file, line, end - 1);
         const auto used = uses.find(d->name);
         const std::string title = plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " +
                                   plural(used == uses.end() ? 0 : used->second, "reference");
@@ -121,7 +178,7 @@ json on_cycles(Server& server, const json& params)
     OpenDoc& doc = document_of(server, params);
     const Lines lines = need_lines(params);
     const Assembly& a = placed_assembly(server, doc);
-    const Sum sum = sum_of(spans_of(a, file_of_doc(a, doc)), lines.first, lines.last);
+    const Sum sum = sum_of(a, file_of_doc(a, doc), lines.first, lines.last);
     return {{"cycles", sum.cycles}, {"bytes", sum.bytes}, {"statements", sum.statements}};
 }
 

@@ -371,6 +371,10 @@ SymbolKind symbol_kind(const Assembly& a, const Defined& d)
     const OpEntry* row = find_mnemonic(a.program.cpu, f.op);
     if (f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO))
         return KIND_FUNCTION;
+    // A label on a macro's call labels the code its expansion makes.
+    const auto is_call = [&](const Defined& m) { return m.name == f.op; };
+    if (row == nullptr && std::any_of(a.macros.begin(), a.macros.end(), is_call))
+        return KIND_FUNCTION;
     return row != nullptr && row->opcode == PS_EQU ? KIND_CONSTANT : KIND_VARIABLE;
 }
 

@@ -77,6 +77,37 @@ for cpu, mul, jsr in (("68hc11", 10, 5), ("hd6301", 7, 5)):
     c.notify("exit")
     c.finish()
 
+# A macro: its body's lines count one expansion each (the fewest and the
+# most cycles where the expansions differ: ldaa #1 takes 2, ldaa $10 3), a
+# call's line what its expansion makes, and a label on a call starts code.
+# nop: 2 cycles on the 68HC11, 1 on the HD6301; both calls are 3 bytes.
+MACRO = ("twice   macro\n"       # 0
+         "        nop\n"         # 1
+         "        ldaa \\1\n"    # 2
+         "        endm\n"        # 3
+         "go      twice #1\n"    # 4
+         "        twice $10\n"   # 5
+         "        bra  go\n")    # 6
+for cpu, nop in (("68hc11", 2), ("hd6301", 1)):
+    c = started(cpu)
+    c.notify("textDocument/didChange", {"textDocument": {"uri": uri, "version": 2},
+                                        "contentChanges": [{"text": MACRO}]})
+    c.read()
+    hints = ask(c, "textDocument/inlayHint", range=rng(0, 0, 7, 0))
+    checks.equal(cpu + " macro hints", [(h["position"]["line"], h["position"]["character"], h["label"])
+                                        for h in hints],
+                 [(1, 11, "%d cycle%s" % (nop, "s" if nop > 1 else "")), (2, 15, "2-3 cycles"),
+                  (4, 16, "%d cycles" % (nop + 2)), (5, 17, "%d cycles" % (nop + 3)), (6, 15, "3 cycles")])
+    checks.equal(cpu + " lens on a call's label", ask(c, "textDocument/codeLens"), [
+        {"range": rng(4, 0, 4, 2), "command": {
+            "title": "%d cycles, 8 bytes | 1 reference" % (2 * nop + 2 + 3 + 3), "command": ""}}])
+    # The call line's own statement, and the two its expansion makes.
+    checks.equal(cpu + " cycles of a call", ask(c, "asm6801/cycles", range=rng(5, 0, 5, 5)),
+                 {"cycles": nop + 3, "bytes": 3, "statements": 3})
+    c.call("shutdown")
+    c.notify("exit")
+    c.finish()
+
 c = started("68hc11", cycleHints=False)
 checks.equal("hints off by the initialization options", ask(c, "textDocument/inlayHint", range=whole), [])
 # An error in pass 1: nothing is placed, so no cycles are known.
