@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 #include "core/bounds.h"
 #include "lsp/utf8.h"
@@ -280,17 +281,33 @@ std::size_t seek(std::size_t hint, std::size_t n, Below below)
 namespace {
 
 // The document rows of a file's assembler lines, asked for mostly in line
-// order: each is sought from the last found.
+// order: each is sought from the last found. In a source of one-piece
+// lines, line n is the map's line n - 1 and begins row n - 1: tried first.
 class Rows {
 public:
     Rows(const Document& doc, const SourceMap& map) : doc_(doc), map_(map), lines_(map.lines()) {}
     std::size_t of(std::int64_t number, std::size_t column)
     {
-        at_ = seek(at_, lines_.size(), [&](std::size_t i) { return lines_[i].number < number; });
-        const std::size_t offset =
-            at_ < lines_.size() ? map_.offset(lines_[at_], number, column) : map_.offset(number, column);
-        row_ = seek(row_ + 1, doc_.lines(), [&](std::size_t i) { return doc_.line_start(i) <= offset; }) - 1;
+        const auto guess = static_cast<std::size_t>(number - 1);
+        if (number > 0 && guess < lines_.size() && lines_[guess].number == number)
+            at_ = guess;
+        else
+            at_ = seek(at_, lines_.size(), [&](std::size_t i) { return lines_[i].number < number; });
+        offset_ = at_ < lines_.size() ? map_.offset(lines_[at_], number, column) : map_.offset(number, column);
+        if (at_ < doc_.lines() && doc_.line_start(at_) == offset_)
+            return row_ = at_;
+        row_ = seek(row_ + 1, doc_.lines(), [&](std::size_t i) { return doc_.line_start(i) <= offset_; }) - 1;
         return row_;
+    }
+    // The rows of a statement's first and last lines: a one-piece line's
+    // last piece starts where its text does.
+    std::pair<std::size_t, std::size_t> of(const Placed& p)
+    {
+        const std::size_t first = of(p.first_line, 0);
+        if (p.last_line == p.first_line && at_ < lines_.size() && lines_[at_].first == p.first_line &&
+            lines_[at_].number == p.first_line && lines_[at_].start == offset_)
+            return {first, first};
+        return {first, of(p.last_line, static_cast<std::size_t>(-1))};
     }
 
 private:
@@ -299,6 +316,7 @@ private:
     const std::vector<SourceLine>& lines_;
     std::size_t at_ = 0;
     std::size_t row_ = 0;
+    std::size_t offset_ = 0;  // of the line last asked for
 };
 
 }  // namespace
@@ -312,11 +330,12 @@ const std::vector<Span>& Assembly::spans(int file) const
         return *slot;
     slot = std::make_unique<std::vector<Span>>();
     Rows rows(docs[static_cast<std::size_t>(file)], map(file));
+    slot->reserve(static_cast<std::size_t>(
+        std::count_if(statements.begin(), statements.end(), [&](const Placed& p) { return p.file == file; })));
     bool sorted = true;
     for (const Placed& p : statements)
         if (p.file == file) {
-            const std::size_t first = rows.of(p.first_line, 0);
-            const std::size_t last = rows.of(p.last_line, static_cast<std::size_t>(-1));
+            const auto [first, last] = rows.of(p);
             sorted = sorted && (slot->empty() || slot->back().first <= first);
             slot->push_back({first, last, &p});
         }

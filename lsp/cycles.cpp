@@ -29,33 +29,40 @@ struct Sum {
     long long statements = 0;
 };
 
+Sum add(Sum sum, const Placed& p) { return {sum.cycles + p.cycles, sum.bytes + p.size, sum.statements + 1}; }
+
 // The statements that stand on the rows first to last, and those an
 // include, a call or a rept there made, each once (a range may hold a
 // macro's body and its calls). Both lists come by row: the first of each is
-// found by bisection.
+// found by bisection. A statement stands in one span of its file: without
+// runs there is nothing to count twice.
 Sum sum_of(const Assembly& a, int file, std::size_t first, std::size_t last)
 {
+    const std::vector<LedSpan>& leads = leads_of(a, file);
+    const auto l = std::lower_bound(leads.begin(), leads.end(), first,
+                                    [](const LedSpan& run, std::size_t row) { return run.row < row; });
+    const bool runs = l != leads.end() && l->row <= last;
     std::vector<std::uint32_t> touched;
+    Sum sum;
     const std::vector<Span>& spans = spans_of(a, file);
     auto s = std::lower_bound(spans.begin(), spans.end(), first,
                               [](const Span& span, std::size_t row) { return span.last < row; });
     for (; s != spans.end() && s->first <= last; ++s)
-        if (s->last >= first)
+        if (s->last < first)
+            continue;
+        else if (runs)
             touched.push_back(static_cast<std::uint32_t>(s->placed - a.statements.data()));
-    const std::vector<LedSpan>& leads = leads_of(a, file);
-    auto l = std::lower_bound(leads.begin(), leads.end(), first,
-                              [](const LedSpan& run, std::size_t row) { return run.row < row; });
-    for (; l != leads.end() && l->row <= last; ++l)
-        for (std::uint32_t i = l->first; i < l->end; ++i)
+        else
+            sum = add(sum, *s->placed);
+    if (!runs)
+        return sum;
+    for (auto run = l; run != leads.end() && run->row <= last; ++run)
+        for (std::uint32_t i = run->first; i < run->end; ++i)
             touched.push_back(i);
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    Sum sum;
-    for (const std::uint32_t i : touched) {
-        sum.cycles += a.statements[i].cycles;
-        sum.bytes += a.statements[i].size;
-        ++sum.statements;
-    }
+    for (const std::uint32_t i : touched)
+        sum = add(sum, a.statements[i]);
     return sum;
 }
 
