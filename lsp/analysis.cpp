@@ -460,7 +460,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
         sources.push_back(std::move(source));
     }
-    TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0);
+    TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0, engine::defined_value);
     Collector sinks(*a, program.traps.any() ? &traps : nullptr);
     if (program.traps.any())
         sinks.expect_lines(sources);
