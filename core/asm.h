@@ -101,6 +101,8 @@ SymEntry* lookup(const char* name);
 // Empties the table and frees its entries: the engine between runs, the
 // unit tests before each case.
 void sym_clear();
+// The entry of a name, with no effect on the state, or null.
+const SymEntry* sym_find(const char* name);
 // Calls visit for every entry of the table, in no particular order.
 void sym_walk(void (*visit)(const SymEntry& entry, void* context), void* context);
 

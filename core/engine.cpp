@@ -15,6 +15,7 @@ namespace {
 bool running = false;
 // The assemblies started: a result reads the table only of the last one.
 unsigned long runs = 0;
+Cpu last_cpu = Cpu::hc11;
 
 struct Running {
     Running() { running = true; }
@@ -36,6 +37,7 @@ Result assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const La
     const Running guard;
     result.cpu_ = cpu;
     result.run_ = ++runs;
+    last_cpu = cpu;
     if (cpu == Cpu::hc11) {
         core_hd6301::engine_release();
         result.status = core_hc11::engine_run(sources, sinks, language);
@@ -52,6 +54,11 @@ const std::vector<Symbol>& Result::symbols() const
         symbols_ = cpu_ == Cpu::hc11 ? core_hc11::engine_symbols() : core_hd6301::engine_symbols();
     read_ = true;
     return symbols_;
+}
+
+std::optional<std::int16_t> defined_value(std::string_view name)
+{
+    return last_cpu == Cpu::hc11 ? core_hc11::engine_value(name) : core_hd6301::engine_value(name);
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -235,5 +236,11 @@ private:
 // abandoned. A sink that calls assemble gets 255 and a fatal message, and
 // the running assembly goes on.
 Result assemble(Cpu cpu, std::span<const Source> sources, Sinks& sinks, const Language& language = {});
+
+// The value of name in the table of the assembly running, or of the last
+// one run until the next starts: during pass 1, the names that the lines
+// read so far defined (a label's value then is its final one, or the
+// assembly has an error); none for a name the table does not hold.
+std::optional<std::int16_t> defined_value(std::string_view name);
 
 }  // namespace engine

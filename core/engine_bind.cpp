@@ -11,6 +11,7 @@
 // until the next run's state_reset frees it.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,17 @@ std::vector<engine::Symbol> engine_symbols()
     for (const Keyed& k : keyed)
         table.push_back(k.symbol);
     return table;
+}
+
+std::optional<std::int16_t> engine_value(std::string_view name)
+{
+    char key[LINE_SIZE];
+    if (name.size() >= sizeof key)
+        return std::nullopt;
+    std::memcpy(key, name.data(), name.size());
+    key[name.size()] = '\0';
+    const SymEntry* e = sym_find(key);
+    return e != nullptr ? std::optional<std::int16_t>(e->value) : std::nullopt;
 }
 
 void engine_release()

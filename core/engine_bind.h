@@ -3,7 +3,10 @@
 // compiled once per CPU); engine.cpp calls the copy of the CPU asked for.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/engine.h"
@@ -12,6 +15,7 @@
     namespace ns {                                                                                                   \
     int engine_run(std::span<const engine::Source> sources, engine::Sinks& sinks, const engine::Language& language); \
     std::vector<engine::Symbol> engine_symbols();                                                                    \
+    std::optional<std::int16_t> engine_value(std::string_view name);                                                 \
     void engine_release();                                                                                           \
     }
 

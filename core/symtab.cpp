@@ -200,6 +200,14 @@ int hash(const char* name) { return static_cast<int>(name_key(name).sum % SYM_CH
 
 SymEntry* lookup(const char* name) { return lookup_keyed(name, name_key(name)); }
 
+#ifdef ASM_ENGINE
+const SymEntry* sym_find(const char* name)
+{
+    const NameKey key = name_key(name);
+    return find(chain_of(key), key, name);
+}
+#endif
+
 int install(const char* name, int value)
 {
     if (!alpha(static_cast<unsigned char>(name[0]))) {

@@ -33,7 +33,7 @@ bool judge(const Options& options, const engine::Result& result, const FrontSink
 {
     shown = sinks.final_diagnostics();
     explain(shown, options.cpu, result, sinks.placed());
-    traps.add_to(shown, result);
+    traps.add_to(shown);
     bool ok = result.status == 0 && !sinks.fatal() && !sinks.misplaced();
     const auto failing = std::find_if(shown.begin(), shown.end(), [&options](const Diagnostic& d) {
         return d.severity == Severity::warning && options.traps.fails(d.name);

@@ -7,7 +7,8 @@
 #include <utility>
 
 TrapRun::TrapRun(engine::Cpu cpu, const TrapSwitches& switches, std::span<const SourceName> sources)
-    : switches_(switches), wanted_(switches.any()), cpu_(cpu), feed_(cpu, wanted_ ? sources.size() : 0)
+    : switches_(switches), wanted_(switches.any()), cpu_(cpu),
+      feed_(cpu, wanted_ ? sources.size() : 0, engine::defined_value)
 {
 }
 
@@ -20,12 +21,12 @@ void TrapRun::wrapped(int file, std::int64_t line, std::string_view text, bool a
                                 std::move(t.note), std::string(text)});
 }
 
-void TrapRun::add_to(std::vector<Diagnostic>& shown, const engine::Result& result)
+void TrapRun::add_to(std::vector<Diagnostic>& shown)
 {
     std::vector<Diagnostic> found;
     std::vector<SourceTraps> sources = feed_.finish();
     if (waits_for_values(sources))
-        check_values(sources, cpu_, result.symbols());
+        check_values(sources, cpu_, engine::defined_value);
     for (std::size_t i = 0; i < sources.size(); ++i) {
         for (FileTrap& t : sources[i].traps)
             if (switches_.on(t.trap.name))

@@ -31,10 +31,11 @@ public:
     void wrapped(int file, std::int64_t line, std::string_view text, bool after);
 
     // Adds the warnings to the run's diagnostics, once the assembly is done
-    // (the checks of values that waited for its symbols made then): on a
+    // and before another starts (the checks of values that waited for its
+    // symbols made then, from its table): on a
     // line where the assembler reports an error, a note that says why
     // instead.
-    void add_to(std::vector<Diagnostic>& shown, const engine::Result& result);
+    void add_to(std::vector<Diagnostic>& shown);
 
 private:
     const TrapSwitches& switches_;

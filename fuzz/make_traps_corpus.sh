@@ -20,6 +20,10 @@ lines = [bytes(m.group(1), 'ascii').decode('unicode_escape').encode('latin-1')
          for m in re.finditer(r'\{(?:both|hc11|hd6301), "((?:[^"\\]|\\.)*)"', open(test).read())]
 seeds = [(f'line-{i}', line + b'\n') for i, line in enumerate(lines)]
 seeds.append(('lines-all', b''.join(line + b'\n' for line in lines)))
+# Names defined above a line, on it and below it, which the checks fed by
+# the assembler's table and those of the text must tell alike.
+seeds.append(('labels', b'\torg $1234\ntab\tfcb 1\n\tldaa #tab\nself\tldab #self\n\tldx #tab+$F000\n'
+                        b'\tbset fwd,x $01\n\tbset tab $01\n\tldaa #fwd\nfwd\tequ $1240\n'))
 seeds += [(name, open(os.path.join(sources, name), 'rb').read()) for name in sorted(os.listdir(sources))]
 for name, text in seeds:
     for cpu in (0, 1):

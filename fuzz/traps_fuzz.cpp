@@ -138,13 +138,17 @@ bool same(const FileTrap& a, const FileTrap& b)
            a.text == b.text && a.chain.empty() && b.chain.empty();
 }
 
-void check_fed(const std::string& source, engine::Cpu cpu, const SourceTraps& text)
+// The fed checks take the values of names from the assembler's table as
+// pass 1 stands; the text's, from that table once done, each name from the
+// line after its definition on.
+void check_fed(const std::string& source, engine::Cpu cpu)
 {
-    TrapFeed feed(cpu, 1);
+    TrapFeed feed(cpu, 1, engine::defined_value);
     Fed sinks(feed);
     const engine::Source program{"fuzz.asm", true, source};
-    engine::assemble(cpu, std::span(&program, 1), sinks);
+    const engine::Result result = engine::assemble(cpu, std::span(&program, 1), sinks);
     const std::vector<SourceTraps> fed = feed.finish();
+    const SourceTraps text = source_traps(source, cpu, result.symbols());
     require(fed.size() == 1, "the fed checks have the one source");
     const SourceTraps& f = fed[0];
     require(f.lines == text.lines && f.listed == text.listed, "the fed checks count and list the text's lines");
@@ -162,8 +166,8 @@ void run_one(const std::string& input)
     const unsigned flags = static_cast<unsigned char>(input[0]);
     const engine::Cpu cpu = (flags & 1) != 0 ? engine::Cpu::hd6301 : engine::Cpu::hc11;
     const std::string source = input.substr(1);
+    check_fed(source, cpu);
     SourceTraps found = source_traps(source, cpu);
-    check_fed(source, cpu, found);
     if (waits_for_values(std::span(&found, 1)))
         check_values(std::span(&found, 1), cpu, symbols);
     for (const FileTrap& t : found.traps)

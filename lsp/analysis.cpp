@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 #include "core/bounds.h"
 #include "lsp/utf8.h"
@@ -280,17 +281,33 @@ std::size_t seek(std::size_t hint, std::size_t n, Below below)
 namespace {
 
 // The document rows of a file's assembler lines, asked for mostly in line
-// order: each is sought from the last found.
+// order: each is sought from the last found. In a source of one-piece
+// lines, line n is the map's line n - 1 and begins row n - 1: tried first.
 class Rows {
 public:
     Rows(const Document& doc, const SourceMap& map) : doc_(doc), map_(map), lines_(map.lines()) {}
     std::size_t of(std::int64_t number, std::size_t column)
     {
-        at_ = seek(at_, lines_.size(), [&](std::size_t i) { return lines_[i].number < number; });
-        const std::size_t offset =
-            at_ < lines_.size() ? map_.offset(lines_[at_], number, column) : map_.offset(number, column);
-        row_ = seek(row_ + 1, doc_.lines(), [&](std::size_t i) { return doc_.line_start(i) <= offset; }) - 1;
+        const auto guess = static_cast<std::size_t>(number - 1);
+        if (number > 0 && guess < lines_.size() && lines_[guess].number == number)
+            at_ = guess;
+        else
+            at_ = seek(at_, lines_.size(), [&](std::size_t i) { return lines_[i].number < number; });
+        offset_ = at_ < lines_.size() ? map_.offset(lines_[at_], number, column) : map_.offset(number, column);
+        if (at_ < doc_.lines() && doc_.line_start(at_) == offset_)
+            return row_ = at_;
+        row_ = seek(row_ + 1, doc_.lines(), [&](std::size_t i) { return doc_.line_start(i) <= offset_; }) - 1;
         return row_;
+    }
+    // The rows of a statement's first and last lines: a one-piece line's
+    // last piece starts where its text does.
+    std::pair<std::size_t, std::size_t> of(const Placed& p)
+    {
+        const std::size_t first = of(p.first_line, 0);
+        if (p.last_line == p.first_line && at_ < lines_.size() && lines_[at_].first == p.first_line &&
+            lines_[at_].number == p.first_line && lines_[at_].start == offset_)
+            return {first, first};
+        return {first, of(p.last_line, static_cast<std::size_t>(-1))};
     }
 
 private:
@@ -299,7 +316,29 @@ private:
     const std::vector<SourceLine>& lines_;
     std::size_t at_ = 0;
     std::size_t row_ = 0;
+    std::size_t offset_ = 0;  // of the line last asked for
 };
+
+}  // namespace
+
+namespace {
+
+// Whether each assembler line of a source is one piece on a row of its
+// own, line n on row n - 1: every byte of it lies on that row.
+bool one_line_a_row(const Document& doc, const SourceMap& map)
+{
+    const std::vector<SourceLine>& lines = map.lines();
+    if (lines.size() > doc.lines())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SourceLine& l = lines[i];
+        const std::size_t next = i + 1 < doc.lines() ? doc.line_start(i + 1) : doc.text().size();
+        if (l.first != l.number || l.number != static_cast<std::int64_t>(i + 1) || l.start != doc.line_start(i) ||
+            l.end != next)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -311,12 +350,19 @@ const std::vector<Span>& Assembly::spans(int file) const
     if (slot != nullptr)
         return *slot;
     slot = std::make_unique<std::vector<Span>>();
-    Rows rows(docs[static_cast<std::size_t>(file)], map(file));
+    const Document& doc = docs[static_cast<std::size_t>(file)];
+    Rows rows(doc, map(file));
+    const auto lines = static_cast<std::int64_t>(map(file).lines().size());
+    const bool direct = one_line_a_row(doc, map(file));
+    slot->reserve(static_cast<std::size_t>(
+        std::count_if(statements.begin(), statements.end(), [&](const Placed& p) { return p.file == file; })));
     bool sorted = true;
     for (const Placed& p : statements)
         if (p.file == file) {
-            const std::size_t first = rows.of(p.first_line, 0);
-            const std::size_t last = rows.of(p.last_line, static_cast<std::size_t>(-1));
+            const auto [first, last] =
+                direct && p.first_line >= 1 && p.first_line <= p.last_line && p.last_line <= lines
+                    ? std::pair(static_cast<std::size_t>(p.first_line - 1), static_cast<std::size_t>(p.last_line - 1))
+                    : rows.of(p);
             sorted = sorted && (slot->empty() || slot->back().first <= first);
             slot->push_back({first, last, &p});
         }
@@ -337,6 +383,11 @@ const std::vector<LedSpan>& Assembly::leads(int file) const
             slot->push_back({rows.of(run.line, 0), run.first, run.end});
     std::stable_sort(slot->begin(), slot->end(), [](const LedSpan& a, const LedSpan& b) { return a.row < b.row; });
     return *slot;
+}
+
+std::size_t Assembly::row(int file, std::int64_t line) const
+{
+    return Rows(docs[static_cast<std::size_t>(file)], map(file)).of(line, 0);
 }
 
 int Assembly::file_of(const std::string& path) const
@@ -409,7 +460,7 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         a->not_utf8.push_back(from_disk && !valid_utf8(source.text));
         sources.push_back(std::move(source));
     }
-    TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0);
+    TrapFeed traps(program.cpu, program.traps.any() ? sources.size() : 0, engine::defined_value);
     Collector sinks(*a, program.traps.any() ? &traps : nullptr);
     if (program.traps.any())
         sinks.expect_lines(sources);

@@ -3,7 +3,7 @@
 // a lens over each code label with its run of statements, and the sum over
 // a range. All come from the last assembly: none assembles again.
 #include <algorithm>
-#include <unordered_map>
+#include <bit>
 
 #include "lsp/json_text.h"
 #include "lsp/server.h"
@@ -29,33 +29,40 @@ struct Sum {
     long long statements = 0;
 };
 
+Sum add(Sum sum, const Placed& p) { return {sum.cycles + p.cycles, sum.bytes + p.size, sum.statements + 1}; }
+
 // The statements that stand on the rows first to last, and those an
 // include, a call or a rept there made, each once (a range may hold a
 // macro's body and its calls). Both lists come by row: the first of each is
-// found by bisection.
+// found by bisection. A statement stands in one span of its file: without
+// runs there is nothing to count twice.
 Sum sum_of(const Assembly& a, int file, std::size_t first, std::size_t last)
 {
+    const std::vector<LedSpan>& leads = leads_of(a, file);
+    const auto l = std::lower_bound(leads.begin(), leads.end(), first,
+                                    [](const LedSpan& run, std::size_t row) { return run.row < row; });
+    const bool runs = l != leads.end() && l->row <= last;
     std::vector<std::uint32_t> touched;
+    Sum sum;
     const std::vector<Span>& spans = spans_of(a, file);
     auto s = std::lower_bound(spans.begin(), spans.end(), first,
                               [](const Span& span, std::size_t row) { return span.last < row; });
     for (; s != spans.end() && s->first <= last; ++s)
-        if (s->last >= first)
+        if (s->last < first)
+            continue;
+        else if (runs)
             touched.push_back(static_cast<std::uint32_t>(s->placed - a.statements.data()));
-    const std::vector<LedSpan>& leads = leads_of(a, file);
-    auto l = std::lower_bound(leads.begin(), leads.end(), first,
-                              [](const LedSpan& run, std::size_t row) { return run.row < row; });
-    for (; l != leads.end() && l->row <= last; ++l)
-        for (std::uint32_t i = l->first; i < l->end; ++i)
+        else
+            sum = add(sum, *s->placed);
+    if (!runs)
+        return sum;
+    for (auto run = l; run != leads.end() && run->row <= last; ++run)
+        for (std::uint32_t i = run->first; i < run->end; ++i)
             touched.push_back(i);
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-    Sum sum;
-    for (const std::uint32_t i : touched) {
-        sum.cycles += a.statements[i].cycles;
-        sum.bytes += a.statements[i].size;
-        ++sum.statements;
-    }
+    for (const std::uint32_t i : touched)
+        sum = add(sum, a.statements[i]);
     return sum;
 }
 
@@ -135,6 +142,48 @@ std::string on_inlay_hint(Server& server, const json& params)
     return hints.raw("]").take();
 }
 
+namespace {
+
+// The uses of the names a lens counts, found by a hash of their bytes.
+class Uses {
+public:
+    explicit Uses(std::size_t names) : slots_(std::bit_ceil(2 * names + 1)) {}
+    void add(std::string_view name) { slot(name).name = name; }
+    void count(std::string_view name)
+    {
+        if (Slot& s = slot(name); !s.name.empty())
+            ++s.uses;
+    }
+    long long of(std::string_view name) { return slot(name).uses; }
+
+private:
+    struct Slot {
+        std::string_view name;
+        long long uses = 0;
+    };
+    // The name's slot, or the empty one where it would go.
+    Slot& slot(std::string_view name)
+    {
+        std::uint32_t h = 2166136261U;  // FNV-1a
+        for (const char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask)
+            if (slots_[i].name.empty() || slots_[i].name == name)
+                return slots_[i];
+    }
+    std::vector<Slot> slots_;
+};
+
+// "n word" or "n words", as JSON text.
+JsonText& counted(JsonText& out, long long n, std::string_view word)
+{
+    out.number(static_cast<std::uint64_t>(n)).raw(" ").raw(word);
+    return n == 1 ? out : out.raw("s");
+}
+
+}  // namespace
+
 std::string on_code_lens(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
@@ -149,26 +198,32 @@ std::string on_code_lens(Server& server, const json& params)
     std::vector<std::pair<std::size_t, const Defined*>> labels;
     for (const Defined& d : a.symbols)
         if (d.file == file)
-            labels.emplace_back(text.position(a.offset(file, d.line, 0)).line, &d);
+            labels.emplace_back(a.row(file, d.line), &d);
     std::stable_sort(labels.begin(), labels.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::unordered_map<std::string_view, long long> uses;
+    std::vector<bool> code(labels.size());
+    std::size_t functions = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        functions += code[i] = symbol_kind(a, *labels[i].second) == KIND_FUNCTION;
+    Uses uses(functions);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (code[i])
+            uses.add(labels[i].second->name);
     for (const Used& u : a.references)
-        ++uses[u.name];
+        uses.count(u.name);
     bool first = true;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
+    for (std::size_t i = 0, next = 0; i < labels.size(); ++i) {
         const auto [line, d] = labels[i];
-        if (symbol_kind(a, *d) != KIND_FUNCTION)
+        while (next < labels.size() && labels[next].first <= line)
+            ++next;
+        if (!code[i])
             continue;
-        std::size_t end = text.lines();
-        for (std::size_t j = i + 1; j < labels.size() && end == text.lines(); ++j)
-            if (labels[j].first > line)
-                end = labels[j].first;
+        const std::size_t end = next < labels.size() ? labels[next].first : text.lines();
         const Sum sum = sum_of(a, file, line, end - 1);
-        const auto used = uses.find(d->name);
-        const std::string title = plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " +
-                                  plural(used == uses.end() ? 0 : used->second, "reference");
+        // The title holds digits and words alone: plain JSON text.
         lenses.next(first).raw("{\"range\":").range({line, 0}, {line, d->name.size()});
-        lenses.raw(",\"command\":{\"title\":").string(title).raw(",\"command\":\"\"}}");
+        counted(lenses.raw(",\"command\":{\"title\":\""), sum.cycles, "cycle");
+        counted(lenses.raw(", "), sum.bytes, "byte");
+        counted(lenses.raw(" | "), uses.of(d->name), "reference").raw("\",\"command\":\"\"}}");
     }
     return lenses.raw("]").take();
 }

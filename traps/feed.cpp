@@ -3,14 +3,17 @@
 
 #include <algorithm>
 
-TrapFeed::TrapFeed(engine::Cpu cpu, std::size_t sources) : cpu_(cpu), sources_(sources, Source(cpu)), chains_(sources)
+TrapFeed::TrapFeed(engine::Cpu cpu, std::size_t sources, checks::TableValue table)
+    : cpu_(cpu), table_(table), sources_(sources, Source(cpu, table)), chains_(sources)
 {
 }
+
+TrapFeed::Source::Source(engine::Cpu cpu, checks::TableValue table) : check(cpu) { check.take_values(table); }
 
 // An included file is a source from its first byte or line on.
 TrapFeed::Source& TrapFeed::grow(std::size_t at)
 {
-    sources_.resize(at + 1, Source(cpu_));
+    sources_.resize(at + 1, Source(cpu_, table_));
     chains_.resize(at + 1);
     return sources_[at];
 }

@@ -19,7 +19,10 @@
 
 class TrapFeed {
 public:
-    TrapFeed(engine::Cpu cpu, std::size_t sources);
+    // table: engine::defined_value, where the checks find the value of a
+    // name the lines above defined; only names defined later wait for the
+    // whole table.
+    TrapFeed(engine::Cpu cpu, std::size_t sources, checks::TableValue table);
     // What the engine's source_bytes and line sinks hand over; the lines
     // of pass 1 are checked, an included file's as its own source's and an
     // expansion's as expanded, a trap of a body's line reported once per
@@ -33,7 +36,7 @@ private:
     // What is kept of a source's bytes (not all of them: memory for a
     // whole source costs more than the checks save), and its checks.
     struct Source {
-        explicit Source(engine::Cpu cpu) : check(cpu) {}
+        Source(engine::Cpu cpu, checks::TableValue table);
         std::string kept;  // the bytes from kept_at on
         std::size_t kept_at = 0;
         std::size_t total = 0;  // how many came so far
@@ -56,6 +59,7 @@ private:
     Source& grow(std::size_t at);
     void expanded(const engine::LogicalLine& line);
     engine::Cpu cpu_;
+    checks::TableValue table_;
     std::vector<Source> sources_;
     std::vector<std::vector<TrapStep>> chains_;                        // of each source's lines, by index
     std::vector<std::pair<int, FileTrap>> expanded_;                   // by source index

@@ -100,9 +100,11 @@ std::vector<Trap> line_traps(const char* text, std::int64_t line, engine::Cpu cp
     return LineCheck(text, cpu).run(line);
 }
 
-SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu)
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, std::span<const engine::Symbol> defined)
 {
     SourceCheck check(cpu);
+    if (!defined.empty())
+        check.take_values(defined);
     LogicalLines lines(bytes);
     std::size_t length = 0;
     while (const char* text = lines.next_text(length))
@@ -116,6 +118,7 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     // A comment line, or an empty one, is not read; the assembler's parse
     // tells most statements that hold nothing to check.
     const bool read = !text.empty() && text[0] != '*';
+    values_.before = number;
     const checks::Plain plain = number != number_ + 1 ? checks::Plain::no
                                 : !read               ? checks::Plain::yes
                                 : parse != nullptr    ? checks::plain_line(text, *parse, number, values_)
@@ -144,7 +147,7 @@ void SourceCheck::read_in_full(std::string_view text, std::int64_t number, std::
         result_.waiting.push_back(WaitingLine{number, std::string(text)});
     from_ = end;
     number_ = number;
-    if (const auto value = check.equ_value())
+    if (const auto value = check.equ_value(); value && values_.from == checks::EquValues::From::equ)
         values_.equ.emplace(std::string(check.label()), *value);
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
@@ -205,11 +208,12 @@ bool waits_for_values(std::span<const SourceTraps> sources)
     return std::any_of(sources.begin(), sources.end(), [](const SourceTraps& s) { return !s.waiting.empty(); });
 }
 
+namespace {
+
 // The checks a value decides, made again: the others found what they
 // could the first time.
-void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols)
+void check_again(std::span<SourceTraps> sources, engine::Cpu cpu, const checks::EquValues& values)
 {
-    const checks::EquValues values{{}, symbols};
     const auto decided = [](const Trap& t) {
         return t.name == warning_name(Warning::immediate_range) || t.name == warning_name(Warning::overflow) ||
                t.name == warning_name(Warning::bit_direct);
@@ -228,4 +232,22 @@ void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<con
                          [](const FileTrap& a, const FileTrap& b) { return a.line < b.line; });
         source.waiting.clear();
     }
+}
+
+}  // namespace
+
+void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols)
+{
+    checks::EquValues values;
+    values.from = checks::EquValues::From::table;
+    values.table = symbols;
+    check_again(sources, cpu, values);
+}
+
+void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, checks::TableValue table)
+{
+    checks::EquValues values;
+    values.from = checks::EquValues::From::assembly;
+    values.assembly = table;
+    check_again(sources, cpu, values);
 }

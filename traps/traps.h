@@ -131,13 +131,19 @@ struct SourceTraps {
 // lines, and those that only the whole file shows: line ends of a lone
 // carriage return, and a last line dropped as an unfinished continuation.
 // listed follows the opt statements that turn the listing off and on.
-SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu);
+// defined: an assembly's table of this source alone, sorted by name; the
+// checks then know a name's value from the line after the one defining it
+// on, as the assembler's own table does in pass 1.
+SourceTraps source_traps(std::string_view bytes, engine::Cpu cpu, std::span<const engine::Symbol> defined = {});
 
 // Whether a source's lines wait for the values of the whole assembly; and
 // their checks of values made again with those values (the symbols, sorted
 // by name), the traps they find added.
 bool waits_for_values(std::span<const SourceTraps> sources);
 void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols);
+// The same from the table of the assembly run last (engine::defined_value),
+// which spares the sorted copy.
+void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, checks::TableValue table);
 
 // The traps of one source from its logical lines as a reader hands them
 // over, first to last (asm6801 takes those of the assembler's own pass 1),
@@ -145,6 +151,20 @@ void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<con
 class SourceCheck {
 public:
     explicit SourceCheck(engine::Cpu cpu) : cpu_(cpu) {}
+    // Where the checks take the values of names from: at first the equ
+    // statements above the line, as its text shows them; or the table of
+    // the assembly feeding the lines (engine::defined_value), or a table
+    // of names defined on the lines before (source_traps).
+    void take_values(checks::TableValue assembly)
+    {
+        values_.from = checks::EquValues::From::assembly;
+        values_.assembly = assembly;
+    }
+    void take_values(std::span<const engine::Symbol> defined)
+    {
+        values_.from = checks::EquValues::From::table_before;
+        values_.table = defined;
+    }
     // A logical line: its text without the newline, its number, and the
     // offset in the source's bytes right after it. raw: its bytes, from the
     // end of the line before; needed only where it took several numbers.

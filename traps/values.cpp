@@ -45,10 +45,13 @@ std::vector<Step>& term_room()
 
 std::optional<std::int16_t> EquValues::find(std::string_view name) const
 {
-    if (!table.empty()) {
+    if (from == From::assembly)
+        return assembly(name);
+    if (from != From::equ) {
         const auto at = std::lower_bound(table.begin(), table.end(), name,
                                          [](const engine::Symbol& s, std::string_view n) { return s.name < n; });
-        return at != table.end() && at->name == name ? std::optional<std::int16_t>(at->value) : std::nullopt;
+        const bool known = at != table.end() && at->name == name && (from == From::table || at->line < before);
+        return known ? std::optional<std::int16_t>(at->value) : std::nullopt;
     }
     const auto known = equ.find(name);
     return known == equ.end() ? std::nullopt : std::optional<std::int16_t>(known->second);

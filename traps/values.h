@@ -51,16 +51,24 @@ struct Constant {
     bool unnamed = false;  // unknown for a name the values do not hold
 };
 
-// The values a check may use: those that equ statements above gave their
-// names, where the line itself showed them (numbers and such names alone),
-// or, once the assembly is done, its whole table, sorted by name.
+// The values a check may use. From a line's text alone: those that equ
+// statements above gave their names, where the line itself showed them
+// (numbers and such names alone). Fed by an assembly: what its table holds
+// as pass 1 stands, the names the lines above defined. A table, sorted by
+// name: all of it once the assembly is done, or the names defined on a line
+// before a given one (the same values, where one source is all).
 struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
+using TableValue = std::optional<std::int16_t> (*)(std::string_view name);
 struct EquValues {
+    enum class From : std::uint8_t { equ, assembly, table, table_before };
+    From from = From::equ;
+    TableValue assembly = nullptr;  // engine::defined_value, for an assembly's
     std::unordered_map<std::string, std::int16_t, NameHash, std::equal_to<>> equ;
     std::span<const engine::Symbol> table;
+    std::int64_t before = 0;  // the line being checked, for table_before
     std::optional<std::int16_t> find(std::string_view name) const;
 };
 

@@ -218,5 +218,16 @@ check 0 "" ltr.asm
 printf ' bset 3,$40\n' > bits6301.asm
 check 0 "" -m hd6301 bits6301.asm
 
+# A label's value: from the line after its definition on, and for a name
+# defined below once the assembly is done, the same warnings.
+printf '        org     $1234\ntab     fcb     1\n        ldaa    #tab\n        ldab    #fwd\n        ldx     #tab+$F000\nfwd     equ     $1240\n' > labels.asm
+check 0 "labels.asm:3:18: warning: an 8-bit immediate keeps the low byte: #tab is read as #\$34 [-Wimmediate-range]
+labels.asm:3:18: note: write a value of 0 to 255, or #<tab for its low byte
+labels.asm:4:18: warning: an 8-bit immediate keeps the low byte: #fwd is read as #\$40 [-Wimmediate-range]
+labels.asm:4:18: note: write a value of 0 to 255, or #<fwd for its low byte
+labels.asm:5:21: warning: tab+\$F000 does not fit in 16 bits: it is read as \$0234 [-Woverflow]
+labels.asm:5:21: note: values are 16 bits, 0 to 65535 (\$FFFF): keep every number and result within them
+" -q labels.asm
+
 checks_done
 echo "trap warnings: all checks passed"
