@@ -115,7 +115,7 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
 // The line's text as the body keeps it: up to a NUL, its newline kept.
 std::string kept_line() { return std::string(Line, std::strlen(Line)); }
 
-// The next line of a body into the frame's pending text; false at its end.
+// The next line of a body into the frame's text; false at its end.
 // After the body (a rept's last repetition) comes the label of its endm or
 // endr line, alone, when it has one.
 bool next_body_line(Frame& f)
@@ -134,8 +134,6 @@ bool next_body_line(Frame& f)
     Cfn = b.file;
     Line_num = b.line;
     substitute(f, b, f.text);
-    f.pending = held_reader(f.text);
-    f.has_pending = true;
     f.origin_file = b.file;
     f.origin_line = b.line;
     return true;
@@ -175,17 +173,19 @@ bool frame_line(Frame& f, const LineReader*& used)
         }
         if (!next_body_line(f))
             return false;
-        if (whole_line(f.text)) {
-            Cfn = f.origin_file;
-            Line_num = f.origin_line;
-            std::memcpy(Line, f.text.data(), f.text.size());
-            Line[f.text.size()] = '\0';
-            whole.length = f.text.size();
-            used = &whole;
-            X.line_expanded = true;
-            f.has_pending = false;
-            return true;
+        if (!whole_line(f.text)) {
+            f.pending = held_reader(f.text);
+            f.has_pending = true;
+            continue;
         }
+        Cfn = f.origin_file;
+        Line_num = f.origin_line;
+        std::memcpy(Line, f.text.data(), f.text.size());
+        Line[f.text.size()] = '\0';
+        whole.length = f.text.size();
+        used = &whole;
+        X.line_expanded = true;
+        return true;
     }
 }
 
