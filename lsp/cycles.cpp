@@ -4,6 +4,8 @@
 // a range. All come from the last assembly: none assembles again.
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <cstring>
 
 #include "lsp/json_text.h"
 #include "lsp/server.h"
@@ -161,12 +163,17 @@ private:
         std::string_view name;
         long long uses = 0;
     };
-    // The name's slot, or the empty one where it would go.
+    // The name's slot, or the empty one where it would go. The hash mixes
+    // the length and the last 8 bytes, where names made in series differ.
     Slot& slot(std::string_view name)
     {
-        std::uint32_t h = 2166136261U;  // FNV-1a
-        for (const char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619U;
+        std::uint64_t tail = 0;
+        if (name.size() >= sizeof tail)
+            std::memcpy(&tail, name.data() + name.size() - sizeof tail, sizeof tail);
+        else
+            for (const char c : name)
+                tail = tail << 8 | static_cast<unsigned char>(c);
+        const std::uint64_t h = ((tail ^ name.size()) * 0x9E3779B97F4A7C15U) >> 32;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask)
             if (slots_[i].name.empty() || slots_[i].name == name)
@@ -175,11 +182,46 @@ private:
     std::vector<Slot> slots_;
 };
 
-// "n word" or "n words", as JSON text.
-JsonText& counted(JsonText& out, long long n, std::string_view word)
+// Whether a label labels code. An instruction placed on its line says so
+// at once where no include, call or rept made a statement (the line's text
+// is then the one assembled); anything else is read from its line.
+bool labels_code(const Assembly& a, int file, std::size_t row, const Defined& d)
 {
-    out.number(static_cast<std::uint64_t>(n)).raw(" ").raw(word);
-    return n == 1 ? out : out.raw("s");
+    if (a.led.empty()) {
+        const std::vector<Span>& spans = spans_of(a, file);
+        auto s = std::lower_bound(spans.begin(), spans.end(), row,
+                                  [](const Span& span, std::size_t r) { return span.first < r; });
+        for (; s != spans.end() && s->first == row; ++s)
+            if (s->placed->last_line == d.line && s->placed->cycles > 0)
+                return true;
+    }
+    return symbol_kind(a, d) == KIND_FUNCTION;
+}
+
+// "n word" or "n words".
+char* counted(char* at, long long n, std::string_view word)
+{
+    at = std::to_chars(at, at + 20, n).ptr;
+    *at++ = ' ';
+    at = std::copy(word.begin(), word.end(), at);
+    if (n != 1)
+        *at++ = 's';
+    return at;
+}
+
+// A lens's title: digits and words alone, plain JSON text.
+JsonText& title(JsonText& out, const Sum& sum, long long uses)
+{
+    char text[128];
+    char* at = text;
+    *at++ = '"';
+    at = counted(at, sum.cycles, "cycle");
+    at = std::copy_n(", ", 2, at);
+    at = counted(at, sum.bytes, "byte");
+    at = std::copy_n(" | ", 3, at);
+    at = counted(at, uses, "reference");
+    *at++ = '"';
+    return out.raw(std::string_view(text, static_cast<std::size_t>(at - text)));
 }
 
 }  // namespace
@@ -203,7 +245,9 @@ std::string on_code_lens(Server& server, const json& params)
     std::vector<bool> code(labels.size());
     std::size_t functions = 0;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        functions += code[i] = symbol_kind(a, *labels[i].second) == KIND_FUNCTION;
+        functions += code[i] = labels_code(a, file, labels[i].first, *labels[i].second);
+    // A lens is some 100 bytes of text.
+    lenses.reserve(functions * 128);
     Uses uses(functions);
     for (std::size_t i = 0; i < labels.size(); ++i)
         if (code[i])
@@ -219,11 +263,8 @@ std::string on_code_lens(Server& server, const json& params)
             continue;
         const std::size_t end = next < labels.size() ? labels[next].first : text.lines();
         const Sum sum = sum_of(a, file, line, end - 1);
-        // The title holds digits and words alone: plain JSON text.
         lenses.next(first).raw("{\"range\":").range({line, 0}, {line, d->name.size()});
-        counted(lenses.raw(",\"command\":{\"title\":\""), sum.cycles, "cycle");
-        counted(lenses.raw(", "), sum.bytes, "byte");
-        counted(lenses.raw(" | "), uses.of(d->name), "reference").raw("\",\"command\":\"\"}}");
+        title(lenses.raw(",\"command\":{\"title\":"), sum, uses.of(d->name)).raw(",\"command\":\"\"}}");
     }
     return lenses.raw("]").take();
 }
