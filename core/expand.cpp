@@ -60,22 +60,24 @@ void unknown_parameter(std::size_t at, std::string_view name)
 
 void substitute(const Frame& f, const BodyLine& b, std::string& out)
 {
-    const std::string& text = b.text;
+    const char* const text = b.text.data();
+    const std::size_t size = b.text.size();
     out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::size_t backslash = text.find('\\', i);
-        if (backslash == std::string::npos) {
-            out.append(text, i, std::string::npos);
+    std::size_t i = 0;
+    for (;;) {
+        const void* found = std::memchr(text + i, '\\', size - i);
+        if (found == nullptr) {
+            out.append(text + i, size - i);
             return;
         }
-        out.append(text, i, backslash - i);
-        i = backslash;
-        const char c = text[i];
-        if (i + 1 == text.size()) {
-            out += c;
-            continue;
+        const std::size_t backslash = static_cast<std::size_t>(static_cast<const char*>(found) - text);
+        out.append(text + i, backslash - i);
+        i = backslash + 1;
+        if (i == size) {
+            out += '\\';
+            return;
         }
-        const char n = text[i + 1];
+        const char n = text[i];
         if (n == '@') {
             out += b.inner ? std::string("\\@") : std::to_string(f.unique);
             ++i;
@@ -88,24 +90,24 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
             ++i;
         } else if (f.macro != nullptr && name_char(n)) {
             std::size_t end = i + 1;
-            while (end < text.size() && name_char(text[end]))
+            while (end < size && name_char(text[end]))
                 ++end;
-            const std::string_view name(text.data() + i + 1, end - i - 1);
+            const std::string_view name(text + i, end - i);
             const auto& params = f.macro->params;
             std::size_t p = 0;
-            while (p < params.size() && (params[p].size() != name.size() || params[p] != name))
+            while (p < params.size() && params[p] != name)
                 ++p;
             if (p == params.size()) {
-                if (!in_comment(text, i))
-                    unknown_parameter(i, name);
-                out += c;
+                if (!in_comment(b.text, backslash))
+                    unknown_parameter(backslash, name);
+                out += '\\';
                 continue;
             }
             if (p < f.args.size())
                 out += f.args[p];
-            i = end - 1;
+            i = end;
         } else {
-            out += c;
+            out += '\\';
         }
     }
 }
@@ -113,7 +115,7 @@ void substitute(const Frame& f, const BodyLine& b, std::string& out)
 // The line's text as the body keeps it: up to a NUL, its newline kept.
 std::string kept_line() { return std::string(Line, std::strlen(Line)); }
 
-// The next line of a body into the frame's pending text; false at its end.
+// The next line of a body into the frame's text; false at its end.
 // After the body (a rept's last repetition) comes the label of its endm or
 // endr line, alone, when it has one.
 bool next_body_line(Frame& f)
@@ -132,8 +134,6 @@ bool next_body_line(Frame& f)
     Cfn = b.file;
     Line_num = b.line;
     substitute(f, b, f.text);
-    f.pending = held_reader(f.text);
-    f.has_pending = true;
     f.origin_file = b.file;
     f.origin_line = b.line;
     return true;
@@ -173,17 +173,19 @@ bool frame_line(Frame& f, const LineReader*& used)
         }
         if (!next_body_line(f))
             return false;
-        if (whole_line(f.text)) {
-            Cfn = f.origin_file;
-            Line_num = f.origin_line;
-            std::memcpy(Line, f.text.data(), f.text.size());
-            Line[f.text.size()] = '\0';
-            whole.length = f.text.size();
-            used = &whole;
-            X.line_expanded = true;
-            f.has_pending = false;
-            return true;
+        if (!whole_line(f.text)) {
+            f.pending = held_reader(f.text);
+            f.has_pending = true;
+            continue;
         }
+        Cfn = f.origin_file;
+        Line_num = f.origin_line;
+        std::memcpy(Line, f.text.data(), f.text.size());
+        Line[f.text.size()] = '\0';
+        whole.length = f.text.size();
+        used = &whole;
+        X.line_expanded = true;
+        return true;
     }
 }
 
@@ -297,7 +299,7 @@ std::unique_ptr<Frame> new_frame()
     X.spare.pop_back();
     f->macro = nullptr;
     f->rept_body.clear();
-    f->rept_end = BodyLine{};
+    f->rept_end.text.clear();  // its other fields are read only with a text
     f->pos = 0;
     f->args.clear();
     f->left = 0;

@@ -66,7 +66,10 @@ struct Frame {
     std::vector<BodyLine> rept_body;
     BodyLine rept_end{};  // the label on endr, as Macro::end
     std::size_t pos = 0;
-    std::vector<std::string> args;
+    // The arguments view the call's operand as the frame keeps it: a
+    // reused frame keeps its room, and a call makes no string per argument.
+    std::string call;
+    std::vector<std::string_view> args;
     std::uint64_t unique = 0;
     std::uint32_t left = 0;
     // The conditionals open when it began.

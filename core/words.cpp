@@ -464,7 +464,7 @@ constexpr CharSet argument_stop = char_set([](int c) { return word_stop.has(c) |
 
 // The arguments of a call: comma-separated up to a blank; a character
 // constant ('c) and a "string" are taken whole, commas and blanks in them.
-bool arguments(std::vector<std::string>& args)
+bool arguments(Frame& f)
 {
     const char* p = Operand;
     if (*p == '\0' || delim(static_cast<unsigned char>(*p)))
@@ -487,11 +487,17 @@ bool arguments(std::vector<std::string>& args)
                 break;
             }
         }
-        args.emplace_back(start, static_cast<std::size_t>(p - start));
+        f.args.emplace_back(start, static_cast<std::size_t>(p - start));
         if (*p != ',')
-            return true;
+            break;
         ++p;
     }
+    // The views move from Operand, which the next line overwrites, to the
+    // frame's copy of the arguments.
+    f.call.assign(Operand, static_cast<std::size_t>(p - Operand));
+    for (std::string_view& a : f.args)
+        a = std::string_view(f.call.data() + (a.data() - Operand), a.size());
+    return true;
 }
 
 bool expansion_room()
@@ -506,7 +512,7 @@ void do_call(const Macro& m, const Statement& s)
 {
     define_label();
     auto f = new_frame();
-    if (!arguments(f->args)) {
+    if (!arguments(*f)) {
         error("unbalanced quote in a macro argument");
         return;
     }

@@ -321,6 +321,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether each assembler line of a source is one piece on a row of its
+// own, line n on row n - 1: every byte of it lies on that row.
+bool one_line_a_row(const Document& doc, const SourceMap& map)
+{
+    const std::vector<SourceLine>& lines = map.lines();
+    if (lines.size() > doc.lines())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SourceLine& l = lines[i];
+        const std::size_t next = i + 1 < doc.lines() ? doc.line_start(i + 1) : doc.text().size();
+        if (l.first != l.number || l.number != static_cast<std::int64_t>(i + 1) || l.start != doc.line_start(i) ||
+            l.end != next)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // A macro's body and a file included twice come back to lines passed: the
 // spans are sorted once made.
 const std::vector<Span>& Assembly::spans(int file) const
@@ -329,13 +350,19 @@ const std::vector<Span>& Assembly::spans(int file) const
     if (slot != nullptr)
         return *slot;
     slot = std::make_unique<std::vector<Span>>();
-    Rows rows(docs[static_cast<std::size_t>(file)], map(file));
+    const Document& doc = docs[static_cast<std::size_t>(file)];
+    Rows rows(doc, map(file));
+    const auto lines = static_cast<std::int64_t>(map(file).lines().size());
+    const bool direct = one_line_a_row(doc, map(file));
     slot->reserve(static_cast<std::size_t>(
         std::count_if(statements.begin(), statements.end(), [&](const Placed& p) { return p.file == file; })));
     bool sorted = true;
     for (const Placed& p : statements)
         if (p.file == file) {
-            const auto [first, last] = rows.of(p);
+            const auto [first, last] =
+                direct && p.first_line >= 1 && p.first_line <= p.last_line && p.last_line <= lines
+                    ? std::pair(static_cast<std::size_t>(p.first_line - 1), static_cast<std::size_t>(p.last_line - 1))
+                    : rows.of(p);
             sorted = sorted && (slot->empty() || slot->back().first <= first);
             slot->push_back({first, last, &p});
         }
@@ -356,6 +383,11 @@ const std::vector<LedSpan>& Assembly::leads(int file) const
             slot->push_back({rows.of(run.line, 0), run.first, run.end});
     std::stable_sort(slot->begin(), slot->end(), [](const LedSpan& a, const LedSpan& b) { return a.row < b.row; });
     return *slot;
+}
+
+std::size_t Assembly::row(int file, std::int64_t line) const
+{
+    return Rows(docs[static_cast<std::size_t>(file)], map(file)).of(line, 0);
 }
 
 int Assembly::file_of(const std::string& path) const

@@ -136,6 +136,8 @@ struct Assembly {
     std::vector<SourceTraps> traps;   // of each source
     int file_of(const std::string& path) const;
     const Defined* symbol(std::string_view name) const;
+    // The document row where an assembler line of a file begins.
+    std::size_t row(int file, std::int64_t line) const;
     // The document offset of a byte column of an assembler line of a file.
     std::size_t offset(int file, std::int64_t line, std::size_t column) const { return map(file).offset(line, column); }
 };

@@ -3,7 +3,9 @@
 // a lens over each code label with its run of statements, and the sum over
 // a range. All come from the last assembly: none assembles again.
 #include <algorithm>
-#include <unordered_map>
+#include <bit>
+#include <charconv>
+#include <cstring>
 
 #include "lsp/json_text.h"
 #include "lsp/server.h"
@@ -142,6 +144,88 @@ std::string on_inlay_hint(Server& server, const json& params)
     return hints.raw("]").take();
 }
 
+namespace {
+
+// The uses of the names a lens counts, found by a hash of their bytes.
+class Uses {
+public:
+    explicit Uses(std::size_t names) : slots_(std::bit_ceil(2 * names + 1)) {}
+    void add(std::string_view name) { slot(name).name = name; }
+    void count(std::string_view name)
+    {
+        if (Slot& s = slot(name); !s.name.empty())
+            ++s.uses;
+    }
+    long long of(std::string_view name) { return slot(name).uses; }
+
+private:
+    struct Slot {
+        std::string_view name;
+        long long uses = 0;
+    };
+    // The name's slot, or the empty one where it would go. The hash mixes
+    // the length and the last 8 bytes, where names made in series differ.
+    Slot& slot(std::string_view name)
+    {
+        std::uint64_t tail = 0;
+        if (name.size() >= sizeof tail)
+            std::memcpy(&tail, name.data() + name.size() - sizeof tail, sizeof tail);
+        else
+            for (const char c : name)
+                tail = tail << 8 | static_cast<unsigned char>(c);
+        const std::uint64_t h = ((tail ^ name.size()) * 0x9E3779B97F4A7C15U) >> 32;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask)
+            if (slots_[i].name.empty() || slots_[i].name == name)
+                return slots_[i];
+    }
+    std::vector<Slot> slots_;
+};
+
+// Whether a label labels code. An instruction placed on its line says so
+// at once where no include, call or rept made a statement (the line's text
+// is then the one assembled); anything else is read from its line.
+bool labels_code(const Assembly& a, int file, std::size_t row, const Defined& d)
+{
+    if (a.led.empty()) {
+        const std::vector<Span>& spans = spans_of(a, file);
+        auto s = std::lower_bound(spans.begin(), spans.end(), row,
+                                  [](const Span& span, std::size_t r) { return span.first < r; });
+        for (; s != spans.end() && s->first == row; ++s)
+            if (s->placed->last_line == d.line && s->placed->cycles > 0)
+                return true;
+    }
+    return symbol_kind(a, d) == KIND_FUNCTION;
+}
+
+// "n word" or "n words".
+char* counted(char* at, long long n, std::string_view word)
+{
+    at = std::to_chars(at, at + 20, n).ptr;
+    *at++ = ' ';
+    at = std::copy(word.begin(), word.end(), at);
+    if (n != 1)
+        *at++ = 's';
+    return at;
+}
+
+// A lens's title: digits and words alone, plain JSON text.
+JsonText& title(JsonText& out, const Sum& sum, long long uses)
+{
+    char text[128];
+    char* at = text;
+    *at++ = '"';
+    at = counted(at, sum.cycles, "cycle");
+    at = std::copy_n(", ", 2, at);
+    at = counted(at, sum.bytes, "byte");
+    at = std::copy_n(" | ", 3, at);
+    at = counted(at, uses, "reference");
+    *at++ = '"';
+    return out.raw(std::string_view(text, static_cast<std::size_t>(at - text)));
+}
+
+}  // namespace
+
 std::string on_code_lens(Server& server, const json& params)
 {
     OpenDoc& doc = document_of(server, params);
@@ -156,26 +240,31 @@ std::string on_code_lens(Server& server, const json& params)
     std::vector<std::pair<std::size_t, const Defined*>> labels;
     for (const Defined& d : a.symbols)
         if (d.file == file)
-            labels.emplace_back(text.position(a.offset(file, d.line, 0)).line, &d);
+            labels.emplace_back(a.row(file, d.line), &d);
     std::stable_sort(labels.begin(), labels.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::unordered_map<std::string_view, long long> uses;
+    std::vector<bool> code(labels.size());
+    std::size_t functions = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        functions += code[i] = labels_code(a, file, labels[i].first, *labels[i].second);
+    // A lens is some 100 bytes of text.
+    lenses.reserve(functions * 128);
+    Uses uses(functions);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        if (code[i])
+            uses.add(labels[i].second->name);
     for (const Used& u : a.references)
-        ++uses[u.name];
+        uses.count(u.name);
     bool first = true;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
+    for (std::size_t i = 0, next = 0; i < labels.size(); ++i) {
         const auto [line, d] = labels[i];
-        if (symbol_kind(a, *d) != KIND_FUNCTION)
+        while (next < labels.size() && labels[next].first <= line)
+            ++next;
+        if (!code[i])
             continue;
-        std::size_t end = text.lines();
-        for (std::size_t j = i + 1; j < labels.size() && end == text.lines(); ++j)
-            if (labels[j].first > line)
-                end = labels[j].first;
+        const std::size_t end = next < labels.size() ? labels[next].first : text.lines();
         const Sum sum = sum_of(a, file, line, end - 1);
-        const auto used = uses.find(d->name);
-        const std::string title = plural(sum.cycles, "cycle") + ", " + plural(sum.bytes, "byte") + " | " +
-                                  plural(used == uses.end() ? 0 : used->second, "reference");
         lenses.next(first).raw("{\"range\":").range({line, 0}, {line, d->name.size()});
-        lenses.raw(",\"command\":{\"title\":").string(title).raw(",\"command\":\"\"}}");
+        title(lenses.raw(",\"command\":{\"title\":"), sum, uses.of(d->name)).raw(",\"command\":\"\"}}");
     }
     return lenses.raw("]").take();
 }

@@ -46,14 +46,31 @@ JsonText& JsonText::string(std::string_view s)
     return *this;
 }
 
+namespace {
+
+// A position's text into a buffer, written at once: most of a hint's or a
+// lens's text is positions.
+char* put(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+
+char* put(char* at, std::size_t n) { return std::to_chars(at, at + 20, n).ptr; }
+
+char* put(char* at, Position p)
+{
+    at = put(put(at, "{\"line\":"), p.line);
+    return put(put(put(at, ",\"character\":"), p.character), "}");
+}
+
+}  // namespace
+
 JsonText& JsonText::position(Position p)
 {
-    raw("{\"line\":").number(p.line).raw(",\"character\":").number(p.character);
-    return raw("}");
+    char text[64];
+    return raw(std::string_view(text, static_cast<std::size_t>(put(text, p) - text)));
 }
 
 JsonText& JsonText::range(Position from, Position to)
 {
-    raw("{\"start\":").position(from).raw(",\"end\":").position(to);
-    return raw("}");
+    char text[160];
+    char* at = put(put(put(put(text, "{\"start\":"), from), ",\"end\":"), to);
+    return raw(std::string_view(text, static_cast<std::size_t>(put(at, "}") - text)));
 }

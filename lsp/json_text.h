@@ -34,6 +34,12 @@ public:
         first = false;
         return *this;
     }
+    // Room for an answer of about n bytes, made once.
+    JsonText& reserve(std::size_t n)
+    {
+        text_.reserve(n);
+        return *this;
+    }
     std::string take() { return std::move(text_); }
 
 private:

@@ -31,8 +31,12 @@ SourceMap::SourceMap(std::string_view source, std::vector<SourceLine> lines) : s
         line.last_piece = line.number > line.first ? last_piece_of(source, line.start, line.end) : line.start;
 }
 
+// Where no line is continued or cut, line n is the n-th: tried first.
 const SourceLine* SourceMap::line_of(std::int64_t number) const
 {
+    if (const auto guess = static_cast<std::size_t>(number - 1);
+        number > 0 && guess < lines_.size() && lines_[guess].number == number)
+        return &lines_[guess];
     const auto at = std::lower_bound(lines_.begin(), lines_.end(), number,
                                      [](const SourceLine& l, std::int64_t n) { return l.number < n; });
     return at == lines_.end() ? nullptr : &*at;
