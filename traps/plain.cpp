@@ -20,6 +20,7 @@ namespace {
 struct Reading {
     const char* end;
     const EquValues& values;
+    engine::Cpu cpu;
     bool waits = false;  // a check of a value met a name no equ above gives
     int at(const char* p) const { return p < end ? static_cast<unsigned char>(*p) : 0; }
 };
@@ -48,7 +49,7 @@ bool valued_word(std::string_view op)
 }
 
 // A name, or a number of at most 16 bits with no sign: its end, or null.
-const char* plain_primary(const Reading& r, const char* p, Term& t)
+[[gnu::always_inline]] inline const char* plain_primary(const Reading& r, const char* p, Term& t)
 {
     const int c = r.at(p);
     if (alpha(c)) {  // a name, as scan_term reads one
@@ -159,6 +160,41 @@ bool plain_pseudo(Reading& r, const OpEntry& row, const Fields& f)
     }
 }
 
+// hc11_bit's: an address of one name or number, indexed (",x", ",y") or
+// direct with a value that is a byte (bit_direct's), then the mask and a
+// branch's target, each one name or number after blanks, the mask's after
+// its '#'s.
+bool plain_bit(Reading& r, const OpEntry& row, const char* p)
+{
+    Term t;
+    const char* end = plain_primary(r, p, t);
+    if (end == nullptr)
+        return false;
+    if (r.at(end) == ',') {
+        const int reg = mapdn(r.at(end + 1));
+        if (reg != 'x' && reg != 'y')
+            return false;
+        end += 2;
+    } else {
+        const std::optional<std::int16_t> value = value_of(r, t);
+        r.waits = r.waits || !value;
+        if (value && static_cast<std::uint16_t>(*value) > 0xFF)
+            return false;
+    }
+    for (int word = 0; word < (row.op_class == CL_BIT_BRANCH ? 2 : 1); ++word) {
+        if (r.at(end) != ' ' && r.at(end) != '\t')
+            return false;
+        p = skip_white(end);
+        while (word == 0 && r.at(p) == '#')
+            ++p;
+        end = plain_primary(r, p, t);
+        if (end == nullptr)
+            return false;
+    }
+    const int next = r.at(end);
+    return next == 0 || next == ' ' || next == '\t';
+}
+
 bool plain_instruction(Reading& r, const OpEntry& row, const Fields& f)
 {
     const char* p = f.operand.data();
@@ -172,7 +208,7 @@ bool plain_instruction(Reading& r, const OpEntry& row, const Fields& f)
         return false;
     switch (row.op_class) {
     case CL_BIT_SET_CLEAR:
-    case CL_BIT_BRANCH:
+    case CL_BIT_BRANCH: return r.cpu == engine::Cpu::hc11 && plain_bit(r, row, p);
     case CL_MASK_MEMORY: return false;
     case CL_RELATIVE: return plain_tail(r, plain_term(r, p));
     case CL_NO_IMMEDIATE:
@@ -204,7 +240,8 @@ bool plain_instruction(Reading& r, const OpEntry& row, const Fields& f)
 
 }  // namespace
 
-Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values)
+Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values,
+                 engine::Cpu cpu)
 {
     const Fields& f = parse.fields;
     if (line == 1 && text.starts_with("\xEF\xBB\xBF"))
@@ -214,7 +251,7 @@ Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int
         return Plain::no;
     if (parse.row == nullptr)
         return valued_word(f.op) ? Plain::no : Plain::yes;
-    Reading r{text.data() + text.size(), values};
+    Reading r{text.data() + text.size(), values, cpu};
     const bool plain =
         parse.row->op_class == CL_PSEUDO ? plain_pseudo(r, *parse.row, f) : plain_instruction(r, *parse.row, f);
     return !plain ? Plain::no : r.waits ? Plain::waits : Plain::yes;

@@ -18,6 +18,7 @@ namespace checks {
 // no opt); waits, the same, but a check of a value met a name those do not
 // give; no where the full check must read it.
 enum class Plain : std::uint8_t { no, yes, waits };
-Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values);
+Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values,
+                 engine::Cpu cpu);
 
 }  // namespace checks

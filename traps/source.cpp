@@ -121,7 +121,7 @@ void SourceCheck::line(std::string_view text, std::int64_t number, std::size_t e
     values_.before = number;
     const checks::Plain plain = number != number_ + 1 ? checks::Plain::no
                                 : !read               ? checks::Plain::yes
-                                : parse != nullptr    ? checks::plain_line(text, *parse, number, values_)
+                                : parse != nullptr    ? checks::plain_line(text, *parse, number, values_, cpu_)
                                                       : checks::Plain::no;
     if (plain == checks::Plain::no) {
         read_in_full(text, number, end, raw);
@@ -158,7 +158,7 @@ std::vector<Trap> SourceCheck::expanded(std::string_view text, std::int64_t numb
                                         const engine::LineParse* parse) const
 {
     if (const checks::Plain plain =
-            parse != nullptr ? checks::plain_line(text, *parse, number, values_) : checks::Plain::no;
+            parse != nullptr ? checks::plain_line(text, *parse, number, values_, cpu_) : checks::Plain::no;
         plain != checks::Plain::no) {
         waits = plain == checks::Plain::waits;
         return {};
