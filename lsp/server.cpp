@@ -68,7 +68,7 @@ constexpr Method methods[] = {
     {"textDocument/inlayHint",             nullptr,            nullptr,       on_inlay_hint},
     {"textDocument/prepareRename",         on_prepare_rename,  nullptr},
     {"textDocument/rangeFormatting",       on_range_formatting, nullptr},
-    {"textDocument/references",            on_references,      nullptr},
+    {"textDocument/references",            nullptr,            nullptr,       on_references},
     {"textDocument/rename",                on_rename,          nullptr},
     {"textDocument/semanticTokens/full",   nullptr,            nullptr,       on_semantic_tokens},
     {"workspace/didChangeConfiguration",   nullptr,            on_configuration},

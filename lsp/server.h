@@ -66,7 +66,7 @@ json on_hover(Server& server, const json& params);
 json on_completion(Server& server, const json& params);
 std::string on_semantic_tokens(Server& server, const json& params);
 json on_definition(Server& server, const json& params);
-json on_references(Server& server, const json& params);
+std::string on_references(Server& server, const json& params);
 json on_prepare_rename(Server& server, const json& params);
 json on_rename(Server& server, const json& params);
 std::string on_document_symbol(Server& server, const json& params);

@@ -404,26 +404,33 @@ json on_definition(Server& server, const json& params)
     return definition_of(server, *a, *d);
 }
 
-json on_references(Server& server, const json& params)
+// Written as JSON text: a name read thousands of times makes a long answer.
+std::string on_references(Server& server, const json& params)
 {
+    JsonText list;
+    list.raw("[");
     const Assembly* a = nullptr;
     const Defined* d = defined_at(server, params, a);
-    json list = json::array();
     if (d == nullptr)
-        return list;
+        return list.raw("]").take();
     const json* context = member(params, "context");
     const json* declaration = context != nullptr ? member(*context, "includeDeclaration") : nullptr;
     const bool with_definition = declaration != nullptr && *declaration == true;
     const Occurrences found = occurrences_of(*a, *d);
+    bool first = true;
+    int file = -1;
+    std::string uri;
     for (std::size_t i = 0; i < found.places.size(); ++i) {
         const Occurrence& o = found.places[i];
-        if (i > 0 || with_definition || !defines(*a, *d, o)) {
-            const Document& text = a->docs[static_cast<std::size_t>(o.file)];
-            list.push_back({{"uri", uri_of_file(server, *a, o.file)},
-                            {"range", range_json(text.position(o.offset), text.position(o.offset + d->name.size()))}});
-        }
+        if (i == 0 && !with_definition && defines(*a, *d, o))
+            continue;
+        if (o.file != file)
+            uri = uri_of_file(server, *a, file = o.file);
+        const Document& text = a->docs[static_cast<std::size_t>(o.file)];
+        list.next(first).raw("{\"uri\":").string(uri).raw(",\"range\":");
+        list.range(text.position(o.offset), text.position(o.offset + d->name.size())).raw("}");
     }
-    return list;
+    return list.raw("]").take();
 }
 
 // The symbol's occurrences in this file: its definition written, its uses
