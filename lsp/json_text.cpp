@@ -15,26 +15,27 @@ JsonText& JsonText::number(std::uint64_t n)
 }
 
 // Written a block at a time: growing the text to its widest first would
-// fill it with bytes only to overwrite them.
+// fill it with bytes only to overwrite them. Each number is followed by a
+// comma, the last one taken back.
 JsonText& JsonText::numbers(std::span<const std::uint32_t> list)
 {
-    constexpr std::size_t widest = 11;  // a comma and ten digits
-    char block[4096];
-    char* at = block;
+    constexpr std::size_t widest = 11;  // ten digits and a comma
+    constexpr std::size_t batch = 256;
+    char block[batch * widest];
     text_.reserve(text_.size() + list.size() * 3);  // most are a digit and a comma
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (at + widest > std::end(block)) {
-            text_.append(block, static_cast<std::size_t>(at - block));
-            at = block;
-        }
-        if (i > 0)
+    for (std::size_t i = 0; i < list.size(); i += batch) {
+        char* at = block;
+        for (const std::uint32_t n : list.subspan(i, std::min(batch, list.size() - i))) {
+            if (n < 10)  // most of the numbers of semantic tokens
+                *at++ = static_cast<char>('0' + n);
+            else
+                at = std::to_chars(at, at + widest, n).ptr;
             *at++ = ',';
-        if (list[i] < 10)  // most of the numbers of semantic tokens
-            *at++ = static_cast<char>('0' + list[i]);
-        else
-            at = std::to_chars(at, at + widest, list[i]).ptr;
+        }
+        text_.append(block, static_cast<std::size_t>(at - block));
     }
-    text_.append(block, static_cast<std::size_t>(at - block));
+    if (!list.empty())
+        text_.pop_back();
     return *this;
 }
 

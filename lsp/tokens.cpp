@@ -2,7 +2,9 @@
 #include "lsp/tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <deque>
 
 #include "core/optable.h"
 #include "core/scan.h"
@@ -20,7 +22,9 @@ constexpr const char* type_names[] = {"keyword", "macro",  "function", "variable
 // Where each byte of a logical line's text lies in the document. Most
 // lines are cut as their bytes stand and need no table.
 struct LineMap {
+    const char* source;
     const char* text;
+    std::size_t length;           // of text
     std::size_t start;            // with same: text[i] lies at start + i
     std::vector<std::size_t> at;  // otherwise, byte by byte
     bool same;
@@ -29,7 +33,9 @@ struct LineMap {
 void map_line(LineMap& map, std::string_view source, const SourceLine& line, const char* text)
 {
     const std::size_t n = std::strlen(text);
+    map.source = source.data();
     map.text = text;
+    map.length = n;
     map.start = line.start;
     map.same = n <= line.end - line.start && std::memcmp(source.data() + line.start, text, n) == 0;
     if (map.same)
@@ -38,23 +44,53 @@ void map_line(LineMap& map, std::string_view source, const SourceLine& line, con
         map.at = map_text(source, line, text);
 }
 
-// The symbol tokens of a whole source whose kind waits for the source's
-// own code labels, found on the way: a name may be used before its line.
-struct Deferred {
-    std::unordered_set<std::string> labels;
+// What a pass over a whole source keeps from line to line: the symbol
+// tokens whose kind waits for the source's own code labels, found on the
+// way (a name may be used before its line), and the rows of the mnemonics
+// met, most of them many times.
+struct SourcePass {
+    // Names that stay valid for the pass: in the document where a line is
+    // cut as its bytes stand, else a copy.
+    std::string_view lasting(const LineMap& map, std::string_view name)
+    {
+        if (map.same)
+            return {map.source + map.start + static_cast<std::size_t>(name.data() - map.text), name.size()};
+        return kept.emplace_back(name);
+    }
+    const OpEntry* mnemonic(engine::Cpu cpu, std::string_view field)
+    {
+        if (field.size() > sizeof(std::uint64_t))
+            return find_mnemonic(cpu, field);
+        std::uint64_t key = field.size();
+        for (const char c : field)
+            key = key << 8 | static_cast<unsigned char>(c);
+        Row& row = rows[(key * 0x9E3779B97F4A7C15U) >> 58];
+        if (!row.known || row.key != key || row.size != field.size())
+            row = {key, field.size(), true, find_mnemonic(cpu, field)};
+        return row.row;
+    }
+    Names labels;
     struct Use {
         std::size_t first;  // the symbol's tokens in the output
         std::size_t last;
-        std::string name;
+        std::string_view name;
     };
     std::vector<Use> uses;
+    std::deque<std::string> kept;
+    struct Row {
+        std::uint64_t key;
+        std::size_t size;
+        bool known;
+        const OpEntry* row;
+    };
+    std::array<Row, 64> rows{};
 };
 
 class Tokenizer {
 public:
     Tokenizer(const LineMap& map, engine::Cpu cpu, const Names& labels, std::vector<Token>& out,
-              const Language* language = nullptr, Deferred* deferred = nullptr)
-        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language), deferred_(deferred)
+              const Language* language = nullptr, SourcePass* pass = nullptr)
+        : map_(map), cpu_(cpu), labels_(labels), out_(out), language_(language), pass_(pass)
     {
     }
     void line();
@@ -70,7 +106,7 @@ private:
     const Names& labels_;
     std::vector<Token>& out_;
     const Language* language_;
-    Deferred* deferred_;
+    SourcePass* pass_;
     // The assembler reads the operand field alone, so the line end after
     // it is no character of a constant.
     const char* operand_end_ = nullptr;
@@ -112,8 +148,8 @@ const char* Tokenizer::expression(const char* p)
             const std::string_view name(t.primary, static_cast<std::size_t>(t.end - t.primary));
             const std::size_t first = out_.size();
             add(t.primary, t.end, labels_.count(name) ? T_FUNCTION : T_VARIABLE);
-            if (deferred_ != nullptr && out_.size() > first && out_[first].type == T_VARIABLE)
-                deferred_->uses.push_back({first, out_.size(), std::string(name)});
+            if (pass_ != nullptr && out_.size() > first && out_[first].type == T_VARIABLE)
+                pass_->uses.push_back({first, out_.size(), pass_->lasting(map_, name)});
         }
     });
 }
@@ -177,7 +213,8 @@ void Tokenizer::operand(const Fields& f, const OpEntry* row)
 void Tokenizer::line()
 {
     const char* text = map_.text;
-    const std::size_t n = text_length(text);
+    // As text_length, from the length known.
+    const std::size_t n = map_.length > 0 && text[map_.length - 1] == '\n' ? map_.length - 1 : map_.length;
     if (text[0] == '*') {
         add(text, text + n, T_COMMENT);
         return;
@@ -185,10 +222,10 @@ void Tokenizer::line()
     Fields f;
     if (!split_line(text, f))
         return;
-    const OpEntry* row = find_mnemonic(cpu_, f.op);
+    const OpEntry* row = pass_ != nullptr ? pass_->mnemonic(cpu_, f.op) : find_mnemonic(cpu_, f.op);
     const bool code = f.op.empty() || (row != nullptr && row->op_class != CL_PSEUDO);
-    if (deferred_ != nullptr && code && !f.label.empty())
-        deferred_->labels.emplace(f.label);
+    if (pass_ != nullptr && code && !f.label.empty())
+        pass_->labels.insert(pass_->lasting(map_, f.label));
     if (row == nullptr && language_word(f))
         return;
     if (!f.label.empty())
@@ -271,19 +308,34 @@ std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const Nam
     // Some token every 8 bytes of a program: fewer copies as it grows.
     out.reserve(doc.text().size() / 8);
     LineMap map;
-    Deferred deferred;
+    SourcePass pass;
     each_logical_line(doc.text(), [&](const char* text, const SourceLine& line) {
         map_line(map, doc.text(), line, text);
-        Tokenizer(map, cpu, code_labels, out, language, &deferred).line();
+        Tokenizer(map, cpu, code_labels, out, language, &pass).line();
     });
-    for (const Deferred::Use& use : deferred.uses)
-        if (deferred.labels.count(use.name) != 0)
+    for (const SourcePass::Use& use : pass.uses)
+        if (pass.labels.count(use.name) != 0)
             for (std::size_t i = use.first; i < use.last; ++i)
                 out[i].type = T_FUNCTION;
     return out;
 }
 
 namespace {
+
+// Eight bytes at a time: every line is asked.
+bool is_ascii(std::string_view text)
+{
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        high |= word;
+    }
+    for (; i < text.size(); ++i)
+        high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080U) == 0;
+}
 
 // The positions of offsets that mostly come in order: the line of each is
 // sought from the last one's, and a line of ASCII counts a byte a unit.
@@ -301,8 +353,7 @@ public:
             enter(line);
         }
         if (!known_)
-            ascii_ =
-                std::all_of(text_.begin(), text_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            ascii_ = is_ascii(text_);
         known_ = true;
         const std::size_t within = std::min(offset - start_, text_.size());
         return {line_, ascii_ ? within : utf16_length(text_.substr(0, within))};

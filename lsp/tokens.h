@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <span>
 #include <string>
@@ -42,7 +43,21 @@ struct Language {
 };
 
 // Names looked up often: by hash, viewing strings that outlive the set.
-using Names = std::unordered_set<std::string_view>;
+// The hash mixes a name's length and last 8 bytes, where names made in
+// series differ: every symbol of a file is looked up.
+struct NameHash {
+    std::size_t operator()(std::string_view name) const
+    {
+        std::uint64_t tail = 0;
+        if (name.size() >= sizeof tail)
+            std::memcpy(&tail, name.data() + name.size() - sizeof tail, sizeof tail);
+        else
+            for (const char c : name)
+                tail = tail << 8 | static_cast<unsigned char>(c);
+        return static_cast<std::size_t>(((tail ^ name.size()) * 0x9E3779B97F4A7C15U) >> 32);
+    }
+};
+using Names = std::unordered_set<std::string_view, NameHash>;
 
 // The tokens in document order; a name in code_labels, or given in this
 // source to an instruction or to a line without a mnemonic, is a code
