@@ -390,6 +390,16 @@ std::size_t Assembly::row(int file, std::int64_t line) const
     return Rows(docs[static_cast<std::size_t>(file)], map(file)).of(line, 0);
 }
 
+const Placed* Assembly::placed_at(int file, std::int64_t line) const
+{
+    if (!line_order)
+        return nullptr;
+    const auto at = std::lower_bound(
+        statements.begin(), statements.end(), std::pair(file, line),
+        [](const Placed& p, std::pair<int, std::int64_t> l) { return std::pair(p.file, p.last_line) < l; });
+    return at != statements.end() && at->file == file && at->last_line == line ? &*at : nullptr;
+}
+
 int Assembly::file_of(const std::string& path) const
 {
     const auto at = std::find(program.sources.begin(), program.sources.end(), path);
@@ -466,6 +476,10 @@ std::unique_ptr<Assembly> assemble_program(const Program& program, OpenText open
         sinks.expect_lines(sources);
     const engine::Result result = engine::assemble(program.cpu, sources, sinks, program.language);
     a->status = result.status;
+    a->line_order = a->led.empty() &&
+                    std::is_sorted(a->statements.begin(), a->statements.end(), [](const Placed& x, const Placed& y) {
+                        return std::pair(x.file, x.last_line) < std::pair(y.file, y.last_line);
+                    });
     // The texts move on to the documents once assembled: no third copy.
     for (std::size_t file = 0; file < sources.size(); ++file)
         a->docs.push_back(buffers[file] != nullptr ? Document(std::move(sources[file].text), *buffers[file])

@@ -134,6 +134,11 @@ struct Assembly {
     std::vector<Used> references;     // of the last pass, in source order
     std::vector<Expanded> expanded;   // kept only where the program has a macro
     std::vector<SourceTraps> traps;   // of each source
+    // The statements by file and last line, none made by an include, a
+    // call or a rept: each stands on its own line's text.
+    bool line_order = false;
+    // The statement whose last line is line of file, where line_order.
+    const Placed* placed_at(int file, std::int64_t line) const;
     int file_of(const std::string& path) const;
     const Defined* symbol(std::string_view name) const;
     // The document row where an assembler line of a file begins.

@@ -182,22 +182,6 @@ private:
     std::vector<Slot> slots_;
 };
 
-// Whether a label labels code. An instruction placed on its line says so
-// at once where no include, call or rept made a statement (the line's text
-// is then the one assembled); anything else is read from its line.
-bool labels_code(const Assembly& a, int file, std::size_t row, const Defined& d)
-{
-    if (a.led.empty()) {
-        const std::vector<Span>& spans = spans_of(a, file);
-        auto s = std::lower_bound(spans.begin(), spans.end(), row,
-                                  [](const Span& span, std::size_t r) { return span.first < r; });
-        for (; s != spans.end() && s->first == row; ++s)
-            if (s->placed->last_line == d.line && s->placed->cycles > 0)
-                return true;
-    }
-    return symbol_kind(a, d) == KIND_FUNCTION;
-}
-
 // "n word" or "n words".
 char* counted(char* at, long long n, std::string_view word)
 {
@@ -245,7 +229,7 @@ std::string on_code_lens(Server& server, const json& params)
     std::vector<bool> code(labels.size());
     std::size_t functions = 0;
     for (std::size_t i = 0; i < labels.size(); ++i)
-        functions += code[i] = labels_code(a, file, labels[i].first, *labels[i].second);
+        functions += code[i] = symbol_kind(a, *labels[i].second) == KIND_FUNCTION;
     // A lens is some 100 bytes of text.
     lenses.reserve(functions * 128);
     Uses uses(functions);

@@ -14,13 +14,19 @@ JsonText& JsonText::number(std::uint64_t n)
     return *this;
 }
 
+// Written a block at a time: growing the text to its widest first would
+// fill it with bytes only to overwrite them.
 JsonText& JsonText::numbers(std::span<const std::uint32_t> list)
 {
     constexpr std::size_t widest = 11;  // a comma and ten digits
-    const std::size_t start = text_.size();
-    text_.resize(start + list.size() * widest);
-    char* at = text_.data() + start;
+    char block[4096];
+    char* at = block;
+    text_.reserve(text_.size() + list.size() * 3);  // most are a digit and a comma
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (at + widest > std::end(block)) {
+            text_.append(block, static_cast<std::size_t>(at - block));
+            at = block;
+        }
         if (i > 0)
             *at++ = ',';
         if (list[i] < 10)  // most of the numbers of semantic tokens
@@ -28,7 +34,7 @@ JsonText& JsonText::numbers(std::span<const std::uint32_t> list)
         else
             at = std::to_chars(at, at + widest, list[i]).ptr;
     }
-    text_.resize(static_cast<std::size_t>(at - text_.data()));
+    text_.append(block, static_cast<std::size_t>(at - block));
     return *this;
 }
 

@@ -360,6 +360,9 @@ SymbolKind symbol_kind(const Assembly& a, const Defined& d)
 {
     if (d.file < 0)
         return KIND_VARIABLE;
+    // An instruction placed on the line from its own text says it at once.
+    if (const Placed* p = a.placed_at(d.file, d.line); p != nullptr && p->cycles > 0)
+        return KIND_FUNCTION;
     const SourceLine* line = a.map(d.file).line_of(d.line);
     if (line == nullptr)
         return KIND_VARIABLE;

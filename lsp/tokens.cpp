@@ -268,6 +268,8 @@ std::vector<Token> source_tokens(const Document& doc, engine::Cpu cpu, const Nam
                                  const Language* language)
 {
     std::vector<Token> out;
+    // Some token every 8 bytes of a program: fewer copies as it grows.
+    out.reserve(doc.text().size() / 8);
     LineMap map;
     Deferred deferred;
     each_logical_line(doc.text(), [&](const char* text, const SourceLine& line) {
@@ -287,33 +289,45 @@ namespace {
 // sought from the last one's, and a line of ASCII counts a byte a unit.
 class Walk {
 public:
-    explicit Walk(const Document& doc) : doc_(doc) {}
+    explicit Walk(const Document& doc) : doc_(doc) { enter(0); }
     Position at(std::size_t offset)
     {
-        if (offset > doc_.text().size() || offset < doc_.line_start(line_))
+        if (offset > doc_.text().size() || offset < start_)
             return doc_.position(offset);
-        while (line_ + 1 < doc_.lines() && doc_.line_start(line_ + 1) <= offset) {
-            ++line_;
-            known_ = false;
+        if (offset >= next_) {
+            std::size_t line = line_;
+            while (line + 1 < doc_.lines() && doc_.line_start(line + 1) <= offset)
+                ++line;
+            enter(line);
         }
-        const std::string_view text = doc_.line(line_);
         if (!known_)
-            ascii_ = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            ascii_ =
+                std::all_of(text_.begin(), text_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         known_ = true;
-        const std::size_t within = std::min(offset - doc_.line_start(line_), text.size());
-        return {line_, ascii_ ? within : utf16_length(text.substr(0, within))};
+        const std::size_t within = std::min(offset - start_, text_.size());
+        return {line_, ascii_ ? within : utf16_length(text_.substr(0, within))};
     }
     // The units of length bytes from offset, the last one asked for.
     std::size_t units(std::size_t offset, std::size_t length) const
     {
-        const bool inside = known_ && ascii_ && offset >= doc_.line_start(line_) &&
-                            offset + length <= doc_.line_start(line_) + doc_.line(line_).size();
+        const bool inside = known_ && ascii_ && offset >= start_ && offset + length <= start_ + text_.size();
         return inside ? length : utf16_length(std::string_view(doc_.text()).substr(offset, length));
     }
 
 private:
+    void enter(std::size_t line)
+    {
+        line_ = line;
+        start_ = doc_.line_start(line);
+        next_ = line + 1 < doc_.lines() ? doc_.line_start(line + 1) : static_cast<std::size_t>(-1);
+        text_ = doc_.line(line);
+        known_ = false;
+    }
     const Document& doc_;
     std::size_t line_ = 0;
+    std::size_t start_ = 0;  // of line_, and of the line after it
+    std::size_t next_ = 0;
+    std::string_view text_;
     bool known_ = false;
     bool ascii_ = false;
 };
