@@ -7,7 +7,8 @@
 // columns inside their lines, names of the manual's list, listed runs
 // ascending within the file; each fix, and each note of the assembler's
 // messages, inside its line. The checks fed by the assembler's own reading
-// of the source must find what its text alone shows. A broken rule aborts, as a crash. Built by
+// of the source must find what its text alone shows, given the values the
+// assembler's table held at each line. A broken rule aborts, as a crash. Built by
 // afl-clang-fast++, the target runs in AFL++'s persistent mode on one FILE;
 // otherwise it checks every FILE once.
 #include <algorithm>

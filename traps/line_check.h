@@ -29,8 +29,8 @@ public:
     // Works on the line without its newline, as the assembler's operand
     // field ends at the end of the text.
     LineCheck(const char* text, engine::Cpu cpu) : LineCheck(text, text_length(text), cpu) {}
-    // With the values of the equ statements read so far.
-    LineCheck(const char* text, std::size_t n, engine::Cpu cpu, const EquValues& values) : LineCheck(text, n, cpu)
+    // With the values of the names known so far.
+    LineCheck(const char* text, std::size_t n, engine::Cpu cpu, const NameValues& values) : LineCheck(text, n, cpu)
     {
         values_ = &values;
     }
@@ -121,7 +121,7 @@ private:
     bool byte_ = false;               // the expression being read gives one byte
     Expr expr_;                       // the expression read last
     const char* read_end_ = nullptr;  // where the assembler stops reading the line
-    const EquValues* values_ = nullptr;
+    const NameValues* values_ = nullptr;
     std::optional<std::int16_t> equ_value_;
     bool waits_ = false;
     // The value of e, noting a name not yet known.

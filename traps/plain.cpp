@@ -19,9 +19,9 @@ namespace {
 // checks read a NUL (the assembler's line may hold its newline there).
 struct Reading {
     const char* end;
-    const EquValues& values;
+    const NameValues& values;
     engine::Cpu cpu;
-    bool waits = false;  // a check of a value met a name no equ above gives
+    bool waits = false;  // a check of a value met a name not known yet
     int at(const char* p) const { return p < end ? static_cast<unsigned char>(*p) : 0; }
 };
 
@@ -220,7 +220,7 @@ bool plain_instruction(Reading& r, const OpEntry& row, const Fields& f)
     case CL_GENERAL:
         if (first == '#') {
             // An 8-bit immediate whose value is a byte, as immediate() reads
-            // it; a name no equ above gives a value waits, for the full check.
+            // it; a name not known yet waits, for the full check.
             const char* end = plain_term(r, p + 1, false);
             if (end == nullptr)
                 return false;
@@ -240,7 +240,7 @@ bool plain_instruction(Reading& r, const OpEntry& row, const Fields& f)
 
 }  // namespace
 
-Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const EquValues& values,
+Plain plain_line(std::string_view text, const engine::LineParse& parse, std::int64_t line, const NameValues& values,
                  engine::Cpu cpu)
 {
     const Fields& f = parse.fields;

@@ -147,7 +147,7 @@ void SourceCheck::read_in_full(std::string_view text, std::int64_t number, std::
         result_.waiting.push_back(WaitingLine{number, std::string(text)});
     from_ = end;
     number_ = number;
-    if (const auto value = check.equ_value(); value && values_.from == checks::EquValues::From::equ)
+    if (const auto value = check.equ_value(); value && values_.from == checks::NameValues::From::equ)
         values_.equ.emplace(std::string(check.label()), *value);
     if (check.listing() >= 0)
         listing_ = check.listing() == 1;
@@ -212,7 +212,7 @@ namespace {
 
 // The checks a value decides, made again: the others found what they
 // could the first time.
-void check_again(std::span<SourceTraps> sources, engine::Cpu cpu, const checks::EquValues& values)
+void check_again(std::span<SourceTraps> sources, engine::Cpu cpu, const checks::NameValues& values)
 {
     const auto decided = [](const Trap& t) {
         return t.name == warning_name(Warning::immediate_range) || t.name == warning_name(Warning::overflow) ||
@@ -238,16 +238,16 @@ void check_again(std::span<SourceTraps> sources, engine::Cpu cpu, const checks::
 
 void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, std::span<const engine::Symbol> symbols)
 {
-    checks::EquValues values;
-    values.from = checks::EquValues::From::table;
+    checks::NameValues values;
+    values.from = checks::NameValues::From::table;
     values.table = symbols;
     check_again(sources, cpu, values);
 }
 
 void check_values(std::span<SourceTraps> sources, engine::Cpu cpu, checks::TableValue table)
 {
-    checks::EquValues values;
-    values.from = checks::EquValues::From::assembly;
+    checks::NameValues values;
+    values.from = checks::NameValues::From::assembly;
     values.assembly = table;
     check_again(sources, cpu, values);
 }

@@ -157,12 +157,12 @@ public:
     // of names defined on the lines before (source_traps).
     void take_values(checks::TableValue assembly)
     {
-        values_.from = checks::EquValues::From::assembly;
+        values_.from = checks::NameValues::From::assembly;
         values_.assembly = assembly;
     }
     void take_values(std::span<const engine::Symbol> defined)
     {
-        values_.from = checks::EquValues::From::table_before;
+        values_.from = checks::NameValues::From::table_before;
         values_.table = defined;
     }
     // A logical line: its text without the newline, its number, and the
@@ -222,9 +222,9 @@ private:
     engine::Cpu cpu_;
     SourceTraps result_;
     bool listing_ = true;
-    std::size_t from_ = 0;      // where the next line's bytes begin
-    std::int64_t number_ = 0;   // the number of the last line given
-    checks::EquValues values_;  // of the equ statements so far
+    std::size_t from_ = 0;       // where the next line's bytes begin
+    std::int64_t number_ = 0;    // the number of the last line given
+    checks::NameValues values_;  // of the names known so far
 };
 
 // Every warning name, in the order of the manual page.

@@ -43,7 +43,7 @@ std::vector<Step>& term_room()
     return room;
 }
 
-std::optional<std::int16_t> EquValues::find(std::string_view name) const
+std::optional<std::int16_t> NameValues::find(std::string_view name) const
 {
     if (from == From::assembly)
         return assembly(name);
@@ -99,7 +99,7 @@ bool apply(int op, std::int64_t& exact, std::int16_t& value, std::int64_t x, std
 
 }  // namespace
 
-Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values)
+Constant constant_of(const Expr& e, engine::Cpu cpu, const NameValues* values)
 {
     Constant c;
     std::int64_t exact = 0;

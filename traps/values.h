@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The values a line shows by itself: numbers as written, before the 16-bit
-// wrap, and expressions of numbers, characters and names of equ statements
-// above, computed as the assembler does and exactly, to see where the exact
+// wrap, and expressions of numbers, characters and names whose values are
+// known, computed as the assembler does and exactly, to see where the exact
 // value leaves 16 bits.
 #pragma once
 
@@ -62,16 +62,16 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 using TableValue = std::optional<std::int16_t> (*)(std::string_view name);
-struct EquValues {
+struct NameValues {
     enum class From : std::uint8_t { equ, assembly, table, table_before };
     From from = From::equ;
-    TableValue assembly = nullptr;  // engine::defined_value, for an assembly's
-    std::unordered_map<std::string, std::int16_t, NameHash, std::equal_to<>> equ;
-    std::span<const engine::Symbol> table;
-    std::int64_t before = 0;  // the line being checked, for table_before
+    TableValue assembly = nullptr;  // for assembly: engine::defined_value
+    std::unordered_map<std::string, std::int16_t, NameHash, std::equal_to<>> equ;  // for equ
+    std::span<const engine::Symbol> table;                                         // for the tables
+    std::int64_t before = 0;  // for table_before: the line being checked
     std::optional<std::int16_t> find(std::string_view name) const;
 };
 
-Constant constant_of(const Expr& e, engine::Cpu cpu, const EquValues* values);
+Constant constant_of(const Expr& e, engine::Cpu cpu, const NameValues* values);
 
 }  // namespace checks
