@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "lsp/json_text.h"
 #include "lsp/server.h"
 #include "lsp/symbols.h"
+#include "lsp/tokens.h"
 
 namespace {
 
@@ -163,17 +163,10 @@ private:
         std::string_view name;
         long long uses = 0;
     };
-    // The name's slot, or the empty one where it would go. The hash mixes
-    // the length and the last 8 bytes, where names made in series differ.
+    // The name's slot, or the empty one where it would go.
     Slot& slot(std::string_view name)
     {
-        std::uint64_t tail = 0;
-        if (name.size() >= sizeof tail)
-            std::memcpy(&tail, name.data() + name.size() - sizeof tail, sizeof tail);
-        else
-            for (const char c : name)
-                tail = tail << 8 | static_cast<unsigned char>(c);
-        const std::uint64_t h = ((tail ^ name.size()) * 0x9E3779B97F4A7C15U) >> 32;
+        const std::size_t h = NameHash{}(name);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask)
             if (slots_[i].name.empty() || slots_[i].name == name)
