@@ -176,8 +176,10 @@ public:
     // each pass starts, after pass_start: a caller may want the lines of
     // pass 1 alone); statement while want_statements is on, read at each
     // statement's end (a sink may turn it on once something needs them), or
-    // for a statement that wraps while want_wraps is on. A caller that needs
-    // none of them spares the assembly the work of building them.
+    // for a statement that wraps while want_wraps is on. A statement's wraps
+    // is set only in a pass that wants wraps or statements from its start.
+    // A caller that needs none of them spares the assembly the work of
+    // building them.
     bool want_lines = true;
     bool want_statements = true;
     bool want_wraps = false;

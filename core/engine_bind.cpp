@@ -31,6 +31,9 @@ engine::Sinks* sinks = nullptr;
 // The sinks' switches, as the pass began.
 bool want_lines = false;
 bool want_wraps = false;
+// Whether this pass follows where the counter wraps: a statement's wraps
+// is known only from the pass's first statement on.
+bool follow_wraps = false;
 bool want_references = false;
 
 // The run's sources as the core reads them: names by file number (entry 0
@@ -149,6 +152,7 @@ void seen_pass()
     sinks->pass_start(Pass);
     want_lines = sinks->want_lines;
     want_wraps = sinks->want_wraps;
+    follow_wraps = want_wraps || sinks->want_statements;
     want_references = sinks->want_references;
 }
 
@@ -216,12 +220,13 @@ void seen_statement_start()
     origin = false;
 }
 
-// A statement's wrap is followed in every pass: a sink may want statements
-// from any one on.
+// A statement's wrap is followed through a pass whose sink wants wraps, or
+// statements, from its start; one that asks for statements only later on
+// does not read their wraps.
 void seen_statement_end()
 {
     const std::uint32_t size = origin ? 0 : static_cast<std::uint16_t>(Pc - start_pc - reserved);
-    const bool wraps = statement_wraps(size + reserved);
+    const bool wraps = follow_wraps && statement_wraps(size + reserved);
     if (!sinks->want_statements && !(wraps && want_wraps))
         return;
     const std::size_t listed_bytes = Pass == 2 ? static_cast<std::size_t>(P_total) : 0;
